@@ -1,0 +1,37 @@
+// What a device context draws into. A real window's device context is backed
+// by the window toolkit's surface, an offscreen one by an EGL pbuffer; WGL
+// calls on an HDC go through this interface, so neither side knows the other.
+#pragma once
+
+#include <memory>
+
+#include "platform/linux/win32_types.h"
+
+namespace platform {
+
+class GlSurface {
+public:
+    virtual ~GlSurface() = default;
+    // A new rendering context for this surface (compatibility profile, the
+    // surface's pixel format); null on failure. The caller owns it through
+    // deleteContext.
+    virtual void* createContext() = 0;
+    virtual bool makeCurrent(void* context) = 0;
+    virtual void doneCurrent(void* context) = 0;
+    virtual void deleteContext(void* context) = 0;
+    virtual bool swapBuffers(void* context) = 0;
+    // Size of the drawable in pixels.
+    virtual int pixelWidth() const = 0;
+    virtual int pixelHeight() const = 0;
+};
+
+// Wraps a surface in a device context. The HDC owns the surface; it is
+// released with releaseDeviceContext (ReleaseDC does that for window DCs).
+HDC makeDeviceContext(HWND window, std::unique_ptr<GlSurface> surface);
+void releaseDeviceContext(HDC dc);
+
+// An offscreen device context of the given size, for tests and the snapshot
+// tool; null where no offscreen GL is available.
+HDC createOffscreenDeviceContext(int width, int height);
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+// The one header the program includes for system services. On Windows it is
+// the real API; elsewhere it is our own layer with the same names, types,
+// values and signatures, covering exactly what the program calls.
+#pragma once
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <mmsystem.h>
+#else
+#include "platform/linux/win32_types.h"
+#include "platform/linux/win32_functions.h"
+#endif

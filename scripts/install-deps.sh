@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building Kelvarin and running all of its
+# tests need. Safe to run again: apt-get skips what is already there.
+#   --generators  also the packages the asset and geometry generators need
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-dev libx11-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
+  qt6-base-dev libqt6opengl6-dev
+  binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64
+  xvfb xdotool x11-utils imagemagick
+)
+if [[ "${1:-}" == "--generators" ]]; then
+  packages+=(python3-rdkit python3-pil python3-numpy)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  if [[ $(id -u) -ne 0 ]]; then SUDO=sudo; else SUDO=; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

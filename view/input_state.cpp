@@ -1,0 +1,3 @@
+#include "view/input_state.h"
+
+InputState inputState = {};
