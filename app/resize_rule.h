@@ -1,0 +1,14 @@
+// Fits the nearly square scene viewport to a client rectangle: it fills the
+// shorter side and is centred along the longer one, y counted from the bottom.
+#pragma once
+
+#include "platform/win32.h"
+
+struct ViewportRect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+ViewportRect fitViewportToClient(const RECT& client);

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "app/resize_rule.h"
+
+namespace {
+
+struct Case {
+    int w, h;
+    int x, y, width, height;
+};
+
+TEST(ResizeRule, ClientSizesToViewports)
+{
+    const Case cases[] = {
+        {533, 584, 0, 23, 533, 538},  // the start-up size
+        {525, 530, 0, 0, 525, 530},
+        {800, 600, 103, 0, 594, 600},
+        {600, 600, 3, 0, 594, 600},
+        {500, 502, 0, -2, 500, 505},  // odd negative difference halves downward
+        {500, 503, 0, -1, 500, 505},
+        {320, 1000, 0, 338, 320, 323},
+        {0, 0, 0, 0, 0, 0},  // minimized
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        const RECT client = {0, 0, c.w, c.h};
+        const ViewportRect r = fitViewportToClient(client);
+        EXPECT_EQ(r.x, c.x);
+        EXPECT_EQ(r.y, c.y);
+        EXPECT_EQ(r.width, c.width);
+        EXPECT_EQ(r.height, c.height);
+    }
+}
+
+TEST(ResizeRule, UsesTheRectangleSizeNotItsCorner)
+{
+    const RECT client = {10, 20, 810, 620};
+    const ViewportRect r = fitViewportToClient(client);
+    EXPECT_EQ(r.x, 103);
+    EXPECT_EQ(r.width, 594);
+}
+
+}  // namespace
