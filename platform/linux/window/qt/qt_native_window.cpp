@@ -168,6 +168,9 @@ public:
         case QEvent::KeyRelease:
             postKey(native_, static_cast<QKeyEvent*>(event), false);
             return true;
+        case QEvent::FocusIn:
+            // The container keeps the focus itself: the GL window takes none.
+            return true;
         case QEvent::Resize:
             reportClientSize(native_, true);
             break;
