@@ -2,12 +2,16 @@
 // xdotool, its input arriving at the procedure as Win32 messages.
 #include <gtest/gtest.h>
 
+#include "platform/linux/window/message_queue.h"
+#include "platform/linux/window/qt/qt_event_source.h"
+#include "platform/linux/window/window_layer.h"
+
+#include <GL/gl.h>
 #include <QApplication>
 #include <chrono>
 #include <functional>
 #include <unistd.h>
 
-#include "platform/linux/window/message_queue.h"
 #include "recording_window.h"
 #include "xvfb_session.h"
 
@@ -42,6 +46,13 @@ protected:
         ASSERT_FALSE(xid.empty());
         xid.pop_back();
         recording::clear();
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            DestroyWindow(window);
+        pumpUntil([] { return true; });
     }
 
     // Dispatches what arrives until `done` holds; false after ten seconds.
@@ -121,6 +132,89 @@ TEST_F(QtBackend, TitleClassAndOuterSizeReachTheXServer)
     EXPECT_EQ(client.right, 533);
     EXPECT_LT(client.bottom, 584);
     EXPECT_GT(client.bottom, 584 - 60);
+}
+
+TEST_F(QtBackend, ClientAreaIsADoubleBufferedGlWindowThatPresentsFromOurLoop)
+{
+    std::unique_ptr<platform::GlSurface> surface = platform::window::createQtSurface(window);
+    ASSERT_NE(surface, nullptr);
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ(surface->pixelWidth(), client.right);
+    EXPECT_EQ(surface->pixelHeight(), client.bottom);
+    void* context = surface->createContext();
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(surface->makeCurrent(context));
+    GLint depthBits = 0;
+    GLint redBits = 0;
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetIntegerv(GL_RED_BITS, &redBits);
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    EXPECT_GE(depthBits, 16);
+    EXPECT_EQ(redBits, 8);
+    EXPECT_EQ(doubleBuffered, GL_TRUE);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_TRUE(surface->swapBuffers(context));
+    glFinish();
+    const std::string pixel =
+        xvfb::output("import -window " + xid + " -crop 1x1+100+300 -depth 8 txt:- 2>&1");
+    EXPECT_NE(pixel.find("#FF0000"), std::string::npos) << pixel;
+    surface->doneCurrent(context);
+    surface->deleteContext(context);
+}
+
+INT_PTR CALLBACK endingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return message == WM_INITDIALOG;
+}
+
+platform::DialogTemplate okDialog()
+{
+    platform::DialogTemplate t;
+    t.style = DS_SETFONT | DS_MODALFRAME | WS_CAPTION | WS_SYSMENU;
+    t.cx = 186;
+    t.cy = 91;
+    t.caption = "Probe";
+    t.pointSize = 8;
+    t.faceName = "MS Shell Dlg";
+    platform::DialogControl ok;
+    ok.classAtom = 0x0080;
+    ok.id = IDOK;
+    ok.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
+    ok.text = "OK";
+    ok.x = 71;
+    ok.y = 70;
+    ok.cx = 50;
+    ok.cy = 14;
+    t.controls.push_back(ok);
+    return t;
+}
+
+TEST_F(QtBackend, DialogKeysEndTheModalLoopAndTheOwnerGetsTheKeyboardBack)
+{
+    struct Case {
+        const char* key;
+        INT_PTR result;
+    };
+    for (const Case& c : {Case{"Escape", IDCANCEL}, Case{"Return", IDOK}}) {
+        // Sent once the dialog is on screen; the modal loop waits meanwhile.
+        ASSERT_EQ(xvfb::run(std::string("(xdotool search --sync --onlyvisible --name '^Probe$'"
+                                        " key ") + c.key + " 2>/dev/null &)"), 0);
+        alarm(30);  // a loop that never ends fails the test instead of hanging it
+        EXPECT_EQ(platform::runModalDialog(nullptr, okDialog(), {}, window, endingDialogProc, 0),
+                  c.result) << c.key;
+        alarm(0);
+    }
+    recording::clear();
+    ASSERT_EQ(xvfb::run("xdotool key Up"), 0);
+    ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_KEYUP).empty(); }));
+    EXPECT_EQ(recording::received(WM_KEYDOWN).front().wParam, WPARAM(VK_UP));
 }
 
 }  // namespace
