@@ -8,6 +8,8 @@
 
 #include <GL/gl.h>
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
 #include <chrono>
 #include <functional>
 #include <unistd.h>
@@ -42,6 +44,11 @@ protected:
         recording::clear();
         // The first exposure repaints: the window is on screen from then on.
         ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_PAINT).empty(); }));
+        // Shown windows are activated: the keyboard comes to the client area.
+        ASSERT_TRUE(pumpUntil([] {
+            return QApplication::activeWindow() && QApplication::focusWidget() &&
+                   QApplication::activeWindow()->windowTitle() == QLatin1String("Recording");
+        }));
         xid = xvfb::output("xdotool search --sync --onlyvisible --name '^Recording$' | head -n1");
         ASSERT_FALSE(xid.empty());
         xid.pop_back();
@@ -196,6 +203,25 @@ platform::DialogTemplate okDialog()
     return t;
 }
 
+// Runs a modal dialog; `whenUp` runs once it is the active window.
+INT_PTR runDialogWith(HWND owner, const std::function<void(QWidget*)>& whenUp)
+{
+    bool done = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* active = QApplication::activeWindow();
+        if (!done && active && active->windowTitle() == QLatin1String("Probe")) {
+            done = true;
+            whenUp(active);
+        }
+    });
+    watcher.start(5);
+    alarm(30);  // a loop that never ends fails the test instead of hanging it
+    const INT_PTR result = platform::runModalDialog(nullptr, okDialog(), {}, owner, endingDialogProc, 0);
+    alarm(0);
+    return result;
+}
+
 TEST_F(QtBackend, DialogKeysEndTheModalLoopAndTheOwnerGetsTheKeyboardBack)
 {
     struct Case {
@@ -203,18 +229,59 @@ TEST_F(QtBackend, DialogKeysEndTheModalLoopAndTheOwnerGetsTheKeyboardBack)
         INT_PTR result;
     };
     for (const Case& c : {Case{"Escape", IDCANCEL}, Case{"Return", IDOK}}) {
-        // Sent once the dialog is on screen; the modal loop waits meanwhile.
-        ASSERT_EQ(xvfb::run(std::string("(xdotool search --sync --onlyvisible --name '^Probe$'"
-                                        " key ") + c.key + " 2>/dev/null &)"), 0);
-        alarm(30);  // a loop that never ends fails the test instead of hanging it
-        EXPECT_EQ(platform::runModalDialog(nullptr, okDialog(), {}, window, endingDialogProc, 0),
-                  c.result) << c.key;
-        alarm(0);
+        // xdotool runs in the background: the modal loop must keep pumping.
+        const std::string command = std::string("xdotool key ") + c.key + " &";
+        EXPECT_EQ(runDialogWith(window, [&](QWidget*) { xvfb::run(command); }), c.result) << c.key;
     }
     recording::clear();
+    ASSERT_TRUE(pumpUntil([] {
+        return QApplication::activeWindow() &&
+               QApplication::activeWindow()->windowTitle() == QLatin1String("Recording");
+    }));
     ASSERT_EQ(xvfb::run("xdotool key Up"), 0);
     ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_KEYUP).empty(); }));
     EXPECT_EQ(recording::received(WM_KEYDOWN).front().wParam, WPARAM(VK_UP));
+}
+
+TEST_F(QtBackend, ResizingTheWindowSendsSizingThenSizeAndRepaints)
+{
+    ASSERT_EQ(xvfb::run("xdotool windowsize --sync " + xid + " 700 650"), 0);
+    ASSERT_TRUE(pumpUntil([] {
+        const auto sizes = recording::received(WM_SIZE);
+        return !sizes.empty() && LOWORD(sizes.back().lParam) == 700;
+    }));
+    EXPECT_EQ(recording::messagesAmong({WM_SIZING, WM_SIZE}).front(), UINT(WM_SIZING));
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ(client.right, 700);
+    EXPECT_EQ(recording::received(WM_SIZE).back().lParam, MAKELPARAM(client.right, client.bottom));
+    EXPECT_TRUE(pumpUntil([] { return !recording::received(WM_PAINT).empty(); }));
+}
+
+QWidget* topLevelTitled(const char* title)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowTitle() == QLatin1String(title))
+            return w;
+    }
+    return nullptr;
+}
+
+TEST_F(QtBackend, CloseBoxArrivesAsWmCloseAndTheDefaultDestroys)
+{
+    QWidget* main = topLevelTitled("Recording");
+    ASSERT_NE(main, nullptr);
+    main->close();
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_NCDESTROY).empty(); }));
+    EXPECT_EQ(recording::messagesAmong({WM_CLOSE, WM_DESTROY, WM_NCDESTROY}),
+              (std::vector<UINT>{WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+    window = nullptr;
+}
+
+TEST_F(QtBackend, DialogCloseBoxIsCancel)
+{
+    EXPECT_EQ(runDialogWith(window, [](QWidget* dialog) { dialog->close(); }), IDCANCEL);
 }
 
 }  // namespace

@@ -361,11 +361,20 @@ bool QtMainWindow::event(QEvent* event)
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Expose:
-        // The window manager's frame becomes known after the first show.
+        // The window manager's frame becomes known after the first show: keep
+        // the outer size the frame was assumed to give.
         if (windowHandle() && isVisible() && windowHandle()->frameMargins() != native_->assumedFrame) {
+            const QMargins assumed = native_->assumedFrame;
             lastFrame() = windowHandle()->frameMargins();
-            if (!isMaximized() && !isMinimized())
+            HWND__* w = liveWindow(native_->window);
+            if (w && !isMaximized() && !isMinimized()) {
+                const qreal ratio = pixelRatio(this);
+                w->outerWidth = toPixels(width() + assumed.left() + assumed.right(), ratio);
+                w->outerHeight = toPixels(height() + assumed.top() + assumed.bottom(), ratio);
                 applyOuterSize();
+            } else {
+                native_->assumedFrame = lastFrame();
+            }
         }
         break;
     default:
