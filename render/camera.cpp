@@ -20,18 +20,18 @@ int cameraSide(double distance, int previousSide)
 
 CameraPose cameraPose(double distance, int side)
 {
-    const double rayX = std::sin(kPolarAngle) * std::cos(kAzimuth);
-    const double rayY = std::cos(kPolarAngle);
-    const double rayZ = std::sin(kPolarAngle) * std::sin(kAzimuth);
     CameraPose pose;
     if (distance != 0) {
-        pose.eyeX = distance * rayX;
-        pose.eyeY = distance * rayY;
-        pose.eyeZ = distance * rayZ;
+        pose.eyeX = distance * std::sin(kPolarAngle) * std::cos(kAzimuth);
+        pose.eyeY = distance * std::cos(kPolarAngle);
+        pose.eyeZ = distance * std::sin(kPolarAngle) * std::sin(kAzimuth);
         pose.centreX = 0;
         pose.centreY = 0;
         pose.centreZ = 0;
     } else {
+        const double rayX = std::sin(kPolarAngle) * std::cos(kAzimuth);
+        const double rayY = std::cos(kPolarAngle);
+        const double rayZ = std::sin(kPolarAngle) * std::sin(kAzimuth);
         const double away = side < 0 ? 1.0 : -1.0;
         pose.eyeX = 0;
         pose.eyeY = 0;

@@ -23,7 +23,7 @@ void loadBitmapTexture(unsigned int* names, int resourceId, int index);
 void setViewport(int x, int y, int width, int height);
 void destroyGraphicsContext(HWND window, HDC deviceContext, HGLRC renderingContext);
 
-// The parts of creation and teardown that need only a device context, for
+// The steps of creation and teardown that need only a device context, for
 // drawing offscreen where there is no window to take one from.
 void setUpGraphicsContext(HDC deviceContext, HGLRC* renderingContext, int width, int height);
 void tearDownGraphicsContext(HGLRC renderingContext);
