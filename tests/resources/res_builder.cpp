@@ -54,11 +54,11 @@ Bytes buildRes(const std::vector<ResEntry>& entries) {
 }
 
 Bytes builtResource(uint16_t type, uint16_t id) {
-    platform::ResourceName name;
+    platform::res::ResourceName name;
     name.isOrdinal = true;
     name.ordinal = id;
-    platform::ResourceSpan span;
+    platform::res::ResourceSpan span;
     const Bytes& file = builtResFile();
-    if (!platform::findResource({file.data(), file.size()}, type, name, &span)) return {};
+    if (!platform::res::findResource({file.data(), file.size()}, type, name, &span)) return {};
     return Bytes(span.data, span.data + span.size);
 }

@@ -11,14 +11,14 @@ namespace {
 
 const uint16_t kLastEntry = 0x80;
 
-platform::HandleCache<HACCEL__>& tables() {
-    static platform::HandleCache<HACCEL__> cache;
+platform::res::HandleCache<HACCEL__>& tables() {
+    static platform::res::HandleCache<HACCEL__> cache;
     return cache;
 }
 
-std::unique_ptr<HACCEL__> parseTable(platform::ResourceSpan span) {
+std::unique_ptr<HACCEL__> parseTable(platform::res::ResourceSpan span) {
     auto table = std::make_unique<HACCEL__>();
-    platform::ByteReader r{span.data, span.size};
+    platform::res::ByteReader r{span.data, span.size};
     for (;;) {
         uint16_t flags = r.u16();
         uint16_t key = r.u16();
@@ -34,10 +34,10 @@ std::unique_ptr<HACCEL__> parseTable(platform::ResourceSpan span) {
 
 HACCEL LoadAcceleratorsA(HINSTANCE, LPCSTR tableName) {
     if (tableName == nullptr) return nullptr;
-    platform::ResourceName name = platform::resourceName(tableName);
+    platform::res::ResourceName name = platform::res::resourceName(tableName);
     if (HACCEL__* known = tables().find(name)) return known;
-    platform::ResourceSpan span;
-    if (!platform::findProgramResource(LOWORD(RT_ACCELERATOR), name, &span)) return nullptr;
+    platform::res::ResourceSpan span;
+    if (!platform::res::findProgramResource(LOWORD(RT_ACCELERATOR), name, &span)) return nullptr;
     std::unique_ptr<HACCEL__> table = parseTable(span);
     return table ? tables().keep(name, std::move(table)) : nullptr;
 }

@@ -16,18 +16,18 @@ const UINT kLoadFromFile = 0x0010;
 // Only what the resources hold: uncompressed 24-bit pixels, no colour table.
 // Rows are kept bottom first; a top-first bitmap is flipped.
 HBITMAP loadBitmapResource(LPCSTR name) {
-    platform::ResourceSpan span;
-    if (!platform::findProgramResource(LOWORD(RT_BITMAP), platform::resourceName(name), &span)) return nullptr;
-    platform::ByteReader r{span.data, span.size};
-    platform::DibHeader header;
-    if (!platform::readDibHeader(r, &header)) return nullptr;
+    platform::res::ResourceSpan span;
+    if (!platform::res::findProgramResource(LOWORD(RT_BITMAP), platform::res::resourceName(name), &span)) return nullptr;
+    platform::res::ByteReader r{span.data, span.size};
+    platform::res::DibHeader header;
+    if (!platform::res::readDibHeader(r, &header)) return nullptr;
     bool topFirst = header.height < 0;
     int32_t height = topFirst ? -header.height : header.height;
-    if (header.bitCount != 24 || header.compression != platform::kBiRgb || header.coloursUsed != 0 ||
-        header.width <= 0 || header.width > platform::kMaxDibSide || height <= 0 || height > platform::kMaxDibSide) {
+    if (header.bitCount != 24 || header.compression != platform::res::kBiRgb || header.coloursUsed != 0 ||
+        header.width <= 0 || header.width > platform::res::kMaxDibSide || height <= 0 || height > platform::res::kMaxDibSide) {
         return nullptr;
     }
-    size_t stride = platform::dibStride(header.width, 24);
+    size_t stride = platform::res::dibStride(header.width, 24);
     size_t total = stride * size_t(height);
     if (!r.has(total)) return nullptr;
     auto bitmap = std::make_unique<HBITMAP__>();
@@ -53,7 +53,7 @@ HBITMAP loadBitmapResource(LPCSTR name) {
 // offered. An icon through LoadImageA is the shared LoadIconA icon.
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
     if (instance == nullptr || name == nullptr || (flags & kLoadFromFile)) return nullptr;
-    if (type == IMAGE_ICON) return platform::loadSharedIcon(name);
+    if (type == IMAGE_ICON) return platform::res::loadSharedIcon(name);
     if (type != IMAGE_BITMAP) return nullptr;
     HBITMAP bitmap = loadBitmapResource(name);
     if (bitmap && ((cx != 0 && cx != bitmap->width) || (cy != 0 && cy != bitmap->height))) {

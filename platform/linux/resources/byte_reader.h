@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace platform::res {
 
 struct ByteReader {
     const uint8_t* data = nullptr;
@@ -96,4 +96,4 @@ inline NameOrOrdinal readNameOrOrdinal(ByteReader& r) {
     return field;
 }
 
-}  // namespace platform
+}  // namespace platform::res

@@ -13,13 +13,13 @@ namespace {
 const char* const kClassAtoms[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
 const WORD kFirstClassAtom = 0x0080;
 
-std::string nameText(const NameOrOrdinal& field) {
+std::string nameText(const res::NameOrOrdinal& field) {
     if (!field.present) return std::string();
     if (field.isOrdinal) return "#" + std::to_string(field.ordinal);
-    return ansiFromUtf16(field.text);
+    return res::ansiFromUtf16(field.text);
 }
 
-bool readControl(ByteReader& r, DialogControl* control) {
+bool readControl(res::ByteReader& r, DialogControl* control) {
     r.alignTo4();
     control->helpId = r.u32();
     control->exStyle = r.u32();
@@ -29,7 +29,7 @@ bool readControl(ByteReader& r, DialogControl* control) {
     control->cx = r.s16();
     control->cy = r.s16();
     control->id = r.s32();
-    NameOrOrdinal windowClass = readNameOrOrdinal(r);
+    res::NameOrOrdinal windowClass = res::readNameOrOrdinal(r);
     if (windowClass.isOrdinal) {
         control->classAtom = windowClass.ordinal;
         WORD index = WORD(windowClass.ordinal - kFirstClassAtom);
@@ -39,7 +39,7 @@ bool readControl(ByteReader& r, DialogControl* control) {
     } else {
         control->className = nameText(windowClass);
     }
-    NameOrOrdinal text = readNameOrOrdinal(r);
+    res::NameOrOrdinal text = res::readNameOrOrdinal(r);
     if (text.isOrdinal) {
         control->textOrdinal = text.ordinal;
     } else {
@@ -53,9 +53,9 @@ bool readControl(ByteReader& r, DialogControl* control) {
 }  // namespace
 
 bool loadDialogTemplate(LPCSTR name, DialogTemplate* out) {
-    ResourceSpan span;
-    if (name == nullptr || !findProgramResource(LOWORD(RT_DIALOG), resourceName(name), &span)) return false;
-    ByteReader r{span.data, span.size};
+    res::ResourceSpan span;
+    if (name == nullptr || !res::findProgramResource(LOWORD(RT_DIALOG), res::resourceName(name), &span)) return false;
+    res::ByteReader r{span.data, span.size};
     uint16_t version = r.u16();
     uint16_t signature = r.u16();
     if (!r.ok || version != 1 || signature != 0xFFFF) return false;  // only extended templates
@@ -68,15 +68,15 @@ bool loadDialogTemplate(LPCSTR name, DialogTemplate* out) {
     dialog.y = r.s16();
     dialog.cx = r.s16();
     dialog.cy = r.s16();
-    dialog.menu = nameText(readNameOrOrdinal(r));
-    dialog.className = nameText(readNameOrOrdinal(r));
-    dialog.caption = ansiFromUtf16(r.wideString());
+    dialog.menu = nameText(res::readNameOrOrdinal(r));
+    dialog.className = nameText(res::readNameOrOrdinal(r));
+    dialog.caption = res::ansiFromUtf16(r.wideString());
     if (dialog.style & DS_SETFONT) {
         dialog.pointSize = r.u16();
         dialog.weight = r.u16();
         dialog.italic = r.u8();
         dialog.charSet = r.u8();
-        dialog.faceName = ansiFromUtf16(r.wideString());
+        dialog.faceName = res::ansiFromUtf16(r.wideString());
     }
     if (!r.ok) return false;
     for (uint16_t i = 0; i < controlCount; ++i) {

@@ -7,7 +7,7 @@
 
 #include "platform/linux/resources/byte_reader.h"
 
-namespace platform {
+namespace platform::res {
 
 struct DibHeader {
     uint32_t headerSize = 0;
@@ -46,4 +46,4 @@ inline size_t dibStride(int32_t width, uint16_t bitCount) {
     return (size_t(width) * bitCount + 31) / 32 * 4;
 }
 
-}  // namespace platform
+}  // namespace platform::res

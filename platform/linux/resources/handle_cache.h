@@ -10,7 +10,7 @@
 #include "platform/linux/resources/res_file.h"
 #include "platform/linux/resources/resource_source.h"
 
-namespace platform {
+namespace platform::res {
 
 template <typename Record>
 struct HandleCache {
@@ -32,4 +32,4 @@ struct HandleCache {
     }
 };
 
-}  // namespace platform
+}  // namespace platform::res

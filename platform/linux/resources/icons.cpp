@@ -1,6 +1,6 @@
 // LoadIconA and LoadCursorA. An icon group lists its images (14-byte entries
-// naming icon resources by number); the largest image of the highest depth
-// is decoded: colour rows, then the 1-bit AND mask that marks transparency.
+// naming icon resources by number); the largest image, the deepest among
+// equals, is decoded: colour rows, then the 1-bit AND mask of transparency.
 #include "platform/linux/resources/icons.h"
 
 #include <memory>
@@ -22,8 +22,8 @@ struct GroupEntry {
     uint16_t imageId = 0;
 };
 
-bool chooseImage(platform::ResourceSpan group, GroupEntry* best) {
-    platform::ByteReader r{group.data, group.size};
+bool chooseImage(platform::res::ResourceSpan group, GroupEntry* best) {
+    platform::res::ByteReader r{group.data, group.size};
     uint16_t reserved = r.u16();
     uint16_t type = r.u16();
     uint16_t count = r.u16();
@@ -57,19 +57,19 @@ uint32_t argb(const uint8_t* bgr, uint8_t alpha) {
 
 // 24- and 32-bit uncompressed images; the colour rows and the mask are both
 // bottom row first. A 32-bit image with any alpha uses its own alpha.
-std::unique_ptr<HICON__> decodeImage(platform::ResourceSpan image) {
-    platform::ByteReader r{image.data, image.size};
-    platform::DibHeader header;
-    if (!platform::readDibHeader(r, &header)) return nullptr;
+std::unique_ptr<HICON__> decodeImage(platform::res::ResourceSpan image) {
+    platform::res::ByteReader r{image.data, image.size};
+    platform::res::DibHeader header;
+    if (!platform::res::readDibHeader(r, &header)) return nullptr;
     int32_t width = header.width;
     int32_t height = header.height / 2;
-    if ((header.bitCount != 24 && header.bitCount != 32) || header.compression != platform::kBiRgb ||
+    if ((header.bitCount != 24 && header.bitCount != 32) || header.compression != platform::res::kBiRgb ||
         width <= 0 || width > kMaxIconSide || header.height <= 0 || header.height % 2 != 0 ||
         height > kMaxIconSide) {
         return nullptr;
     }
-    size_t colourStride = platform::dibStride(width, header.bitCount);
-    size_t maskStride = platform::dibStride(width, 1);
+    size_t colourStride = platform::res::dibStride(width, header.bitCount);
+    size_t maskStride = platform::res::dibStride(width, 1);
     if (!r.has((colourStride + maskStride) * size_t(height))) return nullptr;
     const uint8_t* colour = r.data + r.pos;
     const uint8_t* mask = colour + colourStride * size_t(height);
@@ -97,14 +97,14 @@ std::unique_ptr<HICON__> decodeImage(platform::ResourceSpan image) {
     return icon;
 }
 
-platform::HandleCache<HICON__>& icons() {
-    static platform::HandleCache<HICON__> cache;
+platform::res::HandleCache<HICON__>& icons() {
+    static platform::res::HandleCache<HICON__> cache;
     return cache;
 }
 
 }  // namespace
 
-namespace platform {
+namespace platform::res {
 
 HICON loadSharedIcon(LPCSTR name) {
     if (name == nullptr) return nullptr;
@@ -122,12 +122,12 @@ HICON loadSharedIcon(LPCSTR name) {
     return icon ? icons().keep(groupName, std::move(icon)) : nullptr;
 }
 
-}  // namespace platform
+}  // namespace platform::res
 
 // A null instance asks for the system's stock icons, which are not offered.
 HICON LoadIconA(HINSTANCE instance, LPCSTR iconName) {
     if (instance == nullptr) return nullptr;
-    return platform::loadSharedIcon(iconName);
+    return platform::res::loadSharedIcon(iconName);
 }
 
 // Only the system arrow; the window layer shows it as the toolkit's own.

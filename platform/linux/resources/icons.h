@@ -3,10 +3,10 @@
 
 #include "platform/linux/resource_records.h"
 
-namespace platform {
+namespace platform::res {
 
 // The icon of group `name`, decoded once and kept; null when missing or not
 // decodable.
 HICON loadSharedIcon(LPCSTR name);
 
-}  // namespace platform
+}  // namespace platform::res

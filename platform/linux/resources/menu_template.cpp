@@ -14,7 +14,7 @@ const uint16_t kPopup = 0x01;
 const uint16_t kLast = 0x80;
 const int kMaxDepth = 16;  // deeper nesting is treated as malformed
 
-bool readItems(ByteReader& r, int depth, std::vector<MenuItem>* items) {
+bool readItems(res::ByteReader& r, int depth, std::vector<MenuItem>* items) {
     if (depth > kMaxDepth) return false;
     for (;;) {
         r.alignTo4();
@@ -23,7 +23,7 @@ bool readItems(ByteReader& r, int depth, std::vector<MenuItem>* items) {
         item.state = r.u32();
         item.id = r.u32();
         uint16_t flags = r.u16();
-        item.text = ansiFromUtf16(r.wideString());
+        item.text = res::ansiFromUtf16(r.wideString());
         if (!r.ok) return false;
         if (flags & kPopup) {
             item.popup = true;
@@ -39,9 +39,9 @@ bool readItems(ByteReader& r, int depth, std::vector<MenuItem>* items) {
 }  // namespace
 
 bool loadMenuTemplate(LPCSTR name, MenuTemplate* out) {
-    ResourceSpan span;
-    if (name == nullptr || !findProgramResource(LOWORD(RT_MENU), resourceName(name), &span)) return false;
-    ByteReader r{span.data, span.size};
+    res::ResourceSpan span;
+    if (name == nullptr || !res::findProgramResource(LOWORD(RT_MENU), res::resourceName(name), &span)) return false;
+    res::ByteReader r{span.data, span.size};
     uint16_t version = r.u16();
     uint16_t offset = r.u16();
     if (!r.ok || version != 1 || offset < 4) return false;

@@ -5,7 +5,7 @@
 
 #include "platform/linux/resources/byte_reader.h"
 
-namespace platform {
+namespace platform::res {
 namespace {
 
 const uint16_t kLanguageEnglishUs = 0x0409;
@@ -82,4 +82,4 @@ bool findProgramResource(uint16_t type, const ResourceName& name, ResourceSpan* 
     return findResource(currentResourceBytes(), type, name, out);
 }
 
-}  // namespace platform
+}  // namespace platform::res

@@ -10,7 +10,7 @@
 #include "platform/linux/resources/resource_source.h"
 #include "platform/linux/win32_types.h"
 
-namespace platform {
+namespace platform::res {
 
 // A resource name as the API takes it: a number, or a string compared
 // without regard to case ("#123" is the number 123).
@@ -34,4 +34,4 @@ bool findResource(ResourceBytes file, uint16_t type, const ResourceName& name, R
 // The same in the program's current resources.
 bool findProgramResource(uint16_t type, const ResourceName& name, ResourceSpan* out);
 
-}  // namespace platform
+}  // namespace platform::res

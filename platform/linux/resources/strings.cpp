@@ -11,12 +11,12 @@
 namespace {
 
 bool findString(UINT id, std::u16string* out) {
-    platform::ResourceName block;
+    platform::res::ResourceName block;
     block.isOrdinal = true;
     block.ordinal = uint16_t((id >> 4) + 1);
-    platform::ResourceSpan span;
-    if (id > 0xFFFF || !platform::findProgramResource(LOWORD(RT_STRING), block, &span)) return false;
-    platform::ByteReader r{span.data, span.size};
+    platform::res::ResourceSpan span;
+    if (id > 0xFFFF || !platform::res::findProgramResource(LOWORD(RT_STRING), block, &span)) return false;
+    platform::res::ByteReader r{span.data, span.size};
     for (UINT index = 0; index < (id & 15); ++index) {
         uint16_t length = r.u16();
         if (!r.skip(size_t(length) * 2)) return false;
@@ -39,7 +39,7 @@ int LoadStringA(HINSTANCE, UINT id, LPSTR buffer, int bufferMax) {
         buffer[0] = '\0';
         return 0;
     }
-    std::string text = platform::ansiFromUtf16(wide);
+    std::string text = platform::res::ansiFromUtf16(wide);
     size_t count = std::min(text.size(), size_t(bufferMax - 1));
     std::memcpy(buffer, text.data(), count);
     buffer[count] = '\0';

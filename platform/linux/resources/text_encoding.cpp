@@ -1,6 +1,6 @@
 #include "platform/linux/resources/text_encoding.h"
 
-namespace platform {
+namespace platform::res {
 namespace {
 
 // Code points of the 1252 bytes 0x80..0x9F; 0 where the byte is unassigned.
@@ -28,4 +28,4 @@ std::string ansiFromUtf16(const std::u16string& text) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace platform::res

@@ -3,10 +3,10 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::res {
 
 // Windows-1252, the ANSI code page of the program's language; characters
 // without a 1252 form become '?'.
 std::string ansiFromUtf16(const std::u16string& text);
 
-}  // namespace platform
+}  // namespace platform::res
