@@ -1,0 +1,38 @@
+#include "app/message_loop.h"
+
+#include "render/frame.h"
+#include "render/graphics_context.h"
+#include "view/input_state.h"
+#include "view/motion_steps.h"
+
+int runMessageLoop(HACCEL accelerators)
+{
+    MSG msg;
+    int inputActive = 1;
+    for (;;) {
+        if (loopShouldPoll(inputState.autoRotate, inputActive)) {
+            if (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT)
+                    break;
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+                inputActive = processHeldInput();
+            } else if (inputState.autoRotate) {
+                stepYawPositive();
+            } else {
+                inputActive = processHeldInput();
+            }
+            renderFrame(graphicsContext.deviceContext);
+        } else {
+            if (GetMessageA(&msg, NULL, 0, 0) == 0)
+                break;
+            // Accelerators only while waiting; a matched one has already run.
+            if (TranslateAcceleratorA(msg.hwnd, accelerators, &msg))
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            inputActive = processHeldInput();
+        }
+    }
+    return static_cast<int>(msg.wParam);
+}
