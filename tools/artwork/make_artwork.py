@@ -82,6 +82,16 @@ def write_ico(path, image):
         f.write(body)
 
 
+def write_theme_png(path, image):
+    """The icon for desktop icon themes: the same picture, with the .ico's mask as alpha."""
+    rgba = image.convert("RGBA")
+    alpha = Image.eval(rgba.getchannel("A"), lambda a: 255 if a >= 128 else 0)
+    colour = Image.new("RGBA", image.size, (0, 0, 0, 0))
+    colour.paste(rgba.convert("RGB"), mask=alpha)
+    colour.putalpha(alpha)
+    colour.save(path, "PNG", optimize=True)
+
+
 def shaded_ball(draw, cx, cy, r, rgb):
     """A lit sphere: concentric discs that brighten towards an upper-left highlight."""
     steps = max(8, int(r))
@@ -169,7 +179,9 @@ def make_mask():
 
 
 def main():
-    write_ico(os.path.join(OUT, "kelvarin.ico"), make_icon())
+    icon = make_icon()
+    write_ico(os.path.join(OUT, "kelvarin.ico"), icon)
+    write_theme_png(os.path.join(OUT, "kelvarin.png"), icon)
     write_bmp(os.path.join(OUT, "frame.bmp"), make_frame())
     write_bmp(os.path.join(OUT, "frame_mask.bmp"), make_mask())
 
