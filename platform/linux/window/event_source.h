@@ -1,0 +1,53 @@
+// What the message model needs from a window system: native windows and
+// dialogs for its records, and the input, sizes and exposes that it turns into
+// messages. The Qt backend is the default; tests install the scripted one.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/linux/gl_surface.h"
+#include "platform/linux/resource_records.h"
+#include "platform/linux/win32_types.h"
+
+namespace platform::window {
+
+class EventSource {
+public:
+    virtual ~EventSource() = default;
+
+    // Take in whatever has arrived, without blocking.
+    virtual void poll() = 0;
+    // Block until something arrives that may give the queue work.
+    virtual void wait() = 0;
+
+    // A native top-level window for a new record. The record's outer size,
+    // minimum tracking size, title and class are set; the source fills in
+    // `client` and `native`.
+    virtual void createWindow(HWND window) = 0;
+    virtual void showWindow(HWND window, int showCommand) = 0;
+    virtual void destroyWindow(HWND window) = 0;
+
+    // A dialog for a record that already has its owner, caption and client
+    // size; `icons` runs parallel to the template's controls.
+    virtual void createDialog(HWND dialog, const DialogTemplate& dialogTemplate,
+                              const std::vector<HICON>& icons) = 0;
+    // The window gets the keyboard again, e.g. an owner after its dialog.
+    virtual void activateWindow(HWND window) = 0;
+
+    virtual int messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) = 0;
+    // Opens top-level menu `index` of the window's menu bar.
+    virtual void openMenu(HWND window, int index) = 0;
+    virtual void beep() = 0;
+
+    // The drawable behind the window's client area; null when there is none.
+    virtual std::unique_ptr<GlSurface> createSurface(HWND window) = 0;
+};
+
+// The installed source; the Qt backend is created on first use.
+EventSource& eventSource();
+// Installs a source and returns it; the previous one is destroyed.
+EventSource& installEventSource(std::unique_ptr<EventSource> source);
+std::unique_ptr<EventSource> createQtEventSource();
+
+}  // namespace platform::window

@@ -1,0 +1,328 @@
+#include "platform/linux/window/message_queue.h"
+
+#include <deque>
+
+#include "platform/linux/win32_functions.h"
+#include "platform/linux/window/event_source.h"
+#include "platform/linux/window/window_records.h"
+
+namespace platform::window {
+namespace {
+
+constexpr WPARAM kSizingBottomRight = 8;  // WMSZ_BOTTOMRIGHT
+
+struct InputMessage {
+    MSG msg;
+    unsigned character;
+};
+
+struct SentMessage {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool lParamIsRect;
+    RECT rect;
+};
+
+struct Queue {
+    std::deque<MSG> posted;
+    std::deque<InputMessage> input;
+    std::deque<SentMessage> sent;
+    bool quitPosted = false;
+    int quitCode = 0;
+    bool lastKeyValid = false;
+    MSG lastKey{};
+    unsigned lastKeyCharacter = 0;
+    BYTE keyState[256] = {};
+};
+
+Queue& queue()
+{
+    static Queue instance;
+    return instance;
+}
+
+bool passesFilter(const MSG& msg, HWND window, UINT filterMin, UINT filterMax)
+{
+    if (window && msg.hwnd != window)
+        return false;
+    if (filterMin == 0 && filterMax == 0)
+        return true;
+    return msg.message >= filterMin && msg.message <= filterMax;
+}
+
+bool inRange(UINT message, UINT filterMin, UINT filterMax)
+{
+    return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
+}
+
+bool isKeyMessage(UINT message)
+{
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+           message == WM_SYSKEYUP;
+}
+
+// A disabled window takes no input; the user's keys and clicks are lost.
+bool deliverable(const InputMessage& entry)
+{
+    const HWND__* w = liveWindow(entry.msg.hwnd);
+    return w && w->enabled;
+}
+
+void noteKeyRemoved(const InputMessage& entry)
+{
+    Queue& q = queue();
+    const MSG& m = entry.msg;
+    if (!isKeyMessage(m.message))
+        return;
+    const bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+    q.keyState[m.wParam & 0xff] = down ? 0x80 : 0;
+    if (m.wParam != VK_MENU)
+        q.keyState[VK_MENU] = (m.lParam & kKeyAltDown) ? 0x80 : 0;
+    q.lastKeyValid = down;
+    q.lastKey = m;
+    q.lastKeyCharacter = entry.character;
+}
+
+HWND windowNeedingPaint(HWND filter)
+{
+    for (HWND w : liveWindows()) {
+        if (w->visible && w->invalid && (!filter || filter == w))
+            return w;
+    }
+    return nullptr;
+}
+
+bool takePosted(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove)
+{
+    Queue& q = queue();
+    for (auto it = q.posted.begin(); it != q.posted.end();) {
+        if (it->hwnd && !liveWindow(it->hwnd)) {
+            it = q.posted.erase(it);
+            continue;
+        }
+        if (passesFilter(*it, window, filterMin, filterMax)) {
+            *out = *it;
+            if (remove)
+                q.posted.erase(it);
+            return true;
+        }
+        ++it;
+    }
+    return false;
+}
+
+bool takeInput(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove)
+{
+    Queue& q = queue();
+    for (auto it = q.input.begin(); it != q.input.end();) {
+        if (!deliverable(*it)) {
+            it = q.input.erase(it);
+            continue;
+        }
+        if (passesFilter(it->msg, window, filterMin, filterMax)) {
+            *out = it->msg;
+            if (remove) {
+                noteKeyRemoved(*it);
+                q.input.erase(it);
+            }
+            return true;
+        }
+        ++it;
+    }
+    return false;
+}
+
+// Win32's order: posted messages, input, the quit message, then paints.
+bool takeQueued(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove)
+{
+    Queue& q = queue();
+    if (takePosted(out, window, filterMin, filterMax, remove))
+        return true;
+    if (takeInput(out, window, filterMin, filterMax, remove))
+        return true;
+    if (q.quitPosted && inRange(WM_QUIT, filterMin, filterMax)) {
+        *out = MSG{nullptr, WM_QUIT, WPARAM(q.quitCode), 0, timeGetTime(), {0, 0}};
+        if (remove)
+            q.quitPosted = false;
+        return true;
+    }
+    if (inRange(WM_PAINT, filterMin, filterMax)) {
+        // A paint message stays until the window is validated.
+        if (HWND w = windowNeedingPaint(window)) {
+            *out = MSG{w, WM_PAINT, 0, 0, timeGetTime(), {0, 0}};
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, unsigned character)
+{
+    if (!liveWindow(window))
+        return;
+    queue().input.push_back({MSG{window, message, wParam, lParam, timeGetTime(), {0, 0}}, character});
+}
+
+void sendFromSource(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    queue().sent.push_back({window, message, wParam, lParam, false, {}});
+}
+
+void deliverSentMessages()
+{
+    Queue& q = queue();
+    while (!q.sent.empty()) {
+        SentMessage m = q.sent.front();
+        q.sent.pop_front();
+        SendMessageA(m.window, m.message, m.wParam,
+                     m.lParamIsRect ? reinterpret_cast<LPARAM>(&m.rect) : m.lParam);
+    }
+}
+
+void clientResized(HWND window, int width, int height, UINT sizeType, bool userSizing)
+{
+    HWND__* w = liveWindow(window);
+    if (!w)
+        return;
+    if (w->client.right == width && w->client.bottom == height && w->sizeType == sizeType)
+        return;
+    w->client = RECT{0, 0, width, height};
+    w->sizeType = sizeType;
+    Queue& q = queue();
+    if (userSizing)
+        q.sent.push_back({window, WM_SIZING, kSizingBottomRight, 0, true,
+                          RECT{0, 0, w->outerWidth, w->outerHeight}});
+    q.sent.push_back({window, WM_SIZE, sizeType, MAKELPARAM(width, height), false, {}});
+}
+
+bool hasPendingWork()
+{
+    Queue& q = queue();
+    if (!q.sent.empty() || q.quitPosted)
+        return true;
+    for (const MSG& m : q.posted) {
+        if (!m.hwnd || liveWindow(m.hwnd))
+            return true;
+    }
+    for (const InputMessage& m : q.input) {
+        if (deliverable(m))
+            return true;
+    }
+    return windowNeedingPaint(nullptr) != nullptr;
+}
+
+void resetQueue()
+{
+    queue() = Queue();
+}
+
+bool fetchMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove, bool wait)
+{
+    for (;;) {
+        eventSource().poll();
+        deliverSentMessages();
+        if (takeQueued(msg, window, filterMin, filterMax, remove))
+            return true;
+        if (!wait)
+            return false;
+        eventSource().wait();
+    }
+}
+
+bool keyHeld(UINT virtualKey)
+{
+    return virtualKey < 256 && (queue().keyState[virtualKey] & 0x80);
+}
+
+bool characterOfFetchedKey(const MSG& msg, unsigned* character)
+{
+    const Queue& q = queue();
+    if (!q.lastKeyValid)
+        return false;
+    const MSG& k = q.lastKey;
+    if (k.hwnd != msg.hwnd || k.message != msg.message || k.wParam != msg.wParam ||
+        k.lParam != msg.lParam || k.time != msg.time)
+        return false;
+    *character = q.lastKeyCharacter;
+    return true;
+}
+
+unsigned characterForVirtualKey(UINT virtualKey, bool shift)
+{
+    static const char kShiftedDigits[] = ")!@#$%^&*(";
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return shift ? virtualKey : virtualKey - 'A' + 'a';
+    if (virtualKey >= '0' && virtualKey <= '9')
+        return shift ? unsigned(kShiftedDigits[virtualKey - '0']) : virtualKey;
+    switch (virtualKey) {
+    case VK_SPACE:
+        return ' ';
+    case VK_RETURN:
+        return '\r';
+    case VK_ESCAPE:
+        return 0x1b;
+    case VK_TAB:
+        return '\t';
+    case VK_BACK:
+        return '\b';
+    case VK_OEM_2:
+        return shift ? '?' : '/';
+    default:
+        return 0;
+    }
+}
+
+}  // namespace platform::window
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    using namespace platform::window;
+    if (window && !liveWindow(window))
+        return FALSE;
+    queue().posted.push_back(MSG{window, message, wParam, lParam, timeGetTime(), {0, 0}});
+    return TRUE;
+}
+
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND__* w = platform::window::liveWindow(window);
+    if (!w || !w->procedure)
+        return 0;
+    return w->procedure(window, message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode)
+{
+    auto& q = platform::window::queue();
+    q.quitPosted = true;
+    q.quitCode = exitCode;
+}
+
+BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
+{
+    if (!msg)
+        return -1;
+    platform::window::fetchMessage(msg, window, filterMin, filterMax, true, true);
+    return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg)
+{
+    if (!msg)
+        return FALSE;
+    return platform::window::fetchMessage(msg, window, filterMin, filterMax,
+                                          (removeMsg & PM_REMOVE) != 0, false)
+               ? TRUE
+               : FALSE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg)
+{
+    if (!msg || !platform::window::liveWindow(msg->hwnd))
+        return 0;
+    return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}

@@ -1,0 +1,203 @@
+// A DIALOGEX template as a Qt dialog: controls placed at their dialog-unit
+// rectangles, converted with the dialog font's base units.
+#include <QDialog>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <cmath>
+
+#include "platform/linux/win32_functions.h"
+#include "platform/linux/window/dialog_units.h"
+#include "platform/linux/window/message_queue.h"
+#include "platform/linux/window/qt/qt_native_window.h"
+#include "platform/linux/window/window_records.h"
+
+namespace platform::window {
+namespace {
+
+constexpr WORD kButtonClass = 0x0080;
+constexpr WORD kStaticClass = 0x0082;
+constexpr DWORD kButtonTypeMask = 0x0F;
+constexpr DWORD kStaticTypeMask = 0x1F;
+constexpr DWORD kStaticCenter = 0x01;
+constexpr DWORD kStaticRight = 0x02;
+constexpr DWORD kStaticLeftNoWordWrap = 0x0C;
+constexpr WORD kButtonClicked = 0;  // BN_CLICKED
+constexpr int kScreenDpi = 96;
+
+class QtDialog : public QDialog {
+public:
+    QtDialog(QWidget* parent, HWND dialog) : QDialog(parent), dialog_(dialog) {}
+
+protected:
+    // Esc and Enter go through the dialog manager, which makes them Cancel
+    // and the default button.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Escape:
+            postInput(dialog_, WM_KEYDOWN, VK_ESCAPE, 1, 0x1b);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            postInput(dialog_, WM_KEYDOWN, VK_RETURN, 1, '\r');
+            break;
+        default:
+            QDialog::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        PostMessageA(dialog_, WM_CLOSE, 0, 0);
+    }
+
+    void reject() override { PostMessageA(dialog_, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0); }
+
+private:
+    HWND dialog_;
+};
+
+QFont dialogFont(const DialogTemplate& t)
+{
+    QFont font;
+    if (!t.faceName.empty())
+        font.setFamily(QString::fromLatin1(t.faceName.c_str()));
+    font.setStyleHint(QFont::SansSerif);
+    // Points at the 96 dpi Win32 assumes, whatever the screen says.
+    font.setPixelSize(std::max(1, int(std::lround((t.pointSize ? t.pointSize : 8) * kScreenDpi / 72.0))));
+    if (t.weight >= FW_BOLD)
+        font.setWeight(QFont::Bold);
+    font.setItalic(t.italic != 0);
+    return font;
+}
+
+DialogBaseUnits baseUnitsOf(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return DialogBaseUnits{averageCharacterWidth(metrics.horizontalAdvance(alphabet)), metrics.height()};
+}
+
+// Without SS_NOPREFIX a static shows '&' as a mnemonic mark and "&&" as '&'.
+QString staticText(const DialogControl& c)
+{
+    std::string text;
+    const bool prefix = (c.style & SS_NOPREFIX) == 0;
+    for (size_t i = 0; i < c.text.size(); ++i) {
+        if (prefix && c.text[i] == '&') {
+            if (i + 1 < c.text.size() && c.text[i + 1] == '&')
+                text += '&', ++i;
+            continue;
+        }
+        text += c.text[i];
+    }
+    return QString::fromLatin1(text.c_str());
+}
+
+QWidget* makeControl(QtDialog* owner, HWND dialog, const DialogControl& c, const HICON__* icon,
+                     const QRect& rect)
+{
+    if (c.classAtom == kButtonClass) {
+        auto* button = new QPushButton(QString::fromLatin1(c.text.c_str()), owner);
+        button->setGeometry(rect);
+        button->setAutoDefault(false);
+        button->setDefault((c.style & kButtonTypeMask) == BS_DEFPUSHBUTTON);
+        button->setFocusPolicy((c.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
+        const int id = c.id;
+        QObject::connect(button, &QPushButton::clicked, [dialog, id] {
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, kButtonClicked), 0);
+        });
+        return button;
+    }
+    if (c.classAtom != kStaticClass)
+        return nullptr;
+    auto* label = new QLabel(owner);
+    const DWORD type = c.style & kStaticTypeMask;
+    if (type == SS_ICON) {
+        // An icon control takes the icon's own size.
+        if (icon && icon->width > 0 && icon->height > 0 &&
+            icon->argb.size() >= size_t(icon->width) * size_t(icon->height)) {
+            const QImage image(reinterpret_cast<const uchar*>(icon->argb.data()), icon->width,
+                               icon->height, icon->width * 4, QImage::Format_ARGB32);
+            label->setPixmap(QPixmap::fromImage(image.copy()));
+            label->setGeometry(QRect(rect.topLeft(), QSize(icon->width, icon->height)));
+        } else {
+            label->setGeometry(rect);
+        }
+        return label;
+    }
+    label->setTextFormat(Qt::PlainText);
+    label->setText(staticText(c));
+    label->setWordWrap(type != kStaticLeftNoWordWrap);
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (type == kStaticCenter)
+        horizontal = Qt::AlignHCenter;
+    else if (type == kStaticRight)
+        horizontal = Qt::AlignRight;
+    label->setAlignment(horizontal | Qt::AlignTop);
+    if (c.style & SS_SUNKEN) {
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setLineWidth(1);
+    }
+    label->setGeometry(rect);
+    return label;
+}
+
+}  // namespace
+
+void createQtDialog(HWND dialog, const DialogTemplate& t, const std::vector<HICON>& icons)
+{
+    ensureApplication();
+    QtNativeWindow* owner = nativeOf(dialog->owner);
+    QWidget* parent = owner && owner->main ? static_cast<QWidget*>(owner->main) : nullptr;
+
+    auto* native = new QtNativeWindow;
+    native->window = dialog;
+    dialog->native = native;
+    auto* widget = new QtDialog(parent, dialog);
+    native->dialog = widget;
+    widget->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           ((t.style & WS_SYSMENU) ? Qt::WindowCloseButtonHint : Qt::WindowFlags()));
+    widget->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    widget->setWindowTitle(QString::fromLatin1(t.caption.c_str()));
+    const QFont font = dialogFont(t);
+    widget->setFont(font);
+    const DialogBaseUnits base = baseUnitsOf(font);
+    const auto rectOf = [base](int x, int y, int cx, int cy) {
+        return QRect(dialogUnitsToPixelsX(x, base), dialogUnitsToPixelsY(y, base),
+                     dialogUnitsToPixelsX(cx, base), dialogUnitsToPixelsY(cy, base));
+    };
+    const QRect client = rectOf(t.x, t.y, t.cx, t.cy);
+    widget->setFixedSize(client.size());
+
+    QWidget* firstFocus = nullptr;
+    for (size_t i = 0; i < t.controls.size(); ++i) {
+        const DialogControl& c = t.controls[i];
+        QWidget* control = makeControl(widget, dialog, c, i < icons.size() ? icons[i] : nullptr,
+                                       rectOf(c.x, c.y, c.cx, c.cy));
+        if (!control)
+            continue;
+        control->setVisible((c.style & WS_VISIBLE) != 0);
+        control->setEnabled((c.style & WS_DISABLED) == 0);
+        if (!firstFocus && (c.style & WS_TABSTOP))
+            firstFocus = control;
+    }
+    if (firstFocus)
+        firstFocus->setFocus(Qt::OtherFocusReason);
+
+    // The template's position is relative to the owner's client area.
+    if (owner && owner->container)
+        widget->move(owner->container->mapToGlobal(client.topLeft()));
+    const qreal ratio = widget->devicePixelRatioF();
+    dialog->client = RECT{0, 0, LONG(std::lround(client.width() * ratio)),
+                          LONG(std::lround(client.height() * ratio))};
+    dialog->outerWidth = dialog->client.right;
+    dialog->outerHeight = dialog->client.bottom;
+}
+
+}  // namespace platform::window

@@ -1,0 +1,70 @@
+#include "platform/linux/window/qt/qt_event_source.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/linux/window/qt/qt_native_window.h"
+#include "platform/linux/window/window_records.h"
+
+namespace platform::window {
+namespace {
+
+constexpr UINT kMessageBoxTypeMask = 0x0F;
+constexpr UINT kOkCancel = 0x01;  // MB_OKCANCEL
+
+class QtEventSource : public EventSource {
+public:
+    void poll() override
+    {
+        if (!QCoreApplication::instance())
+            return;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Sleeps in the event dispatcher until the display or a timer wakes it.
+    void wait() override
+    {
+        ensureApplication();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void createWindow(HWND window) override { createQtMainWindow(window); }
+    void showWindow(HWND window, int showCommand) override { showQtWindow(window, showCommand); }
+    void destroyWindow(HWND window) override { destroyQtWindow(window); }
+
+    void createDialog(HWND dialog, const DialogTemplate& dialogTemplate,
+                      const std::vector<HICON>& icons) override
+    {
+        createQtDialog(dialog, dialogTemplate, icons);
+    }
+
+    void activateWindow(HWND window) override { activateQtWindow(window); }
+
+    int messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override
+    {
+        ensureApplication();
+        QtNativeWindow* native = nativeOf(owner);
+        QWidget* parent = native && native->main ? static_cast<QWidget*>(native->main) : nullptr;
+        const bool okCancel = (type & kMessageBoxTypeMask) == kOkCancel;
+        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(caption), QString::fromLatin1(text),
+                        okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
+        return box.exec() == QMessageBox::Cancel ? IDCANCEL : IDOK;
+    }
+
+    void openMenu(HWND window, int index) override { openQtMenu(window, index); }
+    void beep() override { QApplication::beep(); }
+
+    std::unique_ptr<GlSurface> createSurface(HWND window) override { return createQtSurface(window); }
+};
+
+}  // namespace
+
+std::unique_ptr<EventSource> createQtEventSource()
+{
+    return std::make_unique<QtEventSource>();
+}
+
+}  // namespace platform::window

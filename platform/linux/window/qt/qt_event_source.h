@@ -1,0 +1,12 @@
+// The default event source: Qt 6 Widgets, created with the first window.
+#pragma once
+
+#include <memory>
+
+#include "platform/linux/window/event_source.h"
+
+namespace platform::window {
+
+std::unique_ptr<GlSurface> createQtSurface(HWND window);
+
+}  // namespace platform::window

@@ -1,0 +1,28 @@
+// Entry points of the window layer beyond the Win32 functions: choosing the
+// event source, and the steps behind RegisterClassExA and DialogBoxParamA for
+// callers that bring their own menu or dialog records.
+#pragma once
+
+#include <vector>
+
+#include "platform/linux/resource_records.h"
+#include "platform/linux/win32_types.h"
+
+namespace platform {
+
+class ScriptedEventSource;
+
+// Forgets every window, class and queued message and installs a fresh
+// scripted source (no display); returns it for the test to drive.
+ScriptedEventSource& useScriptedEventSource();
+
+// RegisterClassExA with the class menu already parsed; null: no menu.
+WORD registerWindowClass(const WNDCLASSEXA* windowClass, const MenuTemplate* menu);
+
+// DialogBoxParamA with the template already parsed. `controlIcons` runs
+// parallel to the controls (the icon of an SS_ICON static, else null).
+INT_PTR runModalDialog(HINSTANCE instance, const DialogTemplate& dialogTemplate,
+                       const std::vector<HICON>& controlIcons, HWND owner,
+                       DLGPROC dialogProc, LPARAM initParam);
+
+}  // namespace platform

@@ -1,0 +1,220 @@
+// The Qt backend end to end: a real window on a private Xvfb, driven with
+// xdotool, its input arriving at the procedure as Win32 messages.
+#include <gtest/gtest.h>
+
+#include "platform/linux/window/message_queue.h"
+#include "platform/linux/window/qt/qt_event_source.h"
+#include "platform/linux/window/window_layer.h"
+
+#include <GL/gl.h>
+#include <QApplication>
+#include <chrono>
+#include <functional>
+#include <unistd.h>
+
+#include "recording_window.h"
+#include "xvfb_session.h"
+
+namespace {
+
+xvfb::Session session;
+
+class QtBackend : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (xvfb::haveProgram("Xvfb") && xvfb::haveProgram("xdotool"))
+            xvfb::start(&session);
+    }
+
+    static void TearDownTestSuite() { xvfb::stop(&session); }
+
+    void SetUp() override
+    {
+        if (session.pid <= 0)
+            GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
+        menu = recording::sampleMenu();
+        recording::registerClass(&menu, POINT{434, 485});
+        window = recording::createWindow();
+        ASSERT_NE(window, nullptr);
+        ShowWindow(window, SW_SHOWNORMAL);
+        UpdateWindow(window);
+        recording::clear();
+        // The first exposure repaints: the window is on screen from then on.
+        ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_PAINT).empty(); }));
+        xid = xvfb::output("xdotool search --sync --onlyvisible --name '^Recording$' | head -n1");
+        ASSERT_FALSE(xid.empty());
+        xid.pop_back();
+        recording::clear();
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            DestroyWindow(window);
+        pumpUntil([] { return true; });
+    }
+
+    // Dispatches what arrives until `done` holds; false after ten seconds.
+    static bool pumpUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+            if (done())
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            usleep(2000);
+        }
+    }
+
+    platform::MenuTemplate menu;
+    HWND window = nullptr;
+    std::string xid;
+};
+
+TEST_F(QtBackend, KeyDownAndUpArriveAsWin32MessagesWithAutoRepeat)
+{
+    // Held past the X server's auto-repeat delay (660 ms by default).
+    ASSERT_EQ(xvfb::run("xdotool keydown Left sleep 1.2 keyup Left"), 0);
+    ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_KEYUP).empty(); }));
+    const auto downs = recording::received(WM_KEYDOWN);
+    ASSERT_GE(downs.size(), 3u);
+    for (size_t i = 0; i < downs.size(); ++i) {
+        EXPECT_EQ(downs[i].wParam, WPARAM(VK_LEFT));
+        EXPECT_EQ((downs[i].lParam & platform::window::kKeyWasDown) != 0, i > 0) << i;
+    }
+    const auto ups = recording::received(WM_KEYUP);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0].wParam, WPARAM(VK_LEFT));
+    EXPECT_NE(ups[0].lParam & platform::window::kKeyReleased, 0);
+}
+
+TEST_F(QtBackend, AltShiftSlashGivesSysCharQuestionMark)
+{
+    ASSERT_EQ(xvfb::run("xdotool key alt+shift+slash"), 0);
+    ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_SYSCHAR).empty(); }));
+    const auto chars = recording::received(WM_SYSCHAR);
+    EXPECT_EQ(chars[0].wParam, WPARAM(63));
+    const auto keys = recording::received(WM_SYSKEYDOWN);
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.back().wParam, WPARAM(VK_OEM_2));
+    EXPECT_TRUE(recording::received(WM_KEYDOWN).empty() ||
+                recording::received(WM_KEYDOWN).back().wParam != VK_OEM_2);
+}
+
+TEST_F(QtBackend, MenuCommandArrivesAsWmCommand)
+{
+    // Alt+F opens File through DefWindowProcA; X is Exit's mnemonic there.
+    ASSERT_EQ(xvfb::run("xdotool key alt+f"), 0);
+    ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_SYSCHAR).empty(); }));
+    ASSERT_TRUE(pumpUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    ASSERT_EQ(xvfb::run("xdotool key x"), 0);
+    ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_COMMAND).empty(); }));
+    EXPECT_EQ(recording::received(WM_COMMAND)[0].wParam, MAKEWPARAM(105, 0));
+}
+
+TEST_F(QtBackend, TitleClassAndOuterSizeReachTheXServer)
+{
+    const std::string name = xvfb::output("xprop -id " + xid + " WM_NAME WM_CLASS");
+    EXPECT_NE(name.find("\"Recording\""), std::string::npos) << name;
+    EXPECT_NE(name.find("\"RECORDING\""), std::string::npos) << name;
+    // With no window manager there is no frame: the outer size is the X window's.
+    const std::string geometry = xvfb::output("xdotool getwindowgeometry " + xid);
+    EXPECT_NE(geometry.find("Geometry: 533x584"), std::string::npos) << geometry;
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ(client.right, 533);
+    EXPECT_LT(client.bottom, 584);
+    EXPECT_GT(client.bottom, 584 - 60);
+}
+
+TEST_F(QtBackend, ClientAreaIsADoubleBufferedGlWindowThatPresentsFromOurLoop)
+{
+    std::unique_ptr<platform::GlSurface> surface = platform::window::createQtSurface(window);
+    ASSERT_NE(surface, nullptr);
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ(surface->pixelWidth(), client.right);
+    EXPECT_EQ(surface->pixelHeight(), client.bottom);
+    void* context = surface->createContext();
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(surface->makeCurrent(context));
+    GLint depthBits = 0;
+    GLint redBits = 0;
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetIntegerv(GL_RED_BITS, &redBits);
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    EXPECT_GE(depthBits, 16);
+    EXPECT_EQ(redBits, 8);
+    EXPECT_EQ(doubleBuffered, GL_TRUE);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_TRUE(surface->swapBuffers(context));
+    glFinish();
+    const std::string pixel =
+        xvfb::output("import -window " + xid + " -crop 1x1+100+300 -depth 8 txt:- 2>&1");
+    EXPECT_NE(pixel.find("#FF0000"), std::string::npos) << pixel;
+    surface->doneCurrent(context);
+    surface->deleteContext(context);
+}
+
+INT_PTR CALLBACK endingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return message == WM_INITDIALOG;
+}
+
+platform::DialogTemplate okDialog()
+{
+    platform::DialogTemplate t;
+    t.style = DS_SETFONT | DS_MODALFRAME | WS_CAPTION | WS_SYSMENU;
+    t.cx = 186;
+    t.cy = 91;
+    t.caption = "Probe";
+    t.pointSize = 8;
+    t.faceName = "MS Shell Dlg";
+    platform::DialogControl ok;
+    ok.classAtom = 0x0080;
+    ok.id = IDOK;
+    ok.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
+    ok.text = "OK";
+    ok.x = 71;
+    ok.y = 70;
+    ok.cx = 50;
+    ok.cy = 14;
+    t.controls.push_back(ok);
+    return t;
+}
+
+TEST_F(QtBackend, DialogKeysEndTheModalLoopAndTheOwnerGetsTheKeyboardBack)
+{
+    struct Case {
+        const char* key;
+        INT_PTR result;
+    };
+    for (const Case& c : {Case{"Escape", IDCANCEL}, Case{"Return", IDOK}}) {
+        // Sent once the dialog is on screen; the modal loop waits meanwhile.
+        ASSERT_EQ(xvfb::run(std::string("(xdotool search --sync --onlyvisible --name '^Probe$'"
+                                        " key ") + c.key + " 2>/dev/null &)"), 0);
+        alarm(30);  // a loop that never ends fails the test instead of hanging it
+        EXPECT_EQ(platform::runModalDialog(nullptr, okDialog(), {}, window, endingDialogProc, 0),
+                  c.result) << c.key;
+        alarm(0);
+    }
+    recording::clear();
+    ASSERT_EQ(xvfb::run("xdotool key Up"), 0);
+    ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_KEYUP).empty(); }));
+    EXPECT_EQ(recording::received(WM_KEYDOWN).front().wParam, WPARAM(VK_UP));
+}
+
+}  // namespace

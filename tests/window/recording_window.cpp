@@ -1,0 +1,117 @@
+#include "recording_window.h"
+
+#include <algorithm>
+
+#include "platform/linux/window/window_layer.h"
+
+namespace recording {
+namespace {
+
+POINT minTrackSize{0, 0};
+PAINTSTRUCT paintRecord{};
+
+LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    log().push_back({window, message, wParam, lParam});
+    switch (message) {
+    case WM_GETMINMAXINFO:
+        if (minTrackSize.x || minTrackSize.y)
+            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = minTrackSize;
+        return 0;
+    case WM_PAINT:
+        BeginPaint(window, &paintRecord);
+        EndPaint(window, &paintRecord);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+platform::MenuItem command(const char* text, UINT id)
+{
+    platform::MenuItem item;
+    item.text = text;
+    item.id = id;
+    return item;
+}
+
+platform::MenuItem popup(const char* text, std::vector<platform::MenuItem> children)
+{
+    platform::MenuItem item;
+    item.text = text;
+    item.id = 65535;
+    item.popup = true;
+    item.children = std::move(children);
+    return item;
+}
+
+}  // namespace
+
+std::vector<Received>& log()
+{
+    static std::vector<Received> entries;
+    return entries;
+}
+
+void clear()
+{
+    log().clear();
+}
+
+std::vector<UINT> messagesAmong(std::initializer_list<UINT> wanted)
+{
+    std::vector<UINT> result;
+    for (const Received& r : log()) {
+        if (std::find(wanted.begin(), wanted.end(), r.message) != wanted.end())
+            result.push_back(r.message);
+    }
+    return result;
+}
+
+std::vector<Received> received(UINT message)
+{
+    std::vector<Received> result;
+    for (const Received& r : log()) {
+        if (r.message == message)
+            result.push_back(r);
+    }
+    return result;
+}
+
+void registerClass(const platform::MenuTemplate* menu, POINT minTrack)
+{
+    minTrackSize = minTrack;
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = recordingProc;
+    windowClass.lpszClassName = "RECORDING";
+    platform::registerWindowClass(&windowClass, menu);
+}
+
+HWND createWindow(int outerWidth, int outerHeight)
+{
+    return CreateWindowExA(0, "RECORDING", "Recording", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
+                           outerWidth, outerHeight, nullptr, nullptr, nullptr, nullptr);
+}
+
+const PAINTSTRUCT& lastPaint()
+{
+    return paintRecord;
+}
+
+platform::MenuTemplate sampleMenu()
+{
+    platform::MenuTemplate menu;
+    menu.items.push_back(popup("&File", {command("E&xit", 105)}));
+    menu.items.push_back(popup("&Molecule", {popup("&Other", {command("&Water", 143)})}));
+    platform::MenuItem separator;
+    separator.type = MFT_SEPARATOR;
+    platform::MenuItem help = popup("&Help", {command("&Instructions", 162), separator,
+                                              command("&About ...", 104)});
+    help.type = MFT_RIGHTJUSTIFY;
+    menu.items.push_back(help);
+    return menu;
+}
+
+}  // namespace recording

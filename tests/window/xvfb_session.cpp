@@ -1,0 +1,103 @@
+#include "xvfb_session.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace xvfb {
+
+bool haveProgram(const char* name)
+{
+    return run(std::string("command -v ") + name + " >/dev/null 2>&1") == 0;
+}
+
+bool start(Session* session)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        // Goes when the test does, however the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        close(fds[0]);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDOUT_FILENO);
+        dup2(devnull, STDERR_FILENO);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    session->pid = pid;
+    // Xvfb writes the display number it chose once it accepts clients.
+    std::string number;
+    pollfd reader{fds[0], POLLIN, 0};
+    while (poll(&reader, 1, 20000) > 0) {
+        char c;
+        if (read(fds[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        stop(session);
+        return false;
+    }
+    session->display = std::atoi(number.c_str());
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        char runtime[] = "/tmp/kelvarin-xvfb-XXXXXX";
+        if (mkdtemp(runtime)) {
+            session->runtimeDir = runtime;
+            setenv("XDG_RUNTIME_DIR", runtime, 1);
+        }
+    }
+    return true;
+}
+
+void stop(Session* session)
+{
+    if (session->pid > 0) {
+        kill(session->pid, SIGTERM);
+        waitpid(session->pid, nullptr, 0);
+    }
+    session->pid = -1;
+    if (!session->runtimeDir.empty())
+        rmdir(session->runtimeDir.c_str());
+    session->runtimeDir.clear();
+}
+
+int run(const std::string& command)
+{
+    const int status = std::system(command.c_str());
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string output(const std::string& command)
+{
+    std::string result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[256];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.append(buffer, n);
+    pclose(pipe);
+    return result;
+}
+
+}  // namespace xvfb

@@ -1,0 +1,27 @@
+// A private X server for the tests that need a display: Xvfb on a display
+// number it picks itself, stopped with the test process.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace xvfb {
+
+struct Session {
+    pid_t pid = -1;
+    int display = -1;
+    std::string runtimeDir;  // made for Qt when the environment has none
+};
+
+// Starts Xvfb and points DISPLAY at it; false when it could not start.
+bool start(Session* session);
+void stop(Session* session);
+
+// Runs a command under the session's display; its exit status, or -1.
+int run(const std::string& command);
+// A command's standard output.
+std::string output(const std::string& command);
+
+bool haveProgram(const char* name);
+
+}  // namespace xvfb
