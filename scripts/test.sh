@@ -7,3 +7,7 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# The Windows build keeps compiling against the real Win32 headers.
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+cmake --build build-windows -j"$(nproc)" --target kelvarin

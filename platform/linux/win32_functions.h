@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/linux/win32_types.h"
+// Complete GDI object types, so HBITMAP and HFONT convert to HGDIOBJ as on Windows.
+#include "platform/linux/gdi_objects.h"
 
 // Clock (clock.cpp).
 DWORD timeGetTime(void);

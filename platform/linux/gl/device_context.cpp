@@ -1,0 +1,69 @@
+#include "platform/linux/gl/device_context.h"
+
+#include "platform/linux/gdi_objects.h"
+#include "platform/win32.h"
+
+namespace {
+
+// What a fresh device context has selected, as GDI gives every DC a font.
+HFONT__ systemFont = [] {
+    HFONT__ font;
+    font.height = 16;
+    font.weight = FW_BOLD;
+    font.faceName = "System";
+    return font;
+}();
+
+}  // namespace
+
+HDC platform::makeDeviceContext(HWND window, std::unique_ptr<GlSurface> surface)
+{
+    HDC dc = new HDC__;
+    dc->window = window;
+    dc->surface = std::move(surface);
+    dc->selectedObject = &systemFont;
+    return dc;
+}
+
+void platform::releaseDeviceContext(HDC dc)
+{
+    if (dc && dc == currentDeviceContext())
+        wglMakeCurrent(nullptr, nullptr);
+    delete dc;
+}
+
+bool platform::isStockObject(HGDIOBJ object)
+{
+    return object == &systemFont;
+}
+
+int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor)
+{
+    if (!dc || !dc->surface || !descriptor)
+        return 0;
+    // Every surface gives RGB colour with a depth buffer, no more than 24 colour bits.
+    const bool supported = (descriptor->dwFlags & PFD_SUPPORT_OPENGL) &&
+                           descriptor->iPixelType == PFD_TYPE_RGBA &&
+                           descriptor->cColorBits <= 24 && descriptor->cDepthBits <= 24 &&
+                           descriptor->cAccumBits == 0 && descriptor->cAuxBuffers == 0;
+    return supported ? 1 : 0;
+}
+
+BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor)
+{
+    if (!dc || format != 1)
+        return FALSE;
+    dc->pixelFormat = format;
+    if (descriptor)
+        dc->pixelFormatDescriptor = *descriptor;
+    return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
+{
+    if (!dc || !object)
+        return nullptr;
+    HGDIOBJ previous = dc->selectedObject;
+    dc->selectedObject = object;
+    return previous;
+}

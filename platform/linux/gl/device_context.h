@@ -1,0 +1,31 @@
+// The records behind HDC and HGLRC: a device context wraps the GL surface it
+// draws into, and a rendering context remembers the surface that made it.
+#pragma once
+
+#include <memory>
+
+#include "platform/linux/gl_surface.h"
+#include "platform/linux/win32_types.h"
+
+struct HDC__ {
+    HWND window = nullptr;
+    std::unique_ptr<platform::GlSurface> surface;
+    HGDIOBJ selectedObject = nullptr;
+    int pixelFormat = 0;
+    PIXELFORMATDESCRIPTOR pixelFormatDescriptor = {};
+};
+
+struct HGLRC__ {
+    platform::GlSurface* surface = nullptr;
+    void* context = nullptr;
+};
+
+namespace platform {
+
+// The font every device context starts with; DeleteObject leaves it alone.
+bool isStockObject(HGDIOBJ object);
+
+// The device context whose surface the current rendering context draws on.
+HDC currentDeviceContext();
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+// Offscreen device contexts: an EGL pbuffer on Mesa's surfaceless platform,
+// so tests and the snapshot tool draw with no display at all.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <memory>
+
+#include "platform/linux/gl/device_context.h"
+
+namespace {
+
+EGLDisplay surfacelessDisplay()
+{
+    static EGLDisplay display = [] {
+        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+            eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!getPlatformDisplay)
+            return EGL_NO_DISPLAY;
+        EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (d == EGL_NO_DISPLAY || !eglInitialize(d, nullptr, nullptr))
+            return EGL_NO_DISPLAY;
+        return d;
+    }();
+    return display;
+}
+
+// 8 bits per colour channel exactly, so colours read back as they were drawn
+// (EGL lists deeper formats first), no alpha, the least depth of at least 16 bits.
+EGLConfig chooseConfig(EGLDisplay display)
+{
+    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                             EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                             EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
+                             EGL_DEPTH_SIZE, 16, EGL_NONE};
+    EGLint count = 0;
+    if (!eglChooseConfig(display, wanted, nullptr, 0, &count) || count <= 0)
+        return nullptr;
+    std::unique_ptr<EGLConfig[]> configs(new EGLConfig[count]);
+    eglChooseConfig(display, wanted, configs.get(), count, &count);
+    EGLConfig best = nullptr;
+    EGLint bestDepth = 0;
+    for (EGLint i = 0; i < count; ++i) {
+        EGLint r = 0, g = 0, b = 0, a = 0, depth = 0;
+        eglGetConfigAttrib(display, configs[i], EGL_RED_SIZE, &r);
+        eglGetConfigAttrib(display, configs[i], EGL_GREEN_SIZE, &g);
+        eglGetConfigAttrib(display, configs[i], EGL_BLUE_SIZE, &b);
+        eglGetConfigAttrib(display, configs[i], EGL_ALPHA_SIZE, &a);
+        eglGetConfigAttrib(display, configs[i], EGL_DEPTH_SIZE, &depth);
+        if (r != 8 || g != 8 || b != 8 || a != 0)
+            continue;
+        if (!best || depth < bestDepth) {
+            best = configs[i];
+            bestDepth = depth;
+        }
+    }
+    return best;
+}
+
+class PbufferSurface : public platform::GlSurface {
+public:
+    PbufferSurface(EGLDisplay display, EGLConfig config, EGLSurface surface, int width, int height)
+        : display_(display), config_(config), surface_(surface), width_(width), height_(height)
+    {
+    }
+    ~PbufferSurface() override { eglDestroySurface(display_, surface_); }
+
+    void* createContext() override
+    {
+        eglBindAPI(EGL_OPENGL_API);
+        const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                     EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+        EGLContext context = eglCreateContext(display_, config_, EGL_NO_CONTEXT, attributes);
+        return context == EGL_NO_CONTEXT ? nullptr : context;
+    }
+    bool makeCurrent(void* context) override
+    {
+        return eglMakeCurrent(display_, surface_, surface_, static_cast<EGLContext>(context));
+    }
+    void doneCurrent(void*) override
+    {
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+    void deleteContext(void* context) override
+    {
+        eglDestroyContext(display_, static_cast<EGLContext>(context));
+    }
+    // A pbuffer has one buffer; what was drawn stays readable after the swap.
+    bool swapBuffers(void*) override { return eglSwapBuffers(display_, surface_); }
+    int pixelWidth() const override { return width_; }
+    int pixelHeight() const override { return height_; }
+
+private:
+    EGLDisplay display_;
+    EGLConfig config_;
+    EGLSurface surface_;
+    int width_;
+    int height_;
+};
+
+}  // namespace
+
+HDC platform::createOffscreenDeviceContext(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    EGLDisplay display = surfacelessDisplay();
+    if (display == EGL_NO_DISPLAY)
+        return nullptr;
+    EGLConfig config = chooseConfig(display);
+    if (!config)
+        return nullptr;
+    const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    EGLSurface surface = eglCreatePbufferSurface(display, config, size);
+    if (surface == EGL_NO_SURFACE)
+        return nullptr;
+    return makeDeviceContext(nullptr, std::make_unique<PbufferSurface>(display, config, surface,
+                                                                       width, height));
+}

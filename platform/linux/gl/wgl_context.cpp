@@ -1,0 +1,72 @@
+#include "platform/linux/gl/device_context.h"
+#include "platform/win32.h"
+
+namespace {
+
+// The program draws on one thread, so one current pair is enough.
+HDC currentDc = nullptr;
+HGLRC currentContext = nullptr;
+
+void releaseCurrent()
+{
+    if (currentContext && currentContext->surface)
+        currentContext->surface->doneCurrent(currentContext->context);
+    currentDc = nullptr;
+    currentContext = nullptr;
+}
+
+}  // namespace
+
+HGLRC wglCreateContext(HDC dc)
+{
+    // As with WGL, a context needs a pixel format set on the DC first.
+    if (!dc || !dc->surface || dc->pixelFormat == 0)
+        return nullptr;
+    void* context = dc->surface->createContext();
+    if (!context)
+        return nullptr;
+    HGLRC rc = new HGLRC__;
+    rc->surface = dc->surface.get();
+    rc->context = context;
+    return rc;
+}
+
+BOOL wglMakeCurrent(HDC dc, HGLRC rc)
+{
+    if (!rc) {
+        releaseCurrent();
+        return TRUE;
+    }
+    if (!dc || !dc->surface)
+        return FALSE;
+    if (!dc->surface->makeCurrent(rc->context))
+        return FALSE;
+    currentDc = dc;
+    currentContext = rc;
+    return TRUE;
+}
+
+BOOL wglDeleteContext(HGLRC rc)
+{
+    if (!rc)
+        return FALSE;
+    if (rc == currentContext)
+        releaseCurrent();
+    if (rc->surface)
+        rc->surface->deleteContext(rc->context);
+    delete rc;
+    return TRUE;
+}
+
+BOOL SwapBuffers(HDC dc)
+{
+    // Presents through the context current on this DC, the only one the program uses.
+    if (!dc || !dc->surface || dc != currentDc)
+        return FALSE;
+    return dc->surface->swapBuffers(currentContext->context) ? TRUE : FALSE;
+}
+
+HDC platform::currentDeviceContext()
+{
+    return currentDc;
+}

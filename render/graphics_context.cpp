@@ -1,0 +1,69 @@
+#include "render/graphics_context.h"
+
+#include "render/opengl.h"
+#include "render/projection.h"
+
+GraphicsContext graphicsContext = {nullptr, nullptr, 0, {0, 0}};
+
+namespace {
+
+constexpr int kGlyphCount = 96;
+constexpr int kFirstGlyph = 32;
+
+PIXELFORMATDESCRIPTOR sceneFormat()
+{
+    PIXELFORMATDESCRIPTOR descriptor = {};
+    descriptor.nSize = sizeof(PIXELFORMATDESCRIPTOR);
+    descriptor.nVersion = 1;
+    descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    descriptor.iPixelType = PFD_TYPE_RGBA;
+    descriptor.cColorBits = 24;
+    descriptor.cDepthBits = 16;
+    descriptor.iLayerType = PFD_MAIN_PLANE;
+    return descriptor;
+}
+
+}  // namespace
+
+void setUpGraphicsContext(HDC deviceContext, HGLRC* renderingContext, int width, int height)
+{
+    const PIXELFORMATDESCRIPTOR descriptor = sceneFormat();
+    const int format = ChoosePixelFormat(deviceContext, &descriptor);
+    SetPixelFormat(deviceContext, format, &descriptor);
+
+    *renderingContext = wglCreateContext(deviceContext);
+    wglMakeCurrent(deviceContext, *renderingContext);
+
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, perspectiveAspect(width, height), 0.5, 500.0);
+
+    graphicsContext.fontListBase = glGenLists(kGlyphCount);
+
+    HFONT font = CreateFontA(24, 10, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, "Arial");
+    HGDIOBJ previousFont = SelectObject(deviceContext, font);
+    wglUseFontBitmapsA(deviceContext, kFirstGlyph, kGlyphCount, graphicsContext.fontListBase);
+    SelectObject(deviceContext, previousFont);
+    DeleteObject(font);
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void tearDownGraphicsContext(HGLRC renderingContext)
+{
+    glDeleteLists(graphicsContext.fontListBase, kGlyphCount);
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(renderingContext);
+}
+
+void setViewport(int x, int y, int width, int height)
+{
+    // Size messages arrive while the window is created, before there is a context.
+    if (!graphicsContext.renderingContext)
+        return;
+    glViewport(x, y, width, height);
+}

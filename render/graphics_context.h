@@ -1,0 +1,29 @@
+// The OpenGL context bound to the main window, the fixed scene state and the
+// two bitmap textures.
+#pragma once
+
+#include "platform/win32.h"
+
+struct GraphicsContext {
+    HDC deviceContext;
+    HGLRC renderingContext;
+    // First of 96 glyph lists: list fontListBase + (c - 32) draws character c.
+    unsigned int fontListBase;
+    // Texture names: [0] holds bitmap 129, [1] bitmap 130.
+    unsigned int textures[2];
+};
+
+extern GraphicsContext graphicsContext;
+
+void createGraphicsContext(HWND window, HDC* deviceContext, HGLRC* renderingContext, int width,
+                           int height);
+void initScene();
+// Ends the program with a message when the bitmap cannot be loaded.
+void loadBitmapTexture(unsigned int* names, int resourceId, int index);
+void setViewport(int x, int y, int width, int height);
+void destroyGraphicsContext(HWND window, HDC deviceContext, HGLRC renderingContext);
+
+// The steps of creation and teardown that need only a device context, for
+// drawing offscreen where there is no window to take one from.
+void setUpGraphicsContext(HDC deviceContext, HGLRC* renderingContext, int width, int height);
+void tearDownGraphicsContext(HGLRC renderingContext);

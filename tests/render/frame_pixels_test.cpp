@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "platform/linux/gdi_objects.h"
+#include "platform/linux/gl/glyph_face.h"
+#include "render/element_colours.h"
+#include "render/frame.h"
+#include "render/graphics_context.h"
+#include "render/opengl.h"
+#include "render/viewport.h"
+#include "tests/render/offscreen_scene.h"
+#include "view/view_state.h"
+
+namespace {
+
+const Molecule kEmptyRoom("", 0, nullptr, nullptr);
+
+class FramePixels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedView = viewState;
+        viewState.yaw = 0;
+        viewState.pitch = 0;
+        viewState.distance = 50;
+        viewState.currentMolecule = &kEmptyRoom;
+        if (!openScene(&scene, 525, 530))
+            GTEST_SKIP() << "no offscreen OpenGL";
+    }
+    void TearDown() override
+    {
+        closeScene(&scene);
+        viewState = savedView;
+        createAtomQuadric = savedQuadricSource;
+    }
+    void draw(double distance, const Molecule* molecule)
+    {
+        viewState.distance = distance;
+        viewState.currentMolecule = molecule;
+        renderFrame(scene.dc);
+    }
+    OffscreenScene scene;
+    ViewState savedView;
+    GLUquadric* (*savedQuadricSource)() = createAtomQuadric;
+};
+
+struct RoomCase {
+    double distance;
+    int x, y;
+    Rgb expected;
+    const char* what;
+};
+
+TEST_F(FramePixels, RoomFacesShowTheirExactColoursAndNearWallsAreCulled)
+{
+    // In 525 x 530 the viewport is the whole client area; the eye looks at
+    // the vertical corner of the two far walls.
+    const RoomCase cases[] = {
+        {50, 20, 265, kWallX, "X1 wall on the left"},
+        {50, 505, 265, kWallZ, "Z1 wall on the right"},
+        {50, 262, 520, kFloorAndCeiling, "ceiling at the top"},
+        {50, 262, 10, kFloorAndCeiling, "floor at the bottom"},
+        // Outside the room the X0 and Z0 walls are seen from behind: culled,
+        // else the X0 wall would cover the right and the Z0 wall the left.
+        {75, 20, 265, kWallX, "X1 wall through the missing Z0 wall"},
+        {75, 505, 265, kWallZ, "Z1 wall through the missing X0 wall"},
+        {75, 262, 520, kFloorAndCeiling, "ceiling outside"},
+        {-75, 20, 265, kWallX, "X0 wall through the missing Z1 wall"},
+        {-75, 505, 265, kWallZ, "Z0 wall through the missing X1 wall"},
+        {-75, 262, 10, kFloorAndCeiling, "floor from the other side"},
+    };
+    for (const RoomCase& c : cases) {
+        draw(c.distance, &kEmptyRoom);
+        const Rgb p = pixelAt(c.x, c.y);
+        EXPECT_EQ(p, c.expected) << c.what << " at distance " << c.distance << ": got " << p.r
+                                 << "," << p.g << "," << p.b;
+    }
+}
+
+TEST_F(FramePixels, DistanceZeroKeepsTheViewOfTheSideTheEyeCameFrom)
+{
+    for (double from : {50.0, -50.0}) {
+        draw(from, &kEmptyRoom);
+        GLdouble before[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, before);
+        draw(0.0, &kEmptyRoom);
+        GLdouble at[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, at);
+        for (int i = 0; i < 16; ++i) {
+            ASSERT_TRUE(std::isfinite(at[i])) << "element " << i << " from " << from;
+            if (i < 12) {  // the rotation: the same viewing direction
+                EXPECT_NEAR(at[i], before[i], 1e-6) << "element " << i << " from " << from;
+            }
+        }
+        EXPECT_EQ(pixelAt(20, 265), kWallX) << "from " << from;
+        EXPECT_EQ(pixelAt(505, 265), kWallZ) << "from " << from;
+    }
+}
+
+// The rectangle of exactly black pixels in a box, or an empty one.
+struct Ink {
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1, count = 0;
+};
+
+Ink blackIn(int x0, int y0, int x1, int y1)
+{
+    Ink ink;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (pixelAt(x, y) != kBlack)
+                continue;
+            ink.minX = std::min(ink.minX, x);
+            ink.maxX = std::max(ink.maxX, x);
+            ink.minY = std::min(ink.minY, y);
+            ink.maxY = std::max(ink.maxY, y);
+            ++ink.count;
+        }
+    }
+    return ink;
+}
+
+// How far right of the pen position the glyph's ink starts, in the label font.
+int leftBearing(char c)
+{
+    HFONT__ font;
+    font.height = 24;
+    font.width = 10;
+    font.weight = FW_BOLD;
+    font.faceName = "Arial";
+    platform::GlyphCell cell;
+    FT_Face face = platform::openGlyphFace(font, &cell);
+    if (!face)
+        return -1000;
+    FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_TARGET_MONO | FT_LOAD_RENDER);
+    const int left = face->glyph->bitmap_left;
+    platform::closeGlyphFace(face);
+    return left;
+}
+
+TEST_F(FramePixels, LabelIsBlackWithItsBaselineAtThePlacedPosition)
+{
+    // The first letter has no descender, so its lowest ink row is the baseline.
+    struct Case {
+        const char* name;
+        int clientWidth, clientHeight;
+        int rasterX, rasterY;
+    };
+    const Case cases[] = {
+        {"Water", 525, 530, 236, 454},
+        {"Phosphatidyl Ethanolamine Phospholipid", 533, 584, 75, 484},
+    };
+    for (const Case& c : cases) {
+        closeScene(&scene);
+        ASSERT_TRUE(openScene(&scene, c.clientWidth, c.clientHeight));
+        const Molecule named(c.name, 0, nullptr, nullptr);
+        draw(50, &named);
+        const Ink first = blackIn(c.rasterX - 4, c.rasterY - 8, c.rasterX + 9, c.rasterY + 24);
+        ASSERT_GT(first.count, 20) << c.name;
+        EXPECT_EQ(first.minY, c.rasterY) << c.name;
+        EXPECT_EQ(first.minX, c.rasterX + leftBearing(c.name[0])) << c.name;
+        EXPECT_LE(first.maxY, c.rasterY + 18) << c.name;
+        // Nothing of the label left of its start.
+        EXPECT_EQ(blackIn(0, c.rasterY - 8, c.rasterX, c.rasterY + 24).count, 0) << c.name;
+    }
+}
+
+TEST_F(FramePixels, LabelStaysInFrontOfAtomsBehindIt)
+{
+    const Molecule water("Water", 0, nullptr, nullptr);
+    draw(50, &water);
+    const Ink alone = blackIn(226, 444, 310, 480);
+    ASSERT_GT(alone.count, 50);
+
+    // Atoms 20 units in front of the eye, right behind the label on screen.
+    GLdouble modelview[16], projection[16];
+    GLint box[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, box);
+    const double near = 0.5, far = 500.0, eyeDistance = 20.0;
+    const double depth = (far / (far - near)) * (1.0 - near / eyeDistance);
+    std::vector<AtomPosition> atoms;
+    for (int x = alone.minX; x <= alone.maxX + 8; x += 8) {
+        AtomPosition p;
+        gluUnProject(x, (alone.minY + alone.maxY) / 2.0, depth, modelview, projection, box, &p.x,
+                     &p.y, &p.z);
+        atoms.push_back(p);
+    }
+    const std::string letters(atoms.size(), 'H');
+    const Molecule behind("Water", static_cast<int>(atoms.size()), atoms.data(), letters.c_str());
+    draw(50, &behind);
+
+    const Ink covered = blackIn(226, 444, 310, 480);
+    EXPECT_EQ(covered.count, alone.count);
+    EXPECT_EQ(covered.minX, alone.minX);
+    EXPECT_EQ(covered.maxY, alone.maxY);
+    // Around the glyphs the atoms now show, not the ceiling.
+    const Rgb between = pixelAt(alone.minX - 1, alone.minY - 2);
+    EXPECT_NE(between, kFloorAndCeiling);
+    EXPECT_GT(between.r, 150);
+    EXPECT_EQ(between.r, between.b);
+}
+
+TEST_F(FramePixels, AtomsTakeTheirElementColour)
+{
+    // One atom at the centre seen from distance 10; a pixel off its centre
+    // is lit at less than full strength, so no channel saturates and every
+    // element colour shows scaled by the same factor.
+    const AtomPosition centre[] = {{0, 0, 0}};
+    auto litPixel = [&](char letter) {
+        const char letters[1] = {letter};
+        const Molecule one("", 1, centre, letters);
+        draw(10, &one);
+        return pixelAt(262 + 30, 265);
+    };
+    const Rgb white = litPixel('H');
+    ASSERT_GT(white.r, 60);
+    ASSERT_LT(white.r, 250);
+    const double k = white.r / 223.0;
+    for (char letter : {'C', 'H', 'N', 'O', 'P', 'X', 'Y', 'c', '?'}) {
+        const Rgb p = litPixel(letter);
+        const ElementColour e = elementColour(letter);
+        EXPECT_NEAR(p.r, e.red * k, 2.0) << letter;
+        EXPECT_NEAR(p.g, e.green * k, 2.0) << letter;
+        EXPECT_NEAR(p.b, e.blue * k, 2.0) << letter;
+    }
+    EXPECT_EQ(litPixel('P'), litPixel('O'));
+    EXPECT_EQ(litPixel('X'), litPixel('Y'));
+    const Rgb yellow = litPixel('X');
+    EXPECT_EQ(yellow.r, yellow.g);
+    EXPECT_LT(yellow.b, yellow.r / 3);
+}
+
+TEST_F(FramePixels, WithoutAQuadricTheFrameHasNoAtoms)
+{
+    const AtomPosition centre[] = {{0, 0, 0}};
+    const Molecule one("", 1, centre, "O");
+    draw(10, &one);
+    ASSERT_NE(pixelAt(262, 265), kWallX);
+    ASSERT_NE(pixelAt(262, 265), kWallZ);
+
+    createAtomQuadric = [] { return static_cast<GLUquadric*>(nullptr); };
+    draw(10, &one);
+    const Rgb p = pixelAt(258, 265);
+    EXPECT_EQ(p, kWallX);
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, 1);
+}
+
+}  // namespace

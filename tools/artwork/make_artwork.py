@@ -1,0 +1,190 @@
+#!/usr/bin/python3
+"""Draws the viewer's icon and its two bitmaps and writes them into resources/.
+
+Run with Debian's own interpreter (python3-pil, fonts-liberation2):
+    /usr/bin/python3 tools/artwork/make_artwork.py
+The output is deterministic; the files are committed so a build needs no PIL.
+The .ico and .bmp bytes are written here rather than by PIL so their layout is
+exactly the one the resource script and the reader expect.
+"""
+import math
+import os
+import struct
+
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = os.path.join(ROOT, "resources")
+FONTS = "/usr/share/fonts/truetype/liberation2"
+PIXELS_PER_METRE = 3780
+
+FRAME_SIZE = (525, 530)
+FRAME_VIEW = (14, 53, 509, 415)  # black centre, inclusive, from the top left
+MASK_SIZE = (507, 512)
+MASK_VIEW = (14, 52, 493, 402)  # white rounded rectangle, inclusive
+MASK_RADIUS = 22
+SUPERSAMPLE = 4
+
+
+def font(name, size):
+    return ImageFont.truetype(os.path.join(FONTS, name), size)
+
+
+def info_header(width, height, image_bytes, ppm):
+    return struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, image_bytes, ppm, ppm, 0, 0)
+
+
+def bgr_rows_bottom_up(image):
+    """24-bit BGR rows, bottom row first, each padded to a multiple of 4 bytes."""
+    width, height = image.size
+    raw = image.convert("RGB").tobytes()
+    stride = (width * 3 + 3) & ~3
+    padding = b"\0" * (stride - width * 3)
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = bytearray(raw[y * width * 3:(y + 1) * width * 3])
+        row[0::3], row[2::3] = row[2::3], row[0::3]
+        rows.append(bytes(row) + padding)
+    return b"".join(rows)
+
+
+def write_bmp(path, image):
+    width, height = image.size
+    pixels = bgr_rows_bottom_up(image)
+    header = info_header(width, height, len(pixels), PIXELS_PER_METRE)
+    offset = 14 + len(header)
+    with open(path, "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset))
+        f.write(header + pixels)
+
+
+def write_ico(path, image):
+    """One 48x48 24-bit image with its 1-bit AND mask (set where transparent)."""
+    width, height = image.size
+    rgba = image.convert("RGBA")
+    opaque = [rgba.getpixel((x, y))[3] >= 128 for y in range(height) for x in range(width)]
+    colour = Image.new("RGB", image.size)
+    colour.paste(rgba, mask=Image.eval(rgba.getchannel("A"), lambda a: 255 if a >= 128 else 0))
+    xor_bytes = bgr_rows_bottom_up(colour)
+    mask_stride = ((width + 31) // 32) * 4
+    and_bytes = bytearray()
+    for y in range(height - 1, -1, -1):
+        row = bytearray(mask_stride)
+        for x in range(width):
+            if not opaque[y * width + x]:
+                row[x // 8] |= 0x80 >> (x % 8)
+        and_bytes += row
+    body = info_header(width, height * 2, len(xor_bytes) + len(and_bytes), 0) + xor_bytes + bytes(and_bytes)
+    assert len(body) == 7336
+    with open(path, "wb") as f:
+        f.write(struct.pack("<HHH", 0, 1, 1))
+        f.write(struct.pack("<BBBBHHII", width, height, 0, 0, 1, 24, len(body), 6 + 16))
+        f.write(body)
+
+
+def write_theme_png(path, image):
+    """The icon for desktop icon themes: the same picture, with the .ico's mask as alpha."""
+    rgba = image.convert("RGBA")
+    alpha = Image.eval(rgba.getchannel("A"), lambda a: 255 if a >= 128 else 0)
+    colour = Image.new("RGBA", image.size, (0, 0, 0, 0))
+    colour.paste(rgba.convert("RGB"), mask=alpha)
+    colour.putalpha(alpha)
+    colour.save(path, "PNG", optimize=True)
+
+
+def shaded_ball(draw, cx, cy, r, rgb):
+    """A lit sphere: concentric discs that brighten towards an upper-left highlight."""
+    steps = max(8, int(r))
+    for i in range(steps, 0, -1):
+        t = i / steps
+        shade = 0.35 + 0.65 * (1 - t) ** 0.6
+        c = tuple(min(255, int(v * shade + 255 * max(0.0, 0.55 - t) * 0.9)) for v in rgb)
+        ox = cx - r * 0.35 * (1 - t)
+        oy = cy - r * 0.35 * (1 - t)
+        rr = r * t
+        draw.ellipse((ox - rr, oy - rr, ox + rr, oy + rr), fill=c + (255,))
+
+
+def draw_molecule(draw, atoms, bonds, scale, bond_width):
+    for a, b in bonds:
+        (x1, y1, _, _), (x2, y2, _, _) = atoms[a], atoms[b]
+        draw.line((x1 * scale, y1 * scale, x2 * scale, y2 * scale), fill=(90, 90, 96, 255), width=int(bond_width * scale))
+    for x, y, r, rgb in sorted(atoms, key=lambda atom: atom[2]):
+        shaded_ball(draw, x * scale, y * scale, r * scale, rgb)
+
+
+# A water-like molecule with a carbon arm: reads as ball-and-stick at 48 px.
+ICON_ATOMS = [
+    (24, 24, 9, (214, 40, 40)),     # red centre
+    (7.5, 9, 6, (235, 235, 240)),   # white
+    (40.5, 9, 6, (235, 235, 240)),  # white
+    (24, 41.5, 6, (60, 110, 220)),  # blue
+]
+ICON_BONDS = [(0, 1), (0, 2), (0, 3)]
+
+
+def make_icon():
+    big = Image.new("RGBA", (48 * SUPERSAMPLE, 48 * SUPERSAMPLE), (0, 0, 0, 0))
+    draw_molecule(ImageDraw.Draw(big), ICON_ATOMS, ICON_BONDS, SUPERSAMPLE, 4.5)
+    return big.resize((48, 48), Image.LANCZOS)
+
+
+def centred_text(draw, y, text, fnt, fill, width):
+    left, _, right, _ = draw.textbbox((0, 0), text, font=fnt)
+    draw.text(((width - (right - left)) / 2 - left, y), text, font=fnt, fill=fill)
+
+
+def make_frame():
+    width, height = FRAME_SIZE
+    img = Image.new("RGB", FRAME_SIZE, (28, 44, 86))
+    draw = ImageDraw.Draw(img)
+    for y in range(height):  # a vertical gradient behind everything
+        t = y / (height - 1)
+        draw.line((0, y, width, y), fill=(int(24 + 30 * t), int(40 + 26 * t), int(92 - 20 * t)))
+    left, top, right, bottom = FRAME_VIEW
+    draw.rectangle((3, 3, width - 4, top - 5), fill=(18, 30, 66), outline=(196, 168, 92), width=2)
+    title = font("LiberationSerif-Bold.ttf", 34)
+    centred_text(draw, 5, "Kelvarin", title, (240, 222, 160), width)
+    small = ImageDraw.Draw(img)
+    for cx in (36, width - 37):  # tiny molecules either side of the title
+        atoms = [(cx, 24, 8, (214, 40, 40)), (cx - 12, 15, 5, (235, 235, 240)), (cx + 12, 15, 5, (235, 235, 240))]
+        draw_molecule(small, atoms, [(0, 1), (0, 2)], 1, 3)
+    draw.rectangle((left - 3, top - 3, right + 3, bottom + 3), fill=(196, 168, 92))
+    draw.rectangle((left - 1, top - 1, right + 1, bottom + 1), fill=(110, 90, 44))
+    draw.rectangle((left, top, right, bottom), fill=(0, 0, 0))
+    panel = (left, bottom + 10, right, height - 8)
+    draw.rounded_rectangle(panel, radius=10, fill=(238, 230, 206), outline=(196, 168, 92), width=2)
+    heading = font("LiberationSans-Bold.ttf", 17)
+    body = font("LiberationSans-Regular.ttf", 15)
+    x0 = panel[0] + 16
+    y = panel[1] + 8
+    draw.text((x0, y), "Directions", font=heading, fill=(60, 40, 16))
+    y += 24
+    for line in ("Pick a molecule from the Molecule menu.",
+                 "Turn it with the arrow keys.",
+                 "Zoom in and out with the left and right mouse buttons."):
+        draw.ellipse((x0, y + 6, x0 + 6, y + 12), fill=(214, 40, 40))
+        draw.text((x0 + 14, y), line, font=body, fill=(30, 30, 40))
+        y += 20
+    return img
+
+
+def make_mask():
+    s = SUPERSAMPLE
+    big = Image.new("L", (MASK_SIZE[0] * s, MASK_SIZE[1] * s), 0)
+    left, top, right, bottom = MASK_VIEW
+    ImageDraw.Draw(big).rounded_rectangle(
+        (left * s, top * s, (right + 1) * s - 1, (bottom + 1) * s - 1), radius=MASK_RADIUS * s, fill=255)
+    return big.reduce(s).convert("RGB")
+
+
+def main():
+    icon = make_icon()
+    write_ico(os.path.join(OUT, "kelvarin.ico"), icon)
+    write_theme_png(os.path.join(OUT, "kelvarin.png"), icon)
+    write_bmp(os.path.join(OUT, "frame.bmp"), make_frame())
+    write_bmp(os.path.join(OUT, "frame_mask.bmp"), make_mask())
+
+
+if __name__ == "__main__":
+    main()

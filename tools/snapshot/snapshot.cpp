@@ -1,0 +1,85 @@
+// kelvarin-snapshot: draws, offscreen and with the viewer's own code, the
+// frame the viewer shows in a client area of the given size, and saves it as PNG.
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/resize_rule.h"
+#include "molecules/molecule_table.h"
+#include "platform/linux/gl_surface.h"
+#include "render/frame.h"
+#include "render/frame_capture.h"
+#include "render/graphics_context.h"
+#include "render/viewport.h"
+#include "tools/snapshot/snapshot_options.h"
+#include "view/view_state.h"
+
+namespace {
+
+bool writePng(const std::string& path, int width, int height,
+              const std::vector<unsigned char>& rgb)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    const bool written =
+        png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr) != 0;
+    if (!written)
+        std::fprintf(stderr, "kelvarin-snapshot: cannot write %s: %s\n", path.c_str(),
+                     image.message);
+    png_image_free(&image);
+    return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    SnapshotOptions options;
+    std::string error;
+    if (!parseSnapshotOptions(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "kelvarin-snapshot: %s\n%s", error.c_str(), kSnapshotUsage);
+        return 2;
+    }
+
+    // The viewport the viewer's size message fits to this client area.
+    const RECT client = {0, 0, options.width, options.height};
+    const ViewportRect fitted = fitViewportToClient(client);
+    viewport.clientRect = client;
+    viewport.x = fitted.x;
+    viewport.y = fitted.y;
+    viewport.width = fitted.width;
+    viewport.height = fitted.height;
+
+    HDC dc = platform::createOffscreenDeviceContext(options.width, options.height);
+    if (!dc) {
+        std::fputs("kelvarin-snapshot: no offscreen OpenGL (EGL surfaceless pbuffer) available\n",
+                   stderr);
+        return 1;
+    }
+    graphicsContext.deviceContext = dc;
+    setUpGraphicsContext(dc, &graphicsContext.renderingContext, viewport.width, viewport.height);
+    if (!graphicsContext.renderingContext) {
+        std::fputs("kelvarin-snapshot: cannot create an OpenGL context\n", stderr);
+        platform::releaseDeviceContext(dc);
+        return 1;
+    }
+    initScene();
+    setViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+
+    selectMolecule(options.molecule);
+    viewState.yaw = options.yaw;
+    viewState.pitch = options.pitch;
+    viewState.distance = options.distance;
+    renderFrame(dc);
+    const std::vector<unsigned char> pixels = readFramePixels(options.width, options.height);
+
+    tearDownGraphicsContext(graphicsContext.renderingContext);
+    platform::releaseDeviceContext(dc);
+
+    return writePng(options.outputPath, options.width, options.height, pixels) ? 0 : 1;
+}
