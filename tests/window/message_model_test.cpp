@@ -348,4 +348,17 @@ TEST_F(MessageModel, MessagesToADestroyedWindowAreDropped)
     EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 0);
 }
 
+TEST_F(MessageModel, WindowDeviceContextIsOffscreenAndBeginPaintHandsItBack)
+{
+    HWND window = shownWindow();
+    HDC dc = GetDC(window);
+    if (!dc)
+        GTEST_SKIP() << "no offscreen OpenGL";
+    InvalidateRect(window, nullptr, FALSE);
+    PAINTSTRUCT paint;
+    EXPECT_EQ(BeginPaint(window, &paint), dc);
+    EndPaint(window, &paint);
+    EXPECT_EQ(ReleaseDC(window, dc), 1);
+}
+
 }  // namespace

@@ -78,14 +78,20 @@ std::vector<Received> received(UINT message)
     return result;
 }
 
-void registerClass(const platform::MenuTemplate* menu, POINT minTrack)
+WNDCLASSEXA classInfo()
 {
-    minTrackSize = minTrack;
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = recordingProc;
     windowClass.lpszClassName = "RECORDING";
+    return windowClass;
+}
+
+void registerClass(const platform::MenuTemplate* menu, POINT minTrack)
+{
+    minTrackSize = minTrack;
+    const WNDCLASSEXA windowClass = classInfo();
     platform::registerWindowClass(&windowClass, menu);
 }
 

@@ -28,6 +28,8 @@ std::vector<Received> received(UINT message);
 // `minTrack` when it is non-zero, paints with BeginPaint/EndPaint and leaves
 // the rest to DefWindowProcA.
 void registerClass(const platform::MenuTemplate* menu = nullptr, POINT minTrack = {0, 0});
+// The class record registerClass uses, for RegisterClassExA itself.
+WNDCLASSEXA classInfo();
 HWND createWindow(int outerWidth = 533, int outerHeight = 584);
 
 // The last PAINTSTRUCT a paint of the recording procedure got.
