@@ -54,6 +54,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     MINMAXINFO limits = defaultMinMaxInfo();
     SendMessageA(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     window->minTrackSize = limits.ptMinTrackSize;
+    // A width left to the system leaves the height to it too, as in Win32.
     window->outerWidth = clampTo(width == CW_USEDEFAULT ? kDefaultOuterWidth : width,
                                  limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x);
     window->outerHeight = clampTo(width == CW_USEDEFAULT ? kDefaultOuterHeight : height,

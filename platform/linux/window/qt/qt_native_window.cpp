@@ -360,7 +360,6 @@ bool QtMainWindow::event(QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
-    case QEvent::Expose:
         // The window manager's frame becomes known after the first show: keep
         // the outer size the frame was assumed to give.
         if (windowHandle() && isVisible() && windowHandle()->frameMargins() != native_->assumedFrame) {
