@@ -173,7 +173,9 @@ TEST_F(ModalDialog, QuitWhileADialogRunsEndsItAndStaysQueued)
 
 TEST_F(ModalDialog, ScriptedMessageBoxIsRecordedAndAnsweredWithOk)
 {
+    testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBoxA(nullptr, "Couldn't load bitmap!", "Error!", MB_OK), IDOK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error!: Couldn't load bitmap!\n");
     ASSERT_EQ(source->messageBoxes().size(), 1u);
     EXPECT_EQ(source->messageBoxes()[0].text, "Couldn't load bitmap!");
     EXPECT_EQ(source->messageBoxes()[0].caption, "Error!");

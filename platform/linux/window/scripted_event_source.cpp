@@ -1,5 +1,7 @@
 #include "platform/linux/window/scripted_event_source.h"
 
+#include <cstdio>
+
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/modal_dialog.h"
@@ -193,6 +195,8 @@ void ScriptedEventSource::activateWindow(HWND window)
 int ScriptedEventSource::messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     messageBoxes_.push_back({owner, text, caption, type});
+    // Also on stderr, for a test that watches a process end after the box.
+    std::fprintf(stderr, "%s: %s\n", caption, text);
     return IDOK;
 }
 

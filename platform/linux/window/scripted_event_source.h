@@ -54,6 +54,8 @@ public:
     // Steps that found no window to act on (e.g. a dialog step with no dialog).
     int missedSteps() const { return missedSteps_; }
 
+    // Message boxes are answered with IDOK at once and also written to
+    // stderr as "caption: text".
     struct MessageBoxCall {
         HWND owner;
         std::string text;
