@@ -34,4 +34,8 @@ void releaseDeviceContext(HDC dc);
 // tool; null where no offscreen GL is available.
 HDC createOffscreenDeviceContext(int width, int height);
 
+// Frames presented by SwapBuffers since the program started, over all device
+// contexts; tests count frames with it.
+long presentedFrameCount();
+
 }  // namespace platform

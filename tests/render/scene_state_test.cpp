@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/linux/gl_surface.h"
+#include "platform/linux/window/window_layer.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"
 #include "render/opengl.h"
@@ -212,14 +213,13 @@ TEST_F(SceneState, NothingHappensBeforeThereIsAContext)
 
 TEST_F(SceneState, MissingBitmapShowsTheMessageAndExitsWithZero)
 {
-#ifdef KELVARIN_INTERIM_MESSAGE_BOX
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The scripted window system answers message boxes at once and reports
+    // each one on stderr as "caption: text".
+    platform::useScriptedEventSource();
     unsigned int names[2] = {0, 0};
     EXPECT_EXIT(loadBitmapTexture(names, 131, 0), ::testing::ExitedWithCode(0),
                 "Error!: Couldn't load bitmap!");
-#else
-    GTEST_SKIP() << "needs a message box that reports where a test can see it";
-#endif
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ namespace {
 // The program draws on one thread, so one current pair is enough.
 HDC currentDc = nullptr;
 HGLRC currentContext = nullptr;
+long presentedFrames = 0;
 
 void releaseCurrent()
 {
@@ -63,7 +64,15 @@ BOOL SwapBuffers(HDC dc)
     // Presents through the context current on this DC, the only one the program uses.
     if (!dc || !dc->surface || dc != currentDc)
         return FALSE;
-    return dc->surface->swapBuffers(currentContext->context) ? TRUE : FALSE;
+    if (!dc->surface->swapBuffers(currentContext->context))
+        return FALSE;
+    ++presentedFrames;
+    return TRUE;
+}
+
+long platform::presentedFrameCount()
+{
+    return presentedFrames;
 }
 
 HDC platform::currentDeviceContext()

@@ -12,6 +12,24 @@ namespace platform {
 
 using namespace window;
 
+namespace {
+
+// A step aimed at no window in particular goes to the first top-level window
+// alive when the step is taken, so a script can be queued before the window
+// it drives exists.
+HWND target(HWND window)
+{
+    if (window)
+        return window;
+    for (HWND w : liveWindows()) {
+        if (!w->owner)
+            return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void ScriptedEventSource::step(std::function<void()> action)
 {
     steps_.push_back(std::move(action));
@@ -25,6 +43,11 @@ void ScriptedEventSource::toDialog(std::function<void(HWND)> action)
         else
             ++missedSteps_;
     });
+}
+
+void ScriptedEventSource::call(std::function<void()> action)
+{
+    step(std::move(action));
 }
 
 void ScriptedEventSource::runNext()
@@ -43,26 +66,26 @@ void ScriptedEventSource::keyDown(HWND window, UINT virtualKey, int repeats, uns
     const LPARAM base = 1 | (alt ? kKeyAltDown : 0);
     for (int i = 0; i <= repeats; ++i) {
         const LPARAM lParam = base | (i > 0 ? kKeyWasDown : 0);
-        step([=] { postInput(window, message, virtualKey, lParam, character); });
+        step([=] { postInput(target(window), message, virtualKey, lParam, character); });
     }
 }
 
 void ScriptedEventSource::keyUp(HWND window, UINT virtualKey, bool alt)
 {
     const LPARAM lParam = 1 | kKeyWasDown | kKeyReleased | (alt ? kKeyAltDown : 0);
-    step([=] { postInput(window, alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, lParam); });
+    step([=] { postInput(target(window), alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, lParam); });
 }
 
 void ScriptedEventSource::character(HWND window, unsigned character)
 {
-    step([=] { postInput(window, WM_CHAR, character, 1); });
+    step([=] { postInput(target(window), WM_CHAR, character, 1); });
 }
 
 void ScriptedEventSource::buttonDown(HWND window, Button button, int x, int y)
 {
     const bool left = button == Button::left;
     step([=] {
-        postInput(window, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN,
+        postInput(target(window), left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN,
                   left ? kMouseLeft : kMouseRight, MAKELPARAM(x, y));
     });
 }
@@ -70,35 +93,35 @@ void ScriptedEventSource::buttonDown(HWND window, Button button, int x, int y)
 void ScriptedEventSource::buttonUp(HWND window, Button button, int x, int y)
 {
     const bool left = button == Button::left;
-    step([=] { postInput(window, left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, MAKELPARAM(x, y)); });
+    step([=] { postInput(target(window), left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, MAKELPARAM(x, y)); });
 }
 
 void ScriptedEventSource::resize(HWND window, int clientWidth, int clientHeight)
 {
     step([=] {
-        HWND__* w = liveWindow(window);
+        HWND__* w = liveWindow(target(window));
         if (!w) {
             ++missedSteps_;
             return;
         }
         w->outerWidth += clientWidth - w->client.right;
         w->outerHeight += clientHeight - w->client.bottom;
-        clientResized(window, clientWidth, clientHeight, SIZE_RESTORED, true);
+        clientResized(w, clientWidth, clientHeight, SIZE_RESTORED, true);
     });
 }
 
 void ScriptedEventSource::expose(HWND window)
 {
-    step([=] { InvalidateRect(window, nullptr, TRUE); });
+    step([=] { InvalidateRect(target(window), nullptr, TRUE); });
 }
 
 // The close box and the menu are input: a disabled window ignores them.
 void ScriptedEventSource::closeBox(HWND window)
 {
     step([=] {
-        const HWND__* w = liveWindow(window);
+        HWND__* w = liveWindow(target(window));
         if (w && w->enabled)
-            PostMessageA(window, WM_CLOSE, 0, 0);
+            PostMessageA(w, WM_CLOSE, 0, 0);
         else
             ++missedSteps_;
     });
@@ -107,9 +130,9 @@ void ScriptedEventSource::closeBox(HWND window)
 void ScriptedEventSource::menuCommand(HWND window, UINT id)
 {
     step([=] {
-        const HWND__* w = liveWindow(window);
+        HWND__* w = liveWindow(target(window));
         if (w && w->enabled)
-            PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+            PostMessageA(w, WM_COMMAND, MAKEWPARAM(id, 0), 0);
         else
             ++missedSteps_;
     });

@@ -28,6 +28,9 @@ public:
 
     enum class Button { left, right };
 
+    // Steps aimed at a null window go to the first top-level window alive
+    // when they are taken.
+    //
     // A key pressed and held: one WM_KEYDOWN and `repeats` auto-repeated
     // ones, each a step; with `alt` they are WM_SYSKEYDOWN. The character is
     // what the key produces (by default that of the key alone, US layout).
@@ -44,6 +47,9 @@ public:
     void menuCommand(HWND window, UINT id);
     // A step in which nothing happens: a poll that takes it finds nothing new.
     void idle();
+    // A step that runs `action` when it is taken, e.g. to look at the
+    // program's state between two fetches.
+    void call(std::function<void()> action);
     // Aimed at the innermost dialog running when the step is taken.
     void dialogKey(UINT virtualKey);
     void dialogButton(int id);

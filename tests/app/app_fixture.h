@@ -1,0 +1,29 @@
+// Runs the real entry function on the scripted event source with an
+// offscreen GL context, starting from the program's start-up state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/linux/window/scripted_event_source.h"
+
+class ScriptedApp : public testing::Test {
+protected:
+    using Source = platform::ScriptedEventSource;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Queues a step that advances the clock and then runs `check`; the loop
+    // takes one such step per pass while it polls.
+    void pass(std::function<void()> check = {}, DWORD milliseconds = 16);
+    // Runs WinMain until the script ends it; returns its result.
+    int runWinMain();
+
+    // Frames presented so far.
+    static long frames();
+
+    Source* source = nullptr;
+    DWORD now = 1000;
+};

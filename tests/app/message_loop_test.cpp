@@ -1,0 +1,188 @@
+// The entry function and its two-mode loop, pass by pass, on the scripted
+// source: each pass() step is taken by one fetch, so while the loop polls
+// every step is one pass, and while it waits the steps draw nothing.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/app_state.h"
+#include "platform/linux/gl/device_context.h"
+#include "platform/linux/gl_surface.h"
+#include "render/viewport.h"
+#include "tests/app/app_fixture.h"
+#include "view/frame_timer.h"
+#include "view/input_state.h"
+#include "view/view_state.h"
+
+namespace {
+
+struct Sample {
+    long frames;
+    double yaw;
+};
+
+class MessageLoop : public ScriptedApp {
+protected:
+    // A pass that notes the frames drawn and the yaw so far.
+    void sample()
+    {
+        pass([this] { samples.push_back({frames(), viewState.yaw}); });
+    }
+    long framesBetween(size_t a, size_t b) const { return samples[b].frames - samples[a].frames; }
+
+    std::vector<Sample> samples;
+};
+
+TEST_F(MessageLoop, FirstFrameThenOnePollingPassThenWaiting)
+{
+    const long before = frames();
+    sample();  // the one polling pass right after the first frame
+    sample();  // from here on the loop waits
+    sample();
+    EXPECT_EQ(runWinMain(), Source::kRanDryExitCode);
+
+    // The paint during creation came before any context and drew nothing.
+    EXPECT_EQ(samples[0].frames - before, 1);
+    EXPECT_EQ(framesBetween(0, 1), 1);
+    EXPECT_EQ(framesBetween(1, 2), 0);
+    EXPECT_EQ(frames(), samples[2].frames);
+}
+
+TEST_F(MessageLoop, ContextTakesTheSizeComputedDuringCreation)
+{
+    GLint glViewport[4] = {};
+    GLfloat projection[16] = {};
+    pass([&] {
+        glGetIntegerv(GL_VIEWPORT, glViewport);
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    });
+    runWinMain();
+
+    ASSERT_NE(viewport.clientRect.bottom, 584);  // the scripted frame makes the client area smaller
+    EXPECT_EQ(glViewport[0], 0);
+    EXPECT_EQ(glViewport[1], 0);
+    EXPECT_EQ(glViewport[2], viewport.width);
+    EXPECT_EQ(glViewport[3], viewport.height);
+    const double aspect = projection[5] / projection[0];
+    EXPECT_NEAR(aspect, double(viewport.width) / viewport.height, 1e-6);
+    EXPECT_GT(std::abs(aspect - 533.0 / 538.0), 1e-5);
+}
+
+TEST_F(MessageLoop, HeldArrowKeyPollsUntilItsRelease)
+{
+    sample();  // 0: the polling pass after the first frame
+    sample();  // 1: waiting from here on
+    sample();  // 2
+    source->keyDown(nullptr, VK_LEFT);
+    source->idle();  // taken by the fetch that then returns the key-down
+    for (int i = 3; i <= 6; ++i)
+        sample();  // polling: one pass each
+    source->keyUp(nullptr, VK_LEFT);
+    for (int i = 7; i <= 9; ++i)
+        sample();  // waiting again
+    EXPECT_EQ(runWinMain(), Source::kRanDryExitCode);
+
+    EXPECT_EQ(framesBetween(1, 2), 0);
+    for (size_t i : {5, 6}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(framesBetween(i - 1, i), 1);
+        EXPECT_GT(samples[i].yaw, samples[i - 1].yaw);
+    }
+    EXPECT_EQ(framesBetween(8, 9), 0);
+    EXPECT_EQ(samples[9].yaw, samples[7].yaw);
+}
+
+// Sample passes until the loop spins with R switched on; the first few
+// passes still carry the key's own messages and the repaint they asked for.
+constexpr size_t kSettledPass = 5;
+
+TEST_F(MessageLoop, ContinuousTurningIsOneYawStepAndOneFramePerPass)
+{
+    frameTimer.settled = 1;  // every step moves by its cap at once
+    sample();
+    source->keyDown(nullptr, 'R');
+    source->keyUp(nullptr, 'R');
+    for (int i = 0; i < 8; ++i)
+        sample();
+    source->menuCommand(nullptr, 105);
+    EXPECT_EQ(runWinMain(), 0);
+
+    EXPECT_EQ(inputState.autoRotate, 1);
+    for (size_t i = kSettledPass; i < samples.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(framesBetween(i - 1, i), 1);
+        EXPECT_DOUBLE_EQ(samples[i].yaw - samples[i - 1].yaw, 2.0);
+    }
+}
+
+TEST_F(MessageLoop, QuitFetchedWhilePollingEndsBeforeAnotherPassOrFrame)
+{
+    frameTimer.settled = 1;
+    sample();
+    source->keyDown(nullptr, 'R');
+    source->keyUp(nullptr, 'R');
+    for (size_t i = 0; i < kSettledPass; ++i)
+        sample();
+    source->menuCommand(nullptr, 105);
+    EXPECT_EQ(runWinMain(), 0);
+
+    // The last sampled pass turned and drew, the pass that ran Exit drew, and
+    // the pass that fetched the quit did neither.
+    EXPECT_EQ(frames() - samples.back().frames, 2);
+    EXPECT_DOUBLE_EQ(viewState.yaw, samples.back().yaw + 2.0);
+    EXPECT_EQ(platform::currentDeviceContext(), nullptr);
+}
+
+TEST_F(MessageLoop, CloseBoxWhileWaitingReturnsZero)
+{
+    sample();
+    sample();
+    source->closeBox(nullptr);
+    EXPECT_EQ(runWinMain(), 0);
+    EXPECT_EQ(platform::currentDeviceContext(), nullptr);
+}
+
+TEST_F(MessageLoop, AcceleratorsOpenAboutOnlyWhileWaiting)
+{
+    sample();
+    source->keyDown(nullptr, VK_OEM_2, 0, '?', true);
+    source->dialogKey(VK_ESCAPE);
+    source->keyUp(nullptr, VK_OEM_2, true);
+    source->keyDown(nullptr, 'R');
+    source->keyUp(nullptr, 'R');
+    sample();
+    source->keyDown(nullptr, VK_OEM_2, 0, '/', true);
+    source->dialogKey(VK_ESCAPE);  // finds no dialog
+    source->keyUp(nullptr, VK_OEM_2, true);
+    sample();
+    source->menuCommand(nullptr, 105);
+    EXPECT_EQ(runWinMain(), 0);
+
+    ASSERT_EQ(source->dialogs().size(), 1u);
+    EXPECT_EQ(source->dialogs()[0].caption, "About");
+    EXPECT_EQ(source->missedSteps(), 1);
+}
+
+LRESULT CALLBACK refuseCreation(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return message == WM_NCCREATE ? FALSE : DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(MessageLoop, NoMainWindowMeansResultZeroAndNoContext)
+{
+    // A class of that name already taken by a procedure that refuses creation.
+    WNDCLASSEXA taken = {};
+    taken.cbSize = sizeof taken;
+    taken.lpfnWndProc = refuseCreation;
+    taken.lpszClassName = "KELVARIN";
+    ASSERT_NE(RegisterClassExA(&taken), 0);
+    const long before = frames();
+    EXPECT_EQ(runWinMain(), 0);
+    EXPECT_EQ(frames(), before);
+    EXPECT_EQ(platform::currentDeviceContext(), nullptr);
+    EXPECT_EQ(mainWindow, nullptr);
+}
+
+}  // namespace

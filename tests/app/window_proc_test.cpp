@@ -1,0 +1,223 @@
+// The main window's procedure and the dialog procedure, message by message,
+// on a main window created as the entry function creates it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/main_window.h"
+#include "app/window_proc.h"
+#include "molecules/molecule_table.h"
+#include "render/viewport.h"
+#include "tests/app/app_fixture.h"
+#include "view/frame_timer.h"
+#include "view/input_state.h"
+#include "view/view_state.h"
+
+namespace {
+
+class WindowProc : public ScriptedApp {
+protected:
+    void SetUp() override
+    {
+        ScriptedApp::SetUp();
+        LoadStringA(GetModuleHandleA(NULL), 103, windowTitle, sizeof windowTitle);
+        LoadStringA(GetModuleHandleA(NULL), 109, windowClassName, sizeof windowClassName);
+        registerMainWindowClass(GetModuleHandleA(NULL));
+        ASSERT_EQ(createMainWindow(GetModuleHandleA(NULL), SW_SHOWNORMAL), 1);
+        window = mainWindow;
+        paintPending();
+    }
+
+    LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return MainWindowProc(window, message, wParam, lParam);
+    }
+
+    // Whether a repaint was asked for; takes it off the queue.
+    bool paintPending()
+    {
+        MSG msg;
+        bool painted = false;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_PAINT) {
+                painted = true;
+                ValidatePaint(msg.hwnd);
+            }
+        }
+        return painted;
+    }
+
+    static void ValidatePaint(HWND hwnd)
+    {
+        PAINTSTRUCT paint;
+        BeginPaint(hwnd, &paint);
+        EndPaint(hwnd, &paint);
+    }
+
+    HWND window = nullptr;
+};
+
+TEST_F(WindowProc, ReleasingRFlipsTurningOnceHoweverLongItIsHeld)
+{
+    for (int i = 0; i < 5; ++i)
+        send(WM_KEYDOWN, 'R');
+    EXPECT_EQ(inputState.keys['R'], 1);
+    EXPECT_EQ(inputState.autoRotate, 0);
+    send(WM_KEYUP, 'R');
+    EXPECT_EQ(inputState.keys['R'], 0);
+    EXPECT_EQ(inputState.autoRotate, 1);
+    send(WM_KEYDOWN, 'R');
+    send(WM_KEYUP, 'R');
+    EXPECT_EQ(inputState.autoRotate, 0);
+}
+
+TEST_F(WindowProc, EveryReleaseRestartsTheTimerAndRepaints)
+{
+    struct Release {
+        UINT message;
+        WPARAM wParam;
+    };
+    const Release releases[] = {
+        {WM_KEYUP, 'A'}, {WM_KEYUP, VK_LEFT}, {WM_KEYUP, 'R'}, {WM_KEYUP, 300},
+        {WM_LBUTTONUP, 0}, {WM_RBUTTONUP, 0},
+    };
+    for (const Release& r : releases) {
+        SCOPED_TRACE(testing::Message() << r.message << " " << r.wParam);
+        frameTimer.started = 1;
+        EXPECT_EQ(send(r.message, r.wParam), 0);
+        EXPECT_EQ(frameTimer.started, 0);
+        EXPECT_TRUE(paintPending());
+    }
+}
+
+TEST_F(WindowProc, PressesSetFlagsWithoutRestartingTheTimer)
+{
+    frameTimer.started = 1;
+    send(WM_KEYDOWN, VK_UP);
+    send(WM_LBUTTONDOWN);
+    send(WM_RBUTTONDOWN);
+    send(WM_KEYDOWN, 256);  // outside the key table: ignored, still repainted
+    EXPECT_EQ(inputState.keys[VK_UP], 1);
+    EXPECT_EQ(inputState.leftButton, 1);
+    EXPECT_EQ(inputState.rightButton, 1);
+    EXPECT_EQ(frameTimer.started, 1);
+    EXPECT_TRUE(paintPending());
+    send(WM_LBUTTONUP);
+    send(WM_RBUTTONUP);
+    EXPECT_EQ(inputState.leftButton, 0);
+    EXPECT_EQ(inputState.rightButton, 0);
+}
+
+TEST_F(WindowProc, MoleculeCommandsSelectTheirEntryAndKeepTheView)
+{
+    const std::vector<std::pair<int, std::string>> commands = {
+        {140, "Phosphatidyl Ethanolamine Phospholipid"}, {141, "Phosphatidyl Choline Phospholipid"},
+        {142, "Urea"}, {143, "Water"}, {144, "Hyaluronic Acid"}, {145, "Sucrose"},
+        {150, "Oleic Acid"}, {152, "Cholesterol"}, {153, "Palmitic Acid"},
+        {154, "Linoleic Acid"}, {156, "Vitamin C"}, {157, "Aldosterone"},
+        {159, "Triglyceride"}, {160, "Vitamin E"},
+    };
+    viewState.yaw = 12.5;
+    viewState.pitch = 300.0;
+    viewState.distance = -20.0;
+    for (const auto& [command, name] : commands) {
+        SCOPED_TRACE(command);
+        // An accelerator's command carries 1 in the high word and acts the same.
+        EXPECT_EQ(send(WM_COMMAND, MAKEWPARAM(command, command % 2)), 0);
+        EXPECT_EQ(viewState.currentMolecule->name, name);
+        EXPECT_TRUE(paintPending());
+    }
+    EXPECT_EQ(viewState.yaw, 12.5);
+    EXPECT_EQ(viewState.pitch, 300.0);
+    EXPECT_EQ(viewState.distance, -20.0);
+}
+
+TEST_F(WindowProc, UnassignedCommandsGoToTheDefaultProcedureWithoutRepaint)
+{
+    selectMolecule(3);
+    for (int command : {146, 147, 148, 149, 151, 155, 158, 0, 103, 106, 139, 161, 163, 1000}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(send(WM_COMMAND, command), DefWindowProcA(window, WM_COMMAND, command, 0));
+        EXPECT_FALSE(paintPending());
+        EXPECT_STREQ(viewState.currentMolecule->name, "Water");
+    }
+}
+
+TEST_F(WindowProc, MinimumTrackingSizeAloneIsSet)
+{
+    MINMAXINFO info;
+    std::memset(&info, 0x5A, sizeof info);
+    MINMAXINFO expected = info;
+    expected.ptMinTrackSize = {434, 485};
+    EXPECT_EQ(send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info)), 0);
+    EXPECT_EQ(std::memcmp(&info, &expected, sizeof info), 0);
+    EXPECT_TRUE(paintPending());
+}
+
+TEST_F(WindowProc, SizeMessagesRefitTheViewport)
+{
+    source->resize(window, 800, 600);
+    paintPending();
+    EXPECT_EQ(viewport.clientRect.right, 800);
+    EXPECT_EQ(viewport.clientRect.bottom, 600);
+    EXPECT_EQ(viewport.x, 103);
+    EXPECT_EQ(viewport.y, 0);
+    EXPECT_EQ(viewport.width, 594);
+    EXPECT_EQ(viewport.height, 600);
+
+    // A client rectangle that cannot be read falls back to the start-up size.
+    MainWindowProc(nullptr, WM_SIZING, 0, 0);
+    EXPECT_EQ(viewport.clientRect.right, 533);
+    EXPECT_EQ(viewport.clientRect.bottom, 584);
+    EXPECT_EQ(viewport.x, 0);
+    EXPECT_EQ(viewport.y, 23);
+    EXPECT_EQ(viewport.width, 533);
+    EXPECT_EQ(viewport.height, 538);
+}
+
+TEST_F(WindowProc, PaintAndEraseDoNotAskForAnotherPaint)
+{
+    InvalidateRect(window, nullptr, TRUE);
+    EXPECT_EQ(send(WM_PAINT), 0);
+    EXPECT_EQ(send(WM_ERASEBKGND), 0);
+    EXPECT_FALSE(paintPending());
+}
+
+TEST_F(WindowProc, BothDialogsCloseOnOkEnterEscapeAndTheCloseBox)
+{
+    struct Way {
+        const char* name;
+        void (*act)(Source&);
+        INT_PTR result;
+    };
+    const Way ways[] = {
+        {"OK button", [](Source& s) { s.dialogButton(IDOK); }, IDOK},
+        {"Enter", [](Source& s) { s.dialogKey(VK_RETURN); }, IDOK},
+        {"Esc", [](Source& s) { s.dialogKey(VK_ESCAPE); }, IDCANCEL},
+        {"close box", [](Source& s) { s.dialogCloseBox(); }, IDCANCEL},
+    };
+    for (int dialog : {103, 161}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(testing::Message() << dialog << " " << way.name);
+            way.act(*source);
+            EXPECT_EQ(DialogBoxParamA(appInstance, MAKEINTRESOURCEA(dialog), window, DialogProc, 0),
+                      way.result);
+        }
+    }
+    EXPECT_EQ(source->missedSteps(), 0);
+    EXPECT_EQ(source->dialogs().size(), 8u);
+    EXPECT_EQ(source->dialogs().back().caption, "Instructions");
+}
+
+TEST_F(WindowProc, DialogProcHandlesOnlyInitAndTheTwoEndingCommands)
+{
+    EXPECT_EQ(DialogProc(nullptr, WM_INITDIALOG, 0, 0), TRUE);
+    EXPECT_EQ(DialogProc(nullptr, WM_COMMAND, 5, 0), FALSE);
+    EXPECT_EQ(DialogProc(nullptr, WM_PAINT, 0, 0), FALSE);
+    EXPECT_EQ(DialogProc(nullptr, WM_CLOSE, 0, 0), FALSE);
+}
+
+}  // namespace
