@@ -75,7 +75,7 @@ def xdotool(display, *args):
                           capture_output=True, text=True, timeout=20).stdout.strip()
 
 
-def measure(command, display, probe_lib, select_molecule):
+def measure(command, window_name, display, probe_lib, select_molecule):
     with tempfile.TemporaryDirectory() as tmp:
         probe = Probe(os.path.join(tmp, "probe"))
         env = dict(os.environ, DISPLAY=display, LD_PRELOAD=probe_lib,
@@ -90,7 +90,7 @@ def measure(command, display, probe_lib, select_molecule):
                 time.sleep(0.001)
             startup_ms = (probe.read()[0] - start) / 1e6
             time.sleep(1.0)
-            window = xdotool(display, "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)).split()[0]
+            window = xdotool(display, "search", "--sync", "--onlyvisible", "--name", window_name).split()[0]
             xdotool(display, "windowactivate", "--sync", window)
             xdotool(display, "windowfocus", "--sync", window)
             select_molecule(display, window)
@@ -139,8 +139,9 @@ def main():
     build = os.path.abspath(args.build_dir)
     probe_lib = os.path.join(build, "bench", "viewer", "libkelvarin_swap_probe.so")
     programs = {
-        "bare": ([os.path.join(build, "bench", "viewer", "kelvarin-bare-glx")], select_largest_in_bare),
-        "viewer": ([os.path.join(build, "app", "kelvarin")], select_triglyceride_in_viewer),
+        "bare": ([os.path.join(build, "bench", "viewer", "kelvarin-bare-glx")], "^kelvarin-bare-glx$",
+                 select_largest_in_bare),
+        "viewer": ([os.path.join(build, "app", "kelvarin")], "^Kelvarin$", select_triglyceride_in_viewer),
     }
     for tool in ("Xvfb", "xdotool", "xdpyinfo"):
         if not shutil.which(tool):
@@ -150,8 +151,8 @@ def main():
     results = {name: [] for name in programs}
     try:
         for _ in range(args.runs):
-            for name, (command, select) in programs.items():
-                results[name].append(measure(command, display, probe_lib, select))
+            for name, (command, window_name, select) in programs.items():
+                results[name].append(measure(command, window_name, display, probe_lib, select))
     finally:
         xvfb.terminate()
 

@@ -1,5 +1,5 @@
 // The Win32 functions the program calls, with their Win32 signatures.
-// Each group is implemented by the files named beside it.
+// Each group is implemented in the folder named beside it, under platform/linux/.
 #pragma once
 
 #include "platform/linux/win32_types.h"
@@ -9,7 +9,7 @@
 // Clock (clock.cpp).
 DWORD timeGetTime(void);
 
-// Module and resources (resources/*.cpp).
+// Module and resources (resources/).
 HMODULE GetModuleHandleA(LPCSTR moduleName);
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
 HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR tableName);
@@ -17,9 +17,11 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR iconName);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR cursorName);
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 
-// GDI objects, device contexts and WGL (gdi/*.cpp, wgl/*.cpp).
+// Device contexts of windows (window/).
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
+
+// GDI objects, pixel formats and WGL (gl/).
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor);
 BOOL SwapBuffers(HDC dc);
@@ -35,7 +37,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
 int GetObjectA(HGDIOBJ object, int size, LPVOID out);
 
-// Windows, messages and dialogs (user/*.cpp).
+// Windows, messages and dialogs (window/).
 WORD RegisterClassExA(const WNDCLASSEXA* windowClass);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
                      int x, int y, int width, int height, HWND parent, HMENU menu,

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "recording_window.h"
-#include "xvfb_session.h"
+#include "tests/support/xvfb_session.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "xvfb_session.h"
+#include "tests/support/xvfb_session.h"
 
 #include <csignal>
 #include <cstdio>

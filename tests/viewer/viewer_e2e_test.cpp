@@ -1,0 +1,252 @@
+// The real viewer under a private Xvfb, driven with xdotool as a user would
+// drive it, and judged from what the screen shows.
+#include <gtest/gtest.h>
+
+// After GoogleTest, whose names the X11 macros would clash with.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/support/xvfb_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A copy of the window's pixels, as the screen shows them.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+
+    Rgb at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+    bool operator==(const Shot& other) const
+    {
+        if (width != other.width || height != other.height)
+            return false;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            if (pixels[i].r != other.pixels[i].r || pixels[i].g != other.pixels[i].g ||
+                pixels[i].b != other.pixels[i].b)
+                return false;
+        }
+        return true;
+    }
+    // Pixels of about the given colour in rows [top, bottom).
+    int count(Rgb colour, int top, int bottom, int tolerance = 12) const
+    {
+        int n = 0;
+        for (int y = top; y < bottom && y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Rgb p = at(x, y);
+                if (std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
+                    std::abs(p.b - colour.b) <= tolerance)
+                    ++n;
+            }
+        }
+        return n;
+    }
+};
+
+constexpr Rgb kXWall = {24, 41, 106};
+constexpr Rgb kZWall = {129, 29, 55};
+constexpr Rgb kCeiling = {211, 199, 184};
+constexpr Rgb kBlack = {0, 0, 0};
+
+class Viewer : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!xvfb::haveProgram("Xvfb") || !xvfb::haveProgram("xdotool"))
+            GTEST_SKIP() << "needs xvfb and xdotool (scripts/install-deps.sh)";
+        ASSERT_TRUE(xvfb::start(&session));
+    }
+    static void TearDownTestSuite() { xvfb::stop(&session); }
+
+    void SetUp() override
+    {
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string id =
+            xvfb::output("timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
+        ASSERT_FALSE(id.empty()) << "the viewer showed no window";
+        window = std::stoul(id);
+        xdotool("windowactivate --sync " + std::to_string(window));
+        settle();
+    }
+
+    void TearDown() override
+    {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    static void xdotool(const std::string& arguments)
+    {
+        xvfb::run("xdotool " + arguments);
+    }
+    // Time for the viewer to take in what was sent and draw it.
+    static void settle() { std::this_thread::sleep_for(400ms); }
+
+    Shot shot() const
+    {
+        Shot s;
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return s;
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, window, &attributes);
+        XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
+                                  AllPlanes, ZPixmap);
+        if (image) {
+            s.width = attributes.width;
+            s.height = attributes.height;
+            for (int y = 0; y < s.height; ++y) {
+                for (int x = 0; x < s.width; ++x) {
+                    const unsigned long p = XGetPixel(image, x, y);
+                    s.pixels.push_back({int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)});
+                }
+            }
+            XDestroyImage(image);
+        }
+        XCloseDisplay(display);
+        return s;
+    }
+
+    // The exit code once the viewer has ended by itself, or -1.
+    int exitCode(std::chrono::milliseconds within)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return -1;
+    }
+
+    static int labelBlack(const Shot& s) { return s.count(kBlack, s.height / 8, s.height / 4, 30); }
+
+    static xvfb::Session session;
+    pid_t pid = -1;
+    unsigned long window = 0;
+};
+
+xvfb::Session Viewer::session;
+
+TEST_F(Viewer, StartsInTheRoomWithTheFirstMoleculeNamed)
+{
+    const Shot s = shot();
+    ASSERT_GT(s.width, 0);
+    const int middle = s.height / 2;
+    EXPECT_GT(s.count(kXWall, middle, middle + 1, 3), s.width / 4);  // left wall
+    EXPECT_GT(s.count(kZWall, middle, middle + 1, 3), s.width / 4);  // right wall
+    EXPECT_GT(s.count(kCeiling, s.height / 8, s.height / 8 + 1, 3), s.width / 2);
+    // The long first name prints as a wide band of black glyph pixels.
+    EXPECT_GT(labelBlack(s), 1500);
+}
+
+TEST_F(Viewer, HeldLeftArrowTurnsTheMoleculeUntilReleased)
+{
+    const Shot before = shot();
+    xdotool("keydown Left");
+    std::this_thread::sleep_for(700ms);
+    const Shot turning = shot();
+    xdotool("keyup Left");
+    settle();
+    const Shot released = shot();
+    settle();
+    EXPECT_FALSE(turning == before);
+    EXPECT_TRUE(shot() == released);
+}
+
+TEST_F(Viewer, RStartsAndStopsContinuousTurning)
+{
+    xdotool("key r");
+    settle();
+    const Shot a = shot();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(shot() == a);
+    xdotool("key r");
+    settle();
+    const Shot stopped = shot();
+    settle();
+    EXPECT_TRUE(shot() == stopped);
+}
+
+TEST_F(Viewer, MoleculeMenuPicksWater)
+{
+    const int longName = labelBlack(shot());
+    xdotool("key alt+m");
+    settle();
+    xdotool("key o");
+    settle();
+    xdotool("key w");
+    settle();
+    const int water = labelBlack(shot());
+    EXPECT_GT(water, 50);
+    EXPECT_LT(water * 4, longName);  // 5 characters instead of 38
+}
+
+TEST_F(Viewer, AltQuestionMarkOpensAboutAndEscapeClosesIt)
+{
+    xdotool("key alt+shift+slash");
+    const std::string about = xvfb::output("timeout 5 xdotool search --sync --onlyvisible --name '^About$'");
+    EXPECT_FALSE(about.empty());
+    xdotool("key Escape");
+    settle();
+    EXPECT_TRUE(xvfb::output("xdotool search --onlyvisible --name '^About$'").empty());
+    // The viewer has the keyboard again: R still toggles turning.
+    xdotool("key r");
+    settle();
+    const Shot a = shot();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(shot() == a);
+}
+
+TEST_F(Viewer, FileExitEndsWithCodeZero)
+{
+    xdotool("key alt+f");
+    settle();
+    xdotool("key x");
+    EXPECT_EQ(exitCode(5000ms), 0);
+}
+
+TEST_F(Viewer, CloseBoxEndsWithCodeZero)
+{
+    // What a window manager sends when the close box is clicked.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent close = {};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XCloseDisplay(display);
+    EXPECT_EQ(exitCode(5000ms), 0);
+}
+
+}  // namespace
