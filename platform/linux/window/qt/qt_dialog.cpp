@@ -119,13 +119,17 @@ QWidget* makeControl(QtDialog* owner, HWND dialog, const DialogControl& c, const
     auto* label = new QLabel(owner);
     const DWORD type = c.style & kStaticTypeMask;
     if (type == SS_ICON) {
-        // An icon control takes the icon's own size.
+        // An icon control shows its icon at the system icon size, as Windows
+        // does, and takes that size itself.
+        constexpr int kSystemIconSize = 32;
         if (icon && icon->width > 0 && icon->height > 0 &&
             icon->argb.size() >= size_t(icon->width) * size_t(icon->height)) {
             const QImage image(reinterpret_cast<const uchar*>(icon->argb.data()), icon->width,
                                icon->height, icon->width * 4, QImage::Format_ARGB32);
-            label->setPixmap(QPixmap::fromImage(image.copy()));
-            label->setGeometry(QRect(rect.topLeft(), QSize(icon->width, icon->height)));
+            label->setPixmap(QPixmap::fromImage(image.scaled(kSystemIconSize, kSystemIconSize,
+                                                             Qt::IgnoreAspectRatio,
+                                                             Qt::SmoothTransformation)));
+            label->setGeometry(QRect(rect.topLeft(), QSize(kSystemIconSize, kSystemIconSize)));
         } else {
             label->setGeometry(rect);
         }
