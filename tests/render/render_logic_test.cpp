@@ -161,6 +161,11 @@ TEST(SnapshotOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.distance, -100.0);
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.height, 480);
+    EXPECT_FALSE(o.showHelp);
+
+    a = argv({"--size", "10x10", "--help"});
+    ASSERT_TRUE(parseSnapshotOptions(int(a.size()), a.data(), &o, &error)) << error;
+    EXPECT_TRUE(o.showHelp);
 }
 
 TEST(SnapshotOptions, RejectsBadCommandLines)

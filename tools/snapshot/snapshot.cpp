@@ -45,6 +45,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kelvarin-snapshot: %s\n%s", error.c_str(), kSnapshotUsage);
         return 2;
     }
+    if (options.showHelp) {
+        std::fputs(kSnapshotUsage, stdout);
+        return 0;
+    }
 
     // The viewport the viewer's size message fits to this client area.
     const RECT client = {0, 0, options.width, options.height};

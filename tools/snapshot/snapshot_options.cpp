@@ -65,6 +65,10 @@ bool parseSnapshotOptions(int argc, const char* const* argv, SnapshotOptions* op
     bool haveOutput = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            options->showHelp = true;
+            return true;
+        }
         if (argument.rfind("--", 0) != 0) {
             if (haveOutput) {
                 *error = "more than one output file given: '" + argument + "'";

@@ -11,6 +11,7 @@ struct SnapshotOptions {
     double distance = 50.0;
     int width = 525;
     int height = 530;
+    bool showHelp = false;  // --help: print the usage and draw nothing
 };
 
 // Fills options from argv; on a bad command line returns false with the reason in error.
