@@ -16,7 +16,9 @@ bool haveProgram(const char* name)
     return run(std::string("command -v ") + name + " >/dev/null 2>&1") == 0;
 }
 
-bool start(Session* session)
+namespace {
+
+bool startOnce(Session* session)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -66,6 +68,19 @@ bool start(Session* session)
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool start(Session* session)
+{
+    // Servers starting at the same moment can race for one display number;
+    // the loser exits at once, and another try picks a free one.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (startOnce(session))
+            return true;
+    }
+    return false;
 }
 
 void stop(Session* session)
