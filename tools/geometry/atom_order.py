@@ -14,7 +14,7 @@ class OrderNotFound(Exception):
     pass
 
 
-def order_atoms(symbols, bonds, letters, pinned=None, max_jumps=6, node_limit=400000):
+def order_atoms(symbols, bonds, letters, pinned=None, max_jumps=6, node_limit=4000000):
     """symbols[i] is the letter of atom i, bonds a list of index pairs.
 
     pinned maps a position to the atom that must stand there. Returns
@@ -100,7 +100,8 @@ def order_atoms(symbols, bonds, letters, pinned=None, max_jumps=6, node_limit=40
 
             candidates.sort(key=lambda i: (-latest_neighbour(i), i))
             for i in candidates:
-                joined = latest_neighbour(i) >= 0 or p == 0 or symbols[i] == "H"
+                # Ions and lone water oxygens bond to nothing; placing them is no jump.
+                joined = latest_neighbour(i) >= 0 or p == 0 or not neighbours[i]
                 cost = jumps if joined else jumps + 1
                 if cost > budget:
                     continue

@@ -4,9 +4,10 @@ Each repeat is -4)-beta-D-GlcA-(1->3)-beta-D-GlcNAc-(1-, the glucuronate's
 carboxylate holding a sodium ion (letter X) that binds one water oxygen
 (letter Y). Only the hydrogens on carbon are kept. The repeat's geometry comes
 from an MMFF-optimised GlcA-GlcNAc-GlcA trisaccharide; the four glycosidic
-torsions are then searched for the values whose repeat-to-repeat motion is a
-screw of exactly -90 degrees and whose four repeats span the table's length,
-with little strain and no clash between repeats.
+torsions, with the hydroxymethyl and carboxylate turns, are then searched
+for the values whose repeat-to-repeat motion is a screw of exactly -90
+degrees and whose four repeats fill the table's ranges, with little strain
+and no clash between repeats.
 """
 
 import math
@@ -37,6 +38,10 @@ PHI1 = (115, 101, 213, 203)
 PSI1 = (101, 213, 203, 204)
 PHI2 = (215, 201, 314, 304)
 PSI2 = (201, 314, 304, 305)
+# The GlcNAc's hydroxymethyl and the GlcA's carboxylate turn freely too.
+OMEGA = (215, 205, 206, 216)
+CARBOXYL = (115, 105, 106, 116)
+TORSIONS = (PHI1, PSI1, PHI2, PSI2, OMEGA, CARBOXYL)
 GLCA_RING_1 = (101, 102, 103, 104, 105, 115, 106)
 GLCA_RING_3 = (301, 302, 303, 304, 305, 315, 306)
 # Heavy atoms of one repeat: GlcA 1 without its O4 (the previous repeat's
@@ -84,7 +89,7 @@ class Trisaccharide:
         self.conf = mol.GetConformer(self.cid)
         props = ForceFields.MMFFGetMoleculeProperties(mol)
         self.ff = ForceFields.MMFFGetMoleculeForceField(mol, props, confId=self.cid)
-        self.start = [rdMolTransforms.GetDihedralDeg(self.conf, *self.ids(q)) for q in (PHI1, PSI1, PHI2, PSI2)]
+        self.start = [rdMolTransforms.GetDihedralDeg(self.conf, *self.ids(q)) for q in TORSIONS]
         heavy = [self.by_map[m] for m in REPEAT_HEAVY]
         hydrogens = []
         for m in REPEAT_HEAVY:
@@ -115,7 +120,7 @@ class Trisaccharide:
         return True
 
     def set_torsions(self, angles):
-        for q, a in zip((PHI1, PSI1, PHI2, PSI2), angles):
+        for q, a in zip(TORSIONS, angles):
             rdMolTransforms.SetDihedralDeg(self.conf, *self.ids(q), float(a))
         return np.array(self.conf.GetPositions())
 
@@ -229,7 +234,7 @@ def search(tri, length, width):
                 + (link_error(helix, tri, n) / 0.01) ** 2)
 
     rng = np.random.default_rng(SEED)
-    samples = rng.uniform(-180.0, 180.0, size=(3000, 4))
+    samples = rng.uniform(-180.0, 180.0, size=(4000, len(TORSIONS)))
     scored = sorted((objective(s), tuple(s)) for s in samples)
     best = None
     for _, start in scored[:16]:
@@ -330,6 +335,6 @@ def build(bounds):
     note = ("sodium hyaluronate, one turn of the left-handed 4-fold helix: four repeats of "
             "-4)-beta-D-GlcA-(1->3)-beta-D-GlcNAc-(1-, hydrogens on carbon only; X is the Na+ ion at each "
             "glucuronate's carboxylate, Y the oxygen of a water bound to that ion. Glycosidic torsions "
-            "phi1 %.1f psi1 %.1f phi2 %.1f psi2 %.1f, rise %.3f A per repeat, trisaccharide strain %.1f "
-            "kcal/mol" % (tuple(angles) + (rise, energy)))
+            "phi1 %.1f psi1 %.1f phi2 %.1f psi2 %.1f (omega %.1f, carboxylate %.1f), rise %.3f A per repeat, trisaccharide strain %.1f "
+            "kcal/mol" % (tuple((a + 180.0) % 360.0 - 180.0 for a in angles) + (rise, energy)))
     return mol, before, mapped, factors, note, TRISACCHARIDE

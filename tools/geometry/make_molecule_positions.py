@@ -69,10 +69,10 @@ STEAROYL = "C(=O)CCCCCCCCCCCCCCCCC"
 # index -> (SMILES, what the entry is). SMILES atoms are written roughly in
 # the order of the letters; the order search breaks ties by SMILES index.
 ENTRIES = {
-    0: ("P(=O)([O-])(OCC[NH3+])OC[C@@H](COC%s)OC%s.CC(=O)[O-]" % (LAUROYL, LAUROYL),
+    0: ("P(=O)([O-])(OCC[NH3+])OC[C@@H](CO%s)O%s.CC(=O)[O-]" % (LAUROYL, LAUROYL),
         "1,2-dilauroyl-sn-glycero-3-phosphoethanolamine (zwitterion) with an acetate ion "
         "hydrogen-bonded to its ammonium group; acyl chains all-trans"),
-    1: ("C[N+](C)(C)CCOP(=O)(O)OC[C@@H](COC%s)OC%s" % (PENTAENOYL, PENTAENOYL),
+    1: ("C[N+](C)(C)CCOP(=O)(O)OC[C@@H](CO%s)O%s" % (PENTAENOYL, PENTAENOYL),
         "1,2-bis[(2E,4E,6E,8E,10E)-hexadeca-2,4,6,8,10-pentaenoyl]-sn-glycero-3-phosphocholine "
         "with its phosphate protonated (cation); chains all-trans"),
     5: ("C([C@@H]1[C@H]([C@@H]([C@H]([C@H](O1)O[C@]2([C@H]([C@@H]([C@H](O2)CO)O)O)CO)O)O)O)O",
@@ -91,14 +91,39 @@ ENTRIES = {
          "L-ascorbic acid"),
     11: ("C[C@]12CCC(=O)C=C1CC[C@@H]3[C@@H]2[C@H](C[C@]4([C@H]3CC[C@@H]4C(=O)CO)C=O)O",
          "aldosterone, 18-aldehyde form (11beta,21-dihydroxy-3,20-dioxopregn-4-en-18-al)"),
-    12: ("CCCCCCCCCCCCCCCCCC(=O)OCC(COC%s)OC%s" % (STEAROYL, STEAROYL),
+    12: ("CCCCCCCCCCCCCCCCCC(=O)OCC(CO%s)O%s" % (STEAROYL, STEAROYL),
          "tristearin, glycerol tristearate; chains all-trans"),
     13: ("CC1=C(C2=C(CC[C@@](O2)(C)CCC[C@H](C)CCC[C@H](C)CCCC(C)C)C(=C1O)C)C",
          "RRR-alpha-tocopherol"),
 }
 
+# Where the ends of the chains are drawn to, in SMILES order, to give the
+# long lipids their shape before the final minimisation: tristearin as a T
+# (the outer chains opposed along z, the middle one along x), the
+# phospholipids with both chains side by side along x.
+PULLS = {
+    12: [(-11.0, 0.0, 19.0), (-11.0, 0.0, -19.0), (11.5, 0.0, 0.0)],
+    1: [(15.5, -1.0, 0.0), (15.5, 3.5, 0.0)],
+}
+# Further shapes tried for the lipids; each is a job of its own, and the one
+# that needs the smallest change wins. Entry 0's head is fixed, so only the
+# chains can be placed.
+VARIANTS = {
+    0: [[(13.5, -1.5, 1.0), (13.5, 2.5, 1.0)], [(13.5, -1.5, 2.0), (13.5, 2.5, 2.0)],
+        [(13.5, -1.0, 2.8), (13.5, 3.0, 2.8)], [(13.5, 0.5, -0.5), (13.5, 0.5, 3.0)],
+        [(13.5, -2.0, 1.5), (13.5, 2.0, 2.5)], [(13.5, -0.5, 1.0), (13.5, 3.0, 2.5)],
+        [(13.5, -1.5, 2.5), (13.5, 1.5, 0.0)], [(13.5, 1.0, 2.5), (13.5, -2.0, 0.5)]],
+    12: [PULLS[12],
+         [(-11.0, 0.0, 19.0), (11.5, 0.0, 0.0), (-11.0, 0.0, -19.0)],
+         [(-9.0, 2.0, 19.0), (-9.0, -2.0, -19.0), (11.5, 1.0, 0.0)],
+         [(-9.0, -1.0, 19.0), (11.5, 2.0, 2.0), (-9.0, 1.0, -19.0)]],
+}
+
+KINKED = {6, 9}
+RELAX_HEAD_GROUP = True
+
 # How many conformers each generic entry tries.
-CONFORMERS = {0: 600, 1: 400, 5: 60, 6: 8, 7: 60, 8: 20, 9: 4, 10: 30, 11: 60, 12: 600, 13: 400}
+CONFORMERS = {0: 5, 1: 24, 5: 60, 6: 8, 7: 60, 8: 20, 9: 8, 10: 30, 11: 60, 12: 12, 13: 200}
 
 
 def read_table():
@@ -164,22 +189,55 @@ def chain_torsions(mol, root):
     return torsions
 
 
-def optimise(mol, cid, torsions, fixed=(), distance_restraints=(), kinks=()):
-    """MMFF with the chain torsions held anti, or syn where kinks says so."""
+def optimise(mol, cid, torsions, fixed=(), distance_restraints=(), kinks=(), pulls=(), reach=1.0,
+             release=True, strength=5.0):
+    """MMFF with the chain torsions held anti, or syn where kinks says so.
+    pulls first drags atoms towards points, which sets the overall shape of
+    the long flexible molecules; the final minimisation runs without them."""
     props = ForceFields.MMFFGetMoleculeProperties(mol)
     conf = mol.GetConformer(cid)
     angles = [0.0 if quad in kinks else 180.0 for quad, _ in torsions]
     for (quad, _), angle in zip(torsions, angles):
         rdMolTransforms.SetDihedralDeg(conf, *quad, angle)
-    ff = ForceFields.MMFFGetMoleculeForceField(mol, props, confId=cid)
-    for (quad, _), angle in zip(torsions, angles):
-        ff.MMFFAddTorsionConstraint(*quad, False, angle - 1.0, angle + 1.0, 200.0)
-    for i in fixed:
-        ff.AddFixedPoint(i)
-    for i, j, lo, hi in distance_restraints:
-        ff.MMFFAddDistanceConstraint(i, j, False, lo, hi, 100.0)
+
+    def field(with_pulls):
+        ff = ForceFields.MMFFGetMoleculeForceField(mol, props, confId=cid)
+        if with_pulls:
+            for atom, point in pulls:
+                ff.AddExtraPoint(*point, True)
+            ff.Initialize()
+            for k, (atom, _) in enumerate(pulls):
+                ff.MMFFAddDistanceConstraint(atom, mol.GetNumAtoms() + k, False, 0.0, reach, strength)
+        for (quad, _), angle in zip(torsions, angles):
+            ff.MMFFAddTorsionConstraint(*quad, False, angle - 1.0, angle + 1.0, 200.0)
+        for i in fixed:
+            ff.AddFixedPoint(i)
+        for i, j, lo, hi in distance_restraints:
+            ff.MMFFAddDistanceConstraint(i, j, False, lo, hi, 100.0)
+        return ff
+
+    if pulls:
+        ff = field(True)
+        ff.Minimize(maxIts=20000)
+        positions = np.array(ff.Positions()).reshape(-1, 3)
+        for i in range(mol.GetNumAtoms()):
+            conf.SetAtomPosition(i, positions[i].tolist())
+        if not release:
+            return ff.CalcEnergy()
+    ff = field(False)
     ff.Minimize(maxIts=20000)
     return ff.CalcEnergy()
+
+
+def chain_ends(mol):
+    """Methyl carbons at the ends of carbon chains, in SMILES order."""
+    ends = []
+    for atom in mol.GetAtoms():
+        heavy = [n for n in atom.GetNeighbors() if n.GetAtomicNum() > 1]
+        if atom.GetSymbol() == "C" and len(heavy) == 1 and heavy[0].GetSymbol() == "C" \
+                and heavy_degree(heavy[0]) == 2 and atom.GetTotalNumHs(includeNeighbors=True) == 3:
+            ends.append(atom.GetIdx())
+    return ends
 
 
 def coordinates(mol, cid):
@@ -272,7 +330,7 @@ def piecewise_misfit(coords, bounds, keep):
     for k, (lo, hi) in enumerate(bounds):
         a, b = coords[keep, k].min(), coords[keep, k].max()
         cmin, cmax = coords[:, k].min(), coords[:, k].max()
-        if cmin >= a - 0.5 or cmax <= b + 0.5:
+        if cmin >= a - 0.02 or cmax <= b + 0.02:
             return math.inf
         worst = max(worst, abs(math.log((lo - a) / (cmin - a))), abs(math.log((hi - b) / (cmax - b))))
     return worst
@@ -288,40 +346,51 @@ def kabsch(moving, target):
     return r, tc - mc @ r.T
 
 
-def embed(mol, count, coord_map=None):
-    if coord_map:
-        return list(AllChem.EmbedMultipleConfs(mol, numConfs=count, randomSeed=SEED, coordMap=coord_map,
-                                               useExpTorsionAnglePrefs=True, useBasicKnowledge=True,
-                                               ETversion=2, numThreads=1))
+def sound(mol, xyz):
+    """No bond torn or squeezed and no two atoms more than two bonds apart
+    pressed together: what a pull can leave behind."""
+    distances = Chem.GetDistanceMatrix(mol)
+    for bond in mol.GetBonds():
+        length = np.linalg.norm(xyz[bond.GetBeginAtomIdx()] - xyz[bond.GetEndAtomIdx()])
+        if not 0.9 <= length <= 1.7:
+            return False
+    gaps = np.linalg.norm(xyz[:, None, :] - xyz[None, :, :], axis=2)
+    return not np.any((gaps < 1.6) & (distances > 2))
+
+
+def embed(mol, count, seed=SEED):
     params = AllChem.ETKDGv3()
-    params.randomSeed = SEED
+    params.randomSeed = seed
     params.numThreads = 1
+    # Large flexible molecules embed reliably only from random coordinates.
+    params.useRandomCoords = mol.GetNumAtoms() > 100
     return list(AllChem.EmbedMultipleConfs(mol, count, params))
 
 
-def build_head_group_lipid(index, smiles):
-    """Entry 0: the six head atoms stay exactly where they are given."""
+def build_head_group_lipid(index, smiles, variant):
+    """Entry 0: the six head atoms stay exactly where they are given. Each
+    variant draws the chain ends to another pair of places and embeds its own
+    conformers; the variant whose map is nearest the identity wins."""
     mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
     # SMILES atoms: P, N, the glycerol-side ester O, the ethanolamine-side
     # ester O and the two free phosphate oxygens.
     head_atoms = [0, 6, 7, 3, 1, 2]
     head = np.array(HEAD)
-    from rdkit.Geometry import Point3D
-    coord_map = {i: Point3D(*p) for i, p in zip(head_atoms, head)}
     nitrogen = head_atoms[1]
     acetate = list(mol.GetSubstructMatch(Chem.MolFromSmarts("[CH3]C(=O)[O-]")))
     torsions = chain_torsions(mol, head_atoms[0])
     best = None
-    for cid in embed(mol, CONFORMERS[index], coord_map):
+    pulls = list(zip(chain_ends(mol), VARIANTS[index][variant]))
+    for cid in embed(mol, CONFORMERS[index], SEED + variant):
+        # Each conformer is laid onto the given head, which MMFF then holds.
         conf = mol.GetConformer(cid)
         xyz = coordinates(mol, cid)
         r, t = kabsch(xyz[head_atoms], head)
         xyz = xyz @ r.T + t
         xyz[head_atoms] = head
-        # Acetate on the ammonium hydrogen that points out of the lipid.
+        # Acetate on the ammonium hydrogen that points away from the chains.
         hs = [n.GetIdx() for n in mol.GetAtomWithIdx(nitrogen).GetNeighbors() if n.GetSymbol() == "H"]
-        lipid_centre = xyz[[i for i in range(len(xyz)) if i not in acetate]].mean(axis=0)
-        h = max(hs, key=lambda i: np.linalg.norm(xyz[i] - lipid_centre))
+        h = min(hs, key=lambda i: xyz[i][0] - xyz[nitrogen][0])
         direction = (xyz[h] - xyz[nitrogen]) / np.linalg.norm(xyz[h] - xyz[nitrogen])
         oxygen = acetate[3]
         ac = xyz[acetate]
@@ -334,32 +403,62 @@ def build_head_group_lipid(index, smiles):
         for i, p in enumerate(xyz):
             conf.SetAtomPosition(i, p.tolist())
         optimise(mol, cid, torsions, fixed=head_atoms,
-                 distance_restraints=[(nitrogen, oxygen, 2.6, 2.9), (h, oxygen, 1.6, 1.9)])
+                 distance_restraints=[(nitrogen, oxygen, 2.6, 2.9), (h, oxygen, 1.6, 1.9)],
+                 pulls=pulls)
+        # Atoms outside the ranges are drawn just inside them, so that the
+        # map afterwards only has to stretch a little.
+        lows = np.array([lo for lo, _ in bounds_of(index)]) + 0.05
+        highs = np.array([hi for _, hi in bounds_of(index)]) - 0.05
+        for _ in range(6):
+            xyz = coordinates(mol, cid)
+            inside = np.clip(xyz, lows, highs)
+            outside = [i for i in range(len(xyz)) if i not in head_atoms and np.any(inside[i] != xyz[i])]
+            if not outside:
+                break
+            optimise(mol, cid, torsions, fixed=head_atoms,
+                     distance_restraints=[(nitrogen, oxygen, 2.6, 2.9), (h, oxygen, 1.6, 1.9)],
+                     pulls=[(i, tuple(inside[i])) for i in outside], reach=0.0, release=False,
+                     strength=20.0)
         xyz = coordinates(mol, cid)
-        score = piecewise_misfit(xyz, bounds_of(index), head_atoms)
-        if best is None or score < best[0]:
+        # A sound conformer beats any other; the relaxation after the map
+        # mends what the squeeze left.
+        score = (not sound(mol, xyz), piecewise_misfit(xyz, bounds_of(index), head_atoms))
+        if score[1] < math.inf and (best is None or score < best[0]):
             best = (score, cid, xyz)
-    _, cid, xyz = best
+    if best is None:
+        return None
+    score, cid, xyz = best
     mapped, factors = piecewise_to_bounds(xyz, bounds_of(index), head_atoms)
     mapped[head_atoms] = head
+    if RELAX_HEAD_GROUP:
+        kept = Chem.Mol(mol, confId=cid)
+        mapped = relax_in_box(kept, mapped, bounds_of(index), head_atoms)
     pinned = {p: a for p, a in enumerate(head_atoms)}
-    return mol, xyz, mapped, factors, pinned
+    return mol, xyz, mapped, factors, pinned, score
 
 
-def build_generic(index, smiles):
+def build_generic(index, smiles, variant=0):
     mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
     torsions = chain_torsions(mol, 0)
     bounds = bounds_of(index)
     targets = [hi - lo for lo, hi in bounds]
-    # Planar chains may turn syn at the bonds next to a double bond; every
-    # such choice is tried.
-    allylic = [quad for quad, is_allylic in torsions if is_allylic]
+    # The unsaturated fatty acids' planar chains may turn syn at the bonds
+    # next to a double bond; every such choice is tried.
+    allylic = [quad for quad, is_allylic in torsions if is_allylic and index in KINKED]
     patterns = [()] + [tuple(q for q, on in zip(allylic, bits) if on)
                        for bits in itertools.product((0, 1), repeat=len(allylic)) if any(bits)]
-    cids = embed(mol, CONFORMERS[index] * len(patterns))
+    cids = embed(mol, CONFORMERS[index] * len(patterns), SEED + variant)
+    pulls = []
+    if index in PULLS:
+        shape = VARIANTS[index][variant] if index in VARIANTS else PULLS[index]
+        ends = chain_ends(mol)
+        assert len(ends) == len(shape), "chain ends of entry %d" % index
+        pulls = list(zip(ends, shape))
     rough = []
     for n, cid in enumerate(cids):
-        optimise(mol, cid, torsions, kinks=patterns[n % len(patterns)])
+        optimise(mol, cid, torsions, kinks=patterns[n % len(patterns)], pulls=pulls)
+        if not sound(mol, coordinates(mol, cid)):
+            continue
         rough.append((principal_misfit(coordinates(mol, cid), targets), cid))
     bonds = np.array([(b.GetBeginAtomIdx(), b.GetEndAtomIdx()) for b in mol.GetBonds()])
     best = None
@@ -367,9 +466,9 @@ def build_generic(index, smiles):
         score, turned = fit_rotation(coordinates(mol, cid), targets, bonds)
         if best is None or score < best[0] - 1e-12:
             best = (score, cid, turned)
-    _, cid, turned = best
+    score, cid, turned = best
     mapped, factors = affine_to_bounds(turned, bounds)
-    return mol, turned, mapped, factors, {}
+    return mol, turned, mapped, factors, {}, score
 
 
 def bond_changes(mol, before, after):
@@ -386,6 +485,34 @@ def bond_changes(mol, before, after):
     shortest = min(c[3] for c in changes)
     longest = max(c[3] for c in changes)
     return absolute, relative, shortest, longest
+
+
+def relax_in_box(mol, coords, bounds, fixed):
+    """MMFF after the map: the fixed atoms and each axis's two extreme atoms
+    stay put, every other atom may move only as far as keeps it inside the
+    ranges, so bonds the map bent come back to their lengths."""
+    props = ForceFields.MMFFGetMoleculeProperties(mol)
+    conf = mol.GetConformers()[0]
+    cid = conf.GetId()
+    for i, p in enumerate(coords):
+        conf.SetAtomPosition(i, p.tolist())
+    held = set(fixed)
+    for k in range(3):
+        held.add(int(np.argmin(coords[:, k])))
+        held.add(int(np.argmax(coords[:, k])))
+    ff = ForceFields.MMFFGetMoleculeForceField(mol, props, confId=cid)
+    lows = np.array([lo for lo, _ in bounds])
+    highs = np.array([hi for _, hi in bounds])
+    for i, p in enumerate(coords):
+        if i in held:
+            ff.AddFixedPoint(i)
+        else:
+            room = max(0.0, float(min(np.min(p - lows), np.min(highs - p))) - 1e-3)
+            ff.MMFFAddPositionConstraint(i, room, 1000.0)
+    ff.Minimize(maxIts=20000)
+    out = np.array(ff.Positions()).reshape(-1, 3)
+    out[list(held)] = coords[list(held)]
+    return np.clip(out, lows, highs)
 
 
 def pin_to_bounds(coords, bounds):
@@ -439,25 +566,37 @@ def write_output(results, command):
         out.write("\n".join(lines))
 
 
-def build_entry(job):
-    index, name, letters = job
+def build_geometry(job):
+    index, variant = job
     bounds = bounds_of(index)
+    if index == 4:
+        import hyaluronan
+        mol, before, mapped, factors, note, smiles = hyaluronan.build(bounds)
+        symbols = [hyaluronan.letter_of(a) for a in mol.GetAtoms()]
+        return mol, before, mapped, factors, {}, note, smiles, symbols, (False, 0.0)
+    smiles, note = ENTRIES[index]
+    if index == 0:
+        result = build_head_group_lipid(index, smiles, variant)
+        if result is None:
+            return None
+    else:
+        result = build_generic(index, smiles, variant)
+    mol, before, mapped, factors, pinned, score = result
+    if not isinstance(score, tuple):
+        score = (False, score)
+    check_stereo(mol, smiles)
+    symbols = [a.GetSymbol() for a in mol.GetAtoms()]
+    return mol, before, mapped, factors, pinned, note, smiles, symbols, score
+
+
+def finish(index, name, letters, geometry):
+    """Pins the extremes, orders the atoms like the letters and reports."""
     if index == 2:
         return name, letters, np.array(UREA), "urea", []
     if index == 3:
         return name, letters, np.array(WATER), "water", []
-    if index == 4:
-        import hyaluronan
-        mol, before, mapped, factors, note, smiles = hyaluronan.build(bounds)
-        pinned = {}
-        symbols = [hyaluronan.letter_of(a) for a in mol.GetAtoms()]
-    else:
-        smiles, note = ENTRIES[index]
-        builder = build_head_group_lipid if index == 0 else build_generic
-        mol, before, mapped, factors, pinned = builder(index, smiles)
-        check_stereo(mol, smiles)
-        symbols = [a.GetSymbol() for a in mol.GetAtoms()]
-    final = pin_to_bounds(mapped, bounds)
+    mol, before, mapped, factors, pinned, note, smiles, symbols, _ = geometry
+    final = pin_to_bounds(mapped, bounds_of(index))
     if index == 0:
         final[list(pinned.values())] = np.array(HEAD)
     bonds = [(b.GetBeginAtomIdx(), b.GetEndAtomIdx()) for b in mol.GetBonds()]
@@ -475,14 +614,21 @@ def main():
     from multiprocessing import Pool
     table = read_table()
     only = {int(a) for a in sys.argv[1:]}
-    jobs = [(i, name, letters) for i, (name, letters) in enumerate(table) if not only or i in only]
-    # The slowest entries first, so that the pool finishes together.
-    jobs.sort(key=lambda job: -CONFORMERS.get(job[0], 1000) * len(job[2]))
-    with Pool(min(8, len(jobs))) as pool:
-        built = dict(zip([job[0] for job in jobs], pool.map(build_entry, jobs, chunksize=1)))
+    wanted = [i for i in range(len(table)) if (not only or i in only) and i not in (2, 3)]
+    jobs = [(i, v) for i in wanted for v in range(len(VARIANTS.get(i, [None])))]
+    # The slowest first, so that the pool finishes together.
+    jobs.sort(key=lambda job: -(CONFORMERS.get(job[0], 400) * len(table[job[0]][1])))
+    with Pool(8) as pool:
+        geometries = pool.map(build_geometry, jobs, chunksize=1)
+    best = {}
+    for (index, _), geometry in zip(jobs, geometries):
+        if geometry is not None and (index not in best or geometry[-1] < best[index][-1]):
+            best[index] = geometry
     results = []
-    for index in sorted(built):
-        name, letters, coords, note, report = built[index]
+    for index, (name, letters) in enumerate(table):
+        if only and index not in only:
+            continue
+        name, letters, coords, note, report = finish(index, name, letters, best.get(index))
         results.append((name, letters, coords, note))
         if report:
             print("\n".join(report))
