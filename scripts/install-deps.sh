@@ -14,7 +14,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick
 )
 if [[ "${1:-}" == "--generators" ]]; then
-  packages+=(python3-rdkit python3-pil python3-numpy)
+  packages+=(python3-rdkit python3-pil python3-numpy python3-scipy)
 fi
 
 missing=()

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "molecules/molecule_table.h"
+
+namespace {
+
+TEST(XyzExport, ReadsBackAsTheSameTable)
+{
+    std::FILE* output = popen(KELVARIN_XYZ_PATH, "r");
+    ASSERT_NE(output, nullptr);
+    for (const Molecule& molecule : MoleculeTable) {
+        int count = 0;
+        ASSERT_EQ(std::fscanf(output, "%d ", &count), 1);
+        EXPECT_EQ(count, molecule.atomCount);
+        char name[128] = {};
+        ASSERT_NE(std::fgets(name, sizeof name, output), nullptr);
+        EXPECT_EQ(std::string(name), std::string(molecule.name) + "\n");
+        for (int32_t i = 0; i < molecule.atomCount; ++i) {
+            char letter = 0;
+            double x = 0, y = 0, z = 0;
+            ASSERT_EQ(std::fscanf(output, " %c %lf %lf %lf", &letter, &x, &y, &z), 4);
+            EXPECT_EQ(letter, molecule.elements[i]);
+            EXPECT_EQ(x, molecule.atoms[i].x);
+            EXPECT_EQ(y, molecule.atoms[i].y);
+            EXPECT_EQ(z, molecule.atoms[i].z);
+        }
+    }
+    char rest = 0;
+    EXPECT_EQ(std::fscanf(output, " %c", &rest), EOF);
+    EXPECT_EQ(pclose(output), 0);
+}
+
+}  // namespace

@@ -1,0 +1,340 @@
+"""Sodium hyaluronate as one turn of its left-handed 4-fold helix.
+
+Each repeat is -4)-beta-D-GlcA-(1->3)-beta-D-GlcNAc-(1-, the glucuronate's
+carboxylate holding a sodium ion (letter X) that binds one water oxygen
+(letter Y). Only the hydrogens on carbon are kept. The repeat's geometry comes
+from an MMFF-optimised GlcA-GlcNAc-GlcA trisaccharide; the four glycosidic
+torsions, with the hydroxymethyl and carboxylate turns, are then searched
+for the values whose repeat-to-repeat motion is a screw of exactly -90
+degrees and whose four repeats fill the table's ranges, with little strain
+and no clash between repeats.
+"""
+
+import math
+
+import numpy as np
+from rdkit import Chem
+from rdkit.Chem import AllChem, rdMolTransforms
+from rdkit.Chem import rdForceFieldHelpers as ForceFields
+from scipy.optimize import minimize
+from scipy.spatial.transform import Rotation
+
+SEED = 20240611
+REPEATS = 4
+
+# Atom map = 100 * residue + site: sites 1-8 are C1-C8, 11-18 O1-O7 (17 the
+# second carboxylate O, 18 the acetyl O), 20 the amide N. Residue 1 is the
+# glucuronic acid at the non-reducing end, 2 the N-acetylglucosamine, 3 the
+# next glucuronic acid; a link O carries the site of the residue it leaves
+# from the reducing side (213 is GlcA 1's O1 = GlcNAc 2's O3).
+GLCA_1 = ("[C@@H:101]3[O:115][C@H:105]([C:106](=[O:116])[OH:117])[C@@H:104]([OH:114])"
+          "[C@H:103]([OH:113])[C@H:102]3[OH:112]")
+GLCNAC_2 = ("[C@@H:201]2[O:215][C@H:205]([CH2:206][OH:216])[C@@H:204]([OH:214])[C@H:203]([O:213]"
+            + GLCA_1 + ")[C@H:202]2[NH:220][C:207]([CH3:208])=[O:218]")
+TRISACCHARIDE = ("[OH:311][C@@H:301]1[O:315][C@H:305]([C:306](=[O:316])[OH:317])[C@@H:304]([O:314]"
+                 + GLCNAC_2 + ")[C@H:303]([OH:313])[C@H:302]1[OH:312]")
+
+PHI1 = (115, 101, 213, 203)
+PSI1 = (101, 213, 203, 204)
+PHI2 = (215, 201, 314, 304)
+PSI2 = (201, 314, 304, 305)
+# The GlcNAc's hydroxymethyl and the GlcA's carboxylate turn freely too.
+OMEGA = (215, 205, 206, 216)
+CARBOXYL = (115, 105, 106, 116)
+TORSIONS = (PHI1, PSI1, PHI2, PSI2, OMEGA, CARBOXYL)
+GLCA_RING_1 = (101, 102, 103, 104, 105, 115, 106)
+GLCA_RING_3 = (301, 302, 303, 304, 305, 315, 306)
+# Heavy atoms of one repeat: GlcA 1 without its O4 (the previous repeat's
+# link O stands there), the link O 213, GlcNAc 2 and its link O 314.
+REPEAT_HEAVY = (101, 102, 103, 104, 105, 106, 112, 113, 115, 116, 117, 213,
+                201, 202, 203, 204, 205, 206, 214, 215, 216, 220, 207, 208, 218, 314)
+# A repeat's C4 bonds to the previous repeat's O 314.
+LINK_FROM, LINK_TO = 314, 104
+
+SODIUM_OXYGEN = 2.40
+WATER_SODIUM = 2.40
+
+
+def letter_of(atom):
+    if atom.GetSymbol() == "Na":
+        return "X"
+    if atom.HasProp("water"):
+        return "Y"
+    return atom.GetSymbol()
+
+
+def turn_quarter(coords, k):
+    """Exact turn by -90 degrees k times about z: (x, y) -> (y, -x)."""
+    out = coords.copy()
+    for _ in range(k % 4):
+        out[:, 0], out[:, 1] = out[:, 1].copy(), -out[:, 0].copy()
+    return out
+
+
+class Trisaccharide:
+    def __init__(self):
+        mol = Chem.AddHs(Chem.MolFromSmiles(TRISACCHARIDE))
+        self.mol = mol
+        self.by_map = {a.GetAtomMapNum(): a.GetIdx() for a in mol.GetAtoms() if a.GetAtomMapNum()}
+        params = AllChem.ETKDGv3()
+        params.randomSeed = SEED
+        params.numThreads = 1
+        params.useSmallRingTorsions = True
+        cids = list(AllChem.EmbedMultipleConfs(mol, 60, params))
+        results = ForceFields.MMFFOptimizeMoleculeConfs(mol, maxIters=20000)
+        # The lowest conformer with all three rings in the 4C1 chair.
+        chairs = [(e, cid) for cid, (_, e) in zip(cids, results) if self.all_chairs(cid)]
+        assert chairs, "no conformer has the 4C1 chairs"
+        self.base_energy, self.cid = min(chairs)
+        self.conf = mol.GetConformer(self.cid)
+        props = ForceFields.MMFFGetMoleculeProperties(mol)
+        self.ff = ForceFields.MMFFGetMoleculeForceField(mol, props, confId=self.cid)
+        self.start = [rdMolTransforms.GetDihedralDeg(self.conf, *self.ids(q)) for q in TORSIONS]
+        heavy = [self.by_map[m] for m in REPEAT_HEAVY]
+        hydrogens = []
+        for m in REPEAT_HEAVY:
+            atom = mol.GetAtomWithIdx(self.by_map[m])
+            if atom.GetSymbol() == "C":
+                hydrogens += [n.GetIdx() for n in atom.GetNeighbors() if n.GetSymbol() == "H"]
+        self.repeat = heavy + hydrogens
+        self.position_in_repeat = {a: i for i, a in enumerate(self.repeat)}
+
+    def ids(self, maps):
+        return tuple(self.by_map[m] for m in maps)
+
+    def all_chairs(self, cid):
+        """Every ring substituent equatorial: beta-D-gluco in its 4C1 chair."""
+        xyz = np.array(self.mol.GetConformer(cid).GetPositions())
+        for residue in (1, 2, 3):
+            ring = [self.by_map[100 * residue + s] for s in (1, 2, 3, 4, 5, 15)]
+            centred = xyz[ring] - xyz[ring].mean(axis=0)
+            normal = np.linalg.svd(centred)[2][2]
+            for site in (1, 2, 3, 4, 5):
+                atom = self.mol.GetAtomWithIdx(self.by_map[100 * residue + site])
+                for n in atom.GetNeighbors():
+                    if n.GetAtomicNum() > 1 and n.GetIdx() not in ring:
+                        bond = xyz[n.GetIdx()] - xyz[atom.GetIdx()]
+                        cosine = abs(bond @ normal) / np.linalg.norm(bond)
+                        if cosine > 0.6:
+                            return False
+        return True
+
+    def set_torsions(self, angles):
+        for q, a in zip(TORSIONS, angles):
+            rdMolTransforms.SetDihedralDeg(self.conf, *self.ids(q), float(a))
+        return np.array(self.conf.GetPositions())
+
+    def energy(self, xyz):
+        return self.ff.CalcEnergy(xyz.ravel().tolist()) - self.base_energy
+
+
+def screw(xyz, tri):
+    a = xyz[[tri.by_map[m] for m in GLCA_RING_1]]
+    c = xyz[[tri.by_map[m] for m in GLCA_RING_3]]
+    ac, cc = a.mean(axis=0), c.mean(axis=0)
+    u, _, vt = np.linalg.svd((a - ac).T @ (c - cc))
+    d = np.sign(np.linalg.det(vt.T @ u.T))
+    r = vt.T @ np.diag([1.0, 1.0, d]) @ u.T
+    t = cc - ac @ r.T
+    rotvec = Rotation.from_matrix(r).as_rotvec()
+    angle = np.linalg.norm(rotvec)
+    axis = rotvec / angle
+    rise = float(t @ axis)
+    if rise < 0:
+        axis, angle, rise = -axis, -angle, -rise
+    point = np.linalg.lstsq(np.eye(3) - r, t - rise * axis, rcond=None)[0]
+    return math.degrees(angle), axis, rise, point
+
+
+def helix_frame(xyz, tri):
+    angle, axis, rise, point = screw(xyz, tri)
+    x = np.cross(axis, [1.0, 0.0, 0.0])
+    if np.linalg.norm(x) < 0.1:
+        x = np.cross(axis, [0.0, 1.0, 0.0])
+    x /= np.linalg.norm(x)
+    y = np.cross(axis, x)
+    frame = np.array([x, y, axis])
+    unit = (xyz[tri.repeat] - point) @ frame.T
+    return angle, rise, unit
+
+
+def build_helix(unit, rise):
+    return np.concatenate([turn_quarter(unit, k) + [0.0, 0.0, k * rise] for k in range(REPEATS)])
+
+
+def clash(helix, tri, n):
+    """Penalty for atoms of different repeats that come too close."""
+    heavy = np.array([tri.mol.GetAtomWithIdx(a).GetAtomicNum() > 1 for a in tri.repeat])
+    link = {tri.position_in_repeat[tri.by_map[m]] for m in (LINK_FROM, 201)}
+    near_link = {tri.position_in_repeat[tri.by_map[m]] for m in (104, 103, 105)}
+    penalty = 0.0
+    for i in range(REPEATS):
+        for j in range(i + 1, REPEATS):
+            a, b = helix[i * n:(i + 1) * n], helix[j * n:(j + 1) * n]
+            d = np.linalg.norm(a[:, None, :] - b[None, :, :], axis=2)
+            limit = np.where(heavy[:, None] & heavy[None, :], 2.9, 2.2)
+            if j == i + 1:
+                for p in link:
+                    for q in near_link:
+                        limit[p, q] = 0.0
+                        if p == tri.position_in_repeat[tri.by_map[LINK_FROM]]:
+                            limit[p, :] = np.minimum(limit[p, :], 2.2)
+                hs = [k for k, a_ in enumerate(tri.repeat) if tri.mol.GetAtomWithIdx(a_).GetSymbol() == "H"
+                      and tri.mol.GetAtomWithIdx(a_).GetNeighbors()[0].GetAtomMapNum() in (104, 201)]
+                for h in hs:
+                    limit[h, :] = np.minimum(limit[h, :], 1.9)
+                    limit[:, h] = np.minimum(limit[:, h], 1.9)
+            over = np.clip(limit - d, 0.0, None)
+            penalty += float(np.sum((over / 0.2) ** 2))
+    return penalty
+
+
+def link_error(helix, tri, n):
+    f = tri.position_in_repeat[tri.by_map[LINK_FROM]]
+    t = tri.position_in_repeat[tri.by_map[LINK_TO]]
+    return max(abs(np.linalg.norm(helix[k * n + f] - helix[(k + 1) * n + t]) - 1.43) for k in range(REPEATS - 1))
+
+
+PHASES = np.radians(np.arange(0.0, 90.0, 0.25))
+
+
+def half_width(unit):
+    """Half-width in x and y of the four repeats at their best turn about the
+    axis; by the 4-fold symmetry it is the same in x and y."""
+    c, s = np.cos(PHASES)[:, None], np.sin(PHASES)[:, None]
+    x = unit[None, :, 0] * c - unit[None, :, 1] * s
+    y = unit[None, :, 0] * s + unit[None, :, 1] * c
+    widths = np.maximum(np.abs(x), np.abs(y)).max(axis=1)
+    best = int(np.argmin(widths))
+    return widths[best], PHASES[best]
+
+
+def sodium_of(unit, tri):
+    p = tri.position_in_repeat
+    c6 = unit[p[tri.by_map[106]]]
+    o1, o2 = unit[p[tri.by_map[116]]], unit[p[tri.by_map[117]]]
+    middle = (o1 + o2) / 2
+    out = (middle - c6) / np.linalg.norm(middle - c6)
+    half = np.linalg.norm(o1 - o2) / 2
+    return middle + out * math.sqrt(SODIUM_OXYGEN ** 2 - half ** 2)
+
+
+def search(tri, length, width):
+    n = len(tri.repeat)
+
+    def objective(angles):
+        xyz = tri.set_torsions(angles)
+        turn, rise, unit = helix_frame(xyz, tri)
+        helix = build_helix(unit, rise)
+        with_ions = np.vstack([unit, sodium_of(unit, tri)])
+        span = rise * (REPEATS - 1) + with_ions[:, 2].max() - with_ions[:, 2].min()
+        return (((turn + 90.0) / 0.2) ** 2 + ((span - length) / 0.5) ** 2
+                + ((half_width(with_ions)[0] - width) / 0.3) ** 2
+                + max(tri.energy(xyz), 0.0) + clash(helix, tri, n)
+                + (link_error(helix, tri, n) / 0.01) ** 2)
+
+    rng = np.random.default_rng(SEED)
+    samples = rng.uniform(-180.0, 180.0, size=(4000, len(TORSIONS)))
+    scored = sorted((objective(s), tuple(s)) for s in samples)
+    best = None
+    for _, start in scored[:16]:
+        result = minimize(objective, np.array(start), method="Nelder-Mead",
+                          options={"xatol": 1e-6, "fatol": 1e-9, "maxiter": 3000})
+        if best is None or result.fun < best.fun:
+            best = result
+    return best.x, best.fun
+
+
+def place_ions(unit, tri, rise):
+    """Sodium on the carboxylate's bisector; water on the sodium, inside the
+    helix's outline, where it is farthest from every other atom."""
+    sodium = sodium_of(unit, tri)
+    with_sodium = np.vstack([unit, sodium])
+    helix = build_helix(with_sodium, rise)
+    width, phase = half_width(with_sodium)
+    c, s = math.cos(phase), math.sin(phase)
+    low, high = helix[:, 2].min(), helix[:, 2].max()
+    golden = math.pi * (3.0 - math.sqrt(5.0))
+    best = None
+    for i in range(400):
+        z = 1.0 - 2.0 * (i + 0.5) / 400
+        r = math.sqrt(1.0 - z * z)
+        direction = np.array([r * math.cos(golden * i), r * math.sin(golden * i), z])
+        water = sodium + WATER_SODIUM * direction
+        images = build_helix(water[None, :], rise)
+        others = np.vstack([helix, images])
+        d = np.linalg.norm(others - water, axis=1)
+        d = d[d > 1e-6]
+        d = np.sort(d)
+        nearest = d[1] if abs(d[0] - WATER_SODIUM) < 1e-6 else d[0]
+        x, y = water[0] * c - water[1] * s, water[0] * s + water[1] * c
+        inside = max(abs(x), abs(y)) <= width and low <= water[2] <= high
+        if best is None or (inside, nearest) > best[:2]:
+            best = (inside, nearest, water)
+    return sodium, best[2]
+
+
+def build(bounds):
+    tri = Trisaccharide()
+    (xlo, xhi), (ylo, yhi), (zlo, zhi) = bounds
+    angles, misfit = search(tri, zhi - zlo, xhi)
+    xyz = tri.set_torsions(angles)
+    turn, rise, unit = helix_frame(xyz, tri)
+    sodium, water = place_ions(unit, tri, rise)
+    unit_all = np.vstack([unit, sodium, water])
+
+    # Turn the whole helix about its axis to its narrowest outline in x and y.
+    _, phase = half_width(unit_all)
+    c, s = math.cos(phase), math.sin(phase)
+    unit_all = unit_all @ np.array([[c, -s, 0.0], [s, c, 0.0], [0.0, 0.0, 1.0]]).T
+
+    n = len(tri.repeat)
+    helix = np.concatenate([turn_quarter(unit_all, k) + [0.0, 0.0, k * rise] for k in range(REPEATS)])
+    helix[:, 2] -= (helix[:, 2].max() + helix[:, 2].min()) / 2
+
+    # The molecule: four repeats, each followed by its sodium, then the waters.
+    rw = Chem.RWMol()
+    index_of = {}
+    for k in range(REPEATS):
+        for i, a in enumerate(tri.repeat):
+            atom = Chem.Atom(tri.mol.GetAtomWithIdx(a).GetAtomicNum())
+            index_of[(k, i)] = rw.AddAtom(atom)
+        index_of[(k, n)] = rw.AddAtom(Chem.Atom(11))
+    for k in range(REPEATS):
+        atom = Chem.Atom(8)
+        atom.SetProp("water", "1")
+        index_of[(k, n + 1)] = rw.AddAtom(atom)
+    in_repeat = set(tri.repeat)
+    for bond in tri.mol.GetBonds():
+        i, j = bond.GetBeginAtomIdx(), bond.GetEndAtomIdx()
+        if i in in_repeat and j in in_repeat:
+            for k in range(REPEATS):
+                rw.AddBond(index_of[(k, tri.position_in_repeat[i])], index_of[(k, tri.position_in_repeat[j])],
+                           Chem.BondType.SINGLE)
+    f = tri.position_in_repeat[tri.by_map[LINK_FROM]]
+    t = tri.position_in_repeat[tri.by_map[LINK_TO]]
+    for k in range(REPEATS - 1):
+        rw.AddBond(index_of[(k, f)], index_of[(k + 1, t)], Chem.BondType.SINGLE)
+    mol = rw.GetMol()
+    for atom in mol.GetAtoms():
+        atom.SetNoImplicit(True)
+    before = np.zeros((mol.GetNumAtoms(), 3))
+    for k in range(REPEATS):
+        for i in range(n + 2):
+            before[index_of[(k, i)]] = helix[k * (n + 2) + i]
+
+    mapped = before.copy()
+    factors = []
+    for axis, (lo, hi) in enumerate(bounds):
+        cmin, cmax = before[:, axis].min(), before[:, axis].max()
+        scale = (hi - lo) / (cmax - cmin)
+        mapped[:, axis] = lo + (before[:, axis] - cmin) * scale
+        factors.append(scale)
+
+    energy = tri.energy(xyz)
+    note = ("sodium hyaluronate, one turn of the left-handed 4-fold helix: four repeats of "
+            "-4)-beta-D-GlcA-(1->3)-beta-D-GlcNAc-(1-, hydrogens on carbon only; X is the Na+ ion at each "
+            "glucuronate's carboxylate, Y the oxygen of a water bound to that ion. Glycosidic torsions "
+            "phi1 %.1f psi1 %.1f phi2 %.1f psi2 %.1f (omega %.1f, carboxylate %.1f), rise %.3f A per repeat, trisaccharide strain %.1f "
+            "kcal/mol" % (tuple((a + 180.0) % 360.0 - 180.0 for a in angles) + (rise, energy)))
+    return mol, before, mapped, factors, note, TRISACCHARIDE
