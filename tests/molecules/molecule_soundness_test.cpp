@@ -65,13 +65,6 @@ Bonds bondsOf(const Molecule& molecule)
 
 class Soundness : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override
-    {
-        // Known fault: the squeeze that fits entry 0 around its fixed head
-        // still tears two hydrogens off; its geometry must be regenerated.
-        if (GetParam() == 0) GTEST_SKIP() << "entry 0 geometry not yet sound";
-    }
-
     const Molecule& molecule = MoleculeTable[GetParam()];
     const Bonds bonds = bondsOf(molecule);
 };
