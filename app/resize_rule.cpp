@@ -2,15 +2,7 @@
 
 #include <cstdint>
 
-namespace {
-
-// Halving rounded toward minus infinity, as an arithmetic shift does.
-int32_t halveDown(int32_t value)
-{
-    return value >= 0 ? value / 2 : -((-static_cast<int64_t>(value) + 1) / 2);
-}
-
-}  // namespace
+#include "render/halve_down.h"
 
 ViewportRect fitViewportToClient(const RECT& client)
 {
@@ -21,12 +13,12 @@ ViewportRect fitViewportToClient(const RECT& client)
         r.width = w;
         r.height = w + w / 100;
         r.x = 0;
-        r.y = halveDown(h - r.height);
+        r.y = static_cast<int>(halveDown(int64_t(h) - r.height));
     } else {
         r.height = h;
         r.width = h - h / 100;
         r.y = 0;
-        r.x = halveDown(w - r.width);
+        r.x = static_cast<int>(halveDown(int64_t(w) - r.width));
     }
     return r;
 }

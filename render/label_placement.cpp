@@ -2,15 +2,11 @@
 
 #include <cstdint>
 
+#include "render/halve_down.h"
+
 namespace {
 
 constexpr int kCharacterWidth = 10;
-
-// Halving rounded toward minus infinity, as an arithmetic shift does.
-int64_t halveDown(int64_t value)
-{
-    return value >= 0 ? value / 2 : -((-value + 1) / 2);
-}
 
 }  // namespace
 
