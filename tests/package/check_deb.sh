@@ -183,6 +183,10 @@ $exec_line >"$work/viewer.log" 2>&1 &
 viewer_pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1) || true
 [[ -n $window ]] || { cat "$work/viewer.log"; fail "the viewer showed no window"; }
+# Docks and task bars match the window to its menu entry by the class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/kelvarin.desktop)
+xprop -id "$window" WM_CLASS | grep -qF "\"$wm_class\"" ||
+  fail "window class $(xprop -id "$window" WM_CLASS) is not the desktop file's StartupWMClass '$wm_class'"
 seen=
 for _ in $(seq 120); do
   if import -window "$window" "$work/screen.png" 2>/dev/null && shows_room "$work/screen.png" 1000; then
