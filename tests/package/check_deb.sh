@@ -156,8 +156,8 @@ step "bash completion"
 completion=$(bash -c '
   source /usr/share/bash-completion/bash_completion
   _completion_loader kelvarin-snapshot
-  spec=$(complete -p kelvarin-snapshot) || exit 1
-  function=$(sed -n "s/.* -F \([^ ]*\) .*/\1/p" <<<"$spec")
+  registered=$(complete -p kelvarin-snapshot) || exit 1
+  function=$(sed -n "s/.* -F \([^ ]*\) .*/\1/p" <<<"$registered")
   complete_line() {
     COMP_WORDS=("$@") COMP_CWORD=$(($# - 1)) COMP_LINE="$*" COMP_POINT=${#COMP_LINE} COMPREPLY=()
     "$function" kelvarin-snapshot "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
