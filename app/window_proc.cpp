@@ -2,12 +2,12 @@
 
 #include "app/app_state.h"
 #include "app/resize_rule.h"
-#include "molecules/molecule_table.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"
 #include "render/viewport.h"
 #include "view/frame_timer.h"
 #include "view/input_state.h"
+#include "view/view_state.h"
 
 namespace {
 

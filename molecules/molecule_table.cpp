@@ -1,7 +1,6 @@
 #include "molecules/molecule_table.h"
 
 #include "molecules/molecule_positions.h"
-#include "view/view_state.h"
 
 namespace {
 
@@ -56,8 +55,3 @@ const Molecule MoleculeTable[kMoleculeCount] = {
     constructMolecule("Triglyceride", 173, kTriglycerideAtoms, kLetters + kLettersAtTriglyceride),
     constructMolecule("Vitamin E", 81, kVitaminEAtoms, kLetters + kLettersAtVitaminE),
 };
-
-void selectMolecule(int32_t index)
-{
-    viewState.currentMolecule = &MoleculeTable[index];
-}

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include "app/resize_rule.h"
-#include "molecules/molecule_table.h"
 #include "platform/linux/gl_surface.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "molecules/molecule_table.h"
 #include "platform/linux/gl_surface.h"
 #include "platform/win32.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"
 #include "view/frame_timer.h"
 #include "view/motion_steps.h"
+#include "view/view_state.h"
 
 namespace {
 

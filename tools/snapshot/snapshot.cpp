@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/resize_rule.h"
-#include "molecules/molecule_table.h"
 #include "platform/linux/gl_surface.h"
 #include "render/frame.h"
 #include "render/frame_capture.h"
