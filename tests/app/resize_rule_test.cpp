@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/resize_rule.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -30,6 +31,16 @@ TEST(ResizeRule, ClientSizesToViewports)
         EXPECT_EQ(r.width, c.width);
         EXPECT_EQ(r.height, c.height);
     }
+}
+
+TEST(ResizeRule, StartUpViewportIsTheFitOfTheStartUpWindowSize)
+{
+    const RECT client = {0, 0, STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT};
+    const ViewportRect r = fitViewportToClient(client);
+    EXPECT_EQ(r.x, STARTUP_VIEWPORT_X);
+    EXPECT_EQ(r.y, STARTUP_VIEWPORT_Y);
+    EXPECT_EQ(r.width, STARTUP_VIEWPORT_WIDTH);
+    EXPECT_EQ(r.height, STARTUP_VIEWPORT_HEIGHT);
 }
 
 TEST(ResizeRule, UsesTheRectangleSizeNotItsCorner)
