@@ -40,13 +40,10 @@ constexpr MoleculeCommand kMoleculeCommands[] = {
 
 void applyResizeRule(HWND window)
 {
-    if (!GetClientRect(window, &viewport.clientRect))
-        viewport.clientRect = RECT{0, 0, STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT};
-    const ViewportRect fitted = fitViewportToClient(viewport.clientRect);
-    viewport.x = fitted.x;
-    viewport.y = fitted.y;
-    viewport.width = fitted.width;
-    viewport.height = fitted.height;
+    RECT client;
+    if (!GetClientRect(window, &client))
+        client = RECT{0, 0, STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT};
+    fitViewport(client);
     setViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 }
 

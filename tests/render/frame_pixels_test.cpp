@@ -14,7 +14,8 @@
 #include "render/graphics_context.h"
 #include "render/opengl.h"
 #include "render/viewport.h"
-#include "tests/render/offscreen_scene.h"
+#include "tests/render/pixel_probe.h"
+#include "tools/offscreen/offscreen_frame.h"
 #include "view/view_state.h"
 
 namespace {
@@ -30,12 +31,12 @@ protected:
         viewState.pitch = 0;
         viewState.distance = 50;
         viewState.currentMolecule = &kEmptyRoom;
-        if (!openScene(&scene, 525, 530))
+        if (openOffscreenFrame(&scene, 525, 530) != OffscreenResult::Ready)
             GTEST_SKIP() << "no offscreen OpenGL";
     }
     void TearDown() override
     {
-        closeScene(&scene);
+        closeOffscreenFrame(&scene);
         viewState = savedView;
         createAtomQuadric = savedQuadricSource;
     }
@@ -45,7 +46,7 @@ protected:
         viewState.currentMolecule = molecule;
         renderFrame(scene.dc);
     }
-    OffscreenScene scene;
+    OffscreenFrame scene;
     ViewState savedView;
     GLUquadric* (*savedQuadricSource)() = createAtomQuadric;
 };
@@ -156,8 +157,9 @@ TEST_F(FramePixels, LabelIsBlackWithItsBaselineAtThePlacedPosition)
         {"Phosphatidyl Ethanolamine Phospholipid", 533, 584, 75, 484},
     };
     for (const Case& c : cases) {
-        closeScene(&scene);
-        ASSERT_TRUE(openScene(&scene, c.clientWidth, c.clientHeight));
+        closeOffscreenFrame(&scene);
+        ASSERT_EQ(openOffscreenFrame(&scene, c.clientWidth, c.clientHeight),
+                  OffscreenResult::Ready);
         const Molecule named(c.name, 0, nullptr, nullptr);
         draw(50, &named);
         const Ink first = blackIn(c.rasterX - 4, c.rasterY - 8, c.rasterX + 9, c.rasterY + 24);
