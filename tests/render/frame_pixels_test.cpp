@@ -31,8 +31,8 @@ protected:
         viewState.pitch = 0;
         viewState.distance = 50;
         viewState.currentMolecule = &kEmptyRoom;
-        if (openOffscreenFrame(&scene, 525, 530) != OffscreenResult::Ready)
-            GTEST_SKIP() << "no offscreen OpenGL";
+        ASSERT_EQ(openOffscreenFrame(&scene, 525, 530), OffscreenResult::Ready)
+            << "no offscreen OpenGL (EGL surfaceless pbuffer)";
     }
     void TearDown() override
     {

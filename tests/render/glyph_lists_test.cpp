@@ -51,8 +51,8 @@ class GlyphLists : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (openOffscreenFrame(&scene, 525, 530) != OffscreenResult::Ready)
-            GTEST_SKIP() << "no offscreen OpenGL";
+        ASSERT_EQ(openOffscreenFrame(&scene, 525, 530), OffscreenResult::Ready)
+            << "no offscreen OpenGL (EGL surfaceless pbuffer)";
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDisable(GL_LIGHTING);
         glDisable(GL_DEPTH_TEST);
@@ -217,8 +217,7 @@ TEST(OffscreenDeviceContext, HasTheSizeAskedAndNoneForAnEmptyOne)
 {
     EXPECT_EQ(platform::createOffscreenDeviceContext(0, 10), nullptr);
     HDC dc = platform::createOffscreenDeviceContext(31, 17);
-    if (!dc)
-        GTEST_SKIP() << "no offscreen OpenGL";
+    ASSERT_NE(dc, nullptr) << "no offscreen OpenGL (EGL surfaceless pbuffer)";
     EXPECT_EQ(dc->surface->pixelWidth(), 31);
     EXPECT_EQ(dc->surface->pixelHeight(), 17);
     // No pixel format yet: no context, as with WGL.

@@ -32,9 +32,9 @@ protected:
     {
         savedView = viewState;
         frameTimer = FrameTimer{77, 1234u, 9, 1, 1};
-        if (openOffscreenFrame(&scene, STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT) !=
-            OffscreenResult::Ready)
-            GTEST_SKIP() << "no offscreen OpenGL";
+        ASSERT_EQ(openOffscreenFrame(&scene, STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT),
+                  OffscreenResult::Ready)
+            << "no offscreen OpenGL (EGL surfaceless pbuffer)";
     }
     void TearDown() override
     {
