@@ -15,6 +15,7 @@
 #include "render/opengl.h"
 #include "render/viewport.h"
 #include "tests/render/pixel_probe.h"
+#include "tests/support/start_up_state.h"
 #include "tools/offscreen/offscreen_frame.h"
 #include "view/view_state.h"
 
@@ -26,7 +27,6 @@ class FramePixels : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedView = viewState;
         viewState.yaw = 0;
         viewState.pitch = 0;
         viewState.distance = 50;
@@ -37,7 +37,6 @@ protected:
     void TearDown() override
     {
         closeOffscreenFrame(&scene);
-        viewState = savedView;
         createAtomQuadric = savedQuadricSource;
     }
     void draw(double distance, const Molecule* molecule)
@@ -46,8 +45,8 @@ protected:
         viewState.currentMolecule = molecule;
         renderFrame(scene.dc);
     }
+    StartUpState startUp;
     OffscreenFrame scene;
-    ViewState savedView;
     GLUquadric* (*savedQuadricSource)() = createAtomQuadric;
 };
 

@@ -10,6 +10,7 @@
 #include "render/viewport.h"
 #include "resources/resource_ids.h"
 #include "tests/render/pixel_probe.h"
+#include "tests/support/start_up_state.h"
 #include "tools/offscreen/offscreen_frame.h"
 #include "view/frame_timer.h"
 #include "view/view_state.h"
@@ -30,19 +31,14 @@ class SceneState : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedView = viewState;
         frameTimer = FrameTimer{77, 1234u, 9, 1, 1};
         ASSERT_EQ(openOffscreenFrame(&scene, STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT),
                   OffscreenResult::Ready)
             << "no offscreen OpenGL (EGL surfaceless pbuffer)";
     }
-    void TearDown() override
-    {
-        closeOffscreenFrame(&scene);
-        viewState = savedView;
-    }
+    void TearDown() override { closeOffscreenFrame(&scene); }
+    StartUpState startUp;
     OffscreenFrame scene;
-    ViewState savedView;
 };
 
 TEST_F(SceneState, FixedStateAfterInitScene)
