@@ -1,0 +1,27 @@
+// The two connection checks: a real connection, opened and closed again, made
+// the way the toolkit's X11 and Wayland platforms make theirs.
+#include <wayland-client.h>
+#include <xcb/xcb.h>
+
+#include "platform/linux/window/display_choice.h"
+
+namespace platform::window {
+
+bool canConnectToX11(const std::string& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool connected = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return connected;
+}
+
+bool canConnectToWayland(const std::string& display)
+{
+    wl_display* connection = wl_display_connect(display.c_str());
+    if (!connection)
+        return false;
+    wl_display_disconnect(connection);
+    return true;
+}
+
+}  // namespace platform::window
