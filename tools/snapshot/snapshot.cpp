@@ -1,7 +1,6 @@
 // kelvarin-snapshot: draws, offscreen and with the viewer's own code, the
 // frame the viewer shows in a client area of the given size, and saves it as PNG.
-#include <png.h>
-
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,29 +12,9 @@
 #include "render/frame_capture.h"
 #include "render/graphics_context.h"
 #include "render/viewport.h"
+#include "tools/snapshot/png_output.h"
 #include "tools/snapshot/snapshot_options.h"
 #include "view/view_state.h"
-
-namespace {
-
-bool writePng(const std::string& path, int width, int height,
-              const std::vector<unsigned char>& rgb)
-{
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
-    const bool written =
-        png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr) != 0;
-    if (!written)
-        std::fprintf(stderr, "kelvarin-snapshot: cannot write %s: %s\n", path.c_str(),
-                     image.message);
-    png_image_free(&image);
-    return written;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -49,6 +28,9 @@ int main(int argc, char** argv)
         std::fputs(kSnapshotUsage, stdout);
         return 0;
     }
+    // Past a file size limit the write then fails and is reported, instead of
+    // the signal ending the program with its new file half written.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     // The viewport the viewer's size message fits to this client area.
     const RECT client = {0, 0, options.width, options.height};
@@ -66,9 +48,12 @@ int main(int argc, char** argv)
         return 1;
     }
     graphicsContext.deviceContext = dc;
-    setUpGraphicsContext(dc, &graphicsContext.renderingContext, viewport.width, viewport.height);
-    if (!graphicsContext.renderingContext) {
-        std::fputs("kelvarin-snapshot: cannot create an OpenGL context\n", stderr);
+    const ContextSetUp context = setUpGraphicsContext(dc, &graphicsContext.renderingContext,
+                                                      viewport.width, viewport.height);
+    if (context != ContextSetUp::live) {
+        std::fprintf(stderr, "kelvarin-snapshot: %s\n",
+                     context == ContextSetUp::notCreated ? "cannot create an OpenGL context"
+                                                         : "cannot make the OpenGL context current");
         platform::releaseDeviceContext(dc);
         return 1;
     }
@@ -85,5 +70,10 @@ int main(int argc, char** argv)
     tearDownGraphicsContext(graphicsContext.renderingContext);
     platform::releaseDeviceContext(dc);
 
-    return writePng(options.outputPath, options.width, options.height, pixels) ? 0 : 1;
+    if (!savePng(options.outputPath, options.width, options.height, pixels, &error)) {
+        std::fprintf(stderr, "kelvarin-snapshot: cannot write %s: %s (left as it was)\n",
+                     options.outputPath.c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
 }
