@@ -1,7 +1,9 @@
 // kelvarin-snapshot: draws, offscreen and with the viewer's own code, the
 // frame the viewer shows in a client area of the given size, and saves it as PNG.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,20 @@
 #include "tools/snapshot/snapshot_options.h"
 #include "view/view_state.h"
 
+namespace {
+
+// Help and version text; a failed write is an error like any other.
+int printAndExit(const char* text)
+{
+    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "kelvarin-snapshot: write error: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     SnapshotOptions options;
@@ -24,10 +40,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kelvarin-snapshot: %s\n%s", error.c_str(), kSnapshotUsage);
         return 2;
     }
-    if (options.showHelp) {
-        std::fputs(kSnapshotUsage, stdout);
-        return 0;
-    }
+    if (options.showHelp)
+        return printAndExit(kSnapshotUsage);
+    if (options.showVersion)
+        return printAndExit("kelvarin-snapshot (Kelvarin) " KELVARIN_VERSION "\n");
     // Past a file size limit the write then fails and is reported, instead of
     // the signal ending the program with its new file half written.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -61,8 +77,8 @@ int main(int argc, char** argv)
     setViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 
     selectMolecule(options.molecule);
-    viewState.yaw = options.yaw;
-    viewState.pitch = options.pitch;
+    viewState.yaw = wrapDegrees(options.yaw);
+    viewState.pitch = wrapDegrees(options.pitch);
     viewState.distance = options.distance;
     renderFrame(dc);
     const std::vector<unsigned char> pixels = readFramePixels(options.width, options.height);
