@@ -6,7 +6,8 @@ void createGraphicsContext(HWND window, HDC* deviceContext, HGLRC* renderingCont
                            int height)
 {
     *deviceContext = GetDC(window);
-    const ContextSetUp result = setUpGraphicsContext(*deviceContext, renderingContext, width, height);
+    const ContextSetUp result =
+        setUpGraphicsContext(*deviceContext, renderingContext, width, height);
     if (result == ContextSetUp::live)
         return;
     ReleaseDC(window, *deviceContext);

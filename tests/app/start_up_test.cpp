@@ -34,7 +34,8 @@ TEST_F(StartUp, NoContextForTheWindowEndsWithTheMessageAndCodeOne)
 
 TEST_F(StartUp, AContextThatCannotBeMadeCurrentEndsWithTheMessageAndCodeOne)
 {
-    for (FailingSurface::Fails fails : {FailingSurface::Fails::makingCurrent, FailingSurface::Fails::gl}) {
+    for (FailingSurface::Fails fails :
+         {FailingSurface::Fails::makingCurrent, FailingSurface::Fails::gl}) {
         failWith(fails);
         EXPECT_EXIT(runWinMain(), ::testing::ExitedWithCode(1),
                     "Error!: Kelvarin draws with OpenGL 1.1, but the OpenGL rendering context "

@@ -240,7 +240,8 @@ TEST(ContextSetUp, SaysWhyThereIsNoLiveContextAndKeepsNone)
         // Nothing current from earlier tests: GL then answers only for the surface.
         wglMakeCurrent(nullptr, nullptr);
         int deleted = 0;
-        HDC dc = platform::makeDeviceContext(nullptr, std::make_unique<FailingSurface>(c.fails, &deleted));
+        HDC dc = platform::makeDeviceContext(nullptr,
+                                             std::make_unique<FailingSurface>(c.fails, &deleted));
         HGLRC rc = reinterpret_cast<HGLRC>(&deleted);
         EXPECT_EQ(setUpGraphicsContext(dc, &rc, 533, 538), c.expected) << int(c.fails);
         EXPECT_EQ(rc, nullptr) << int(c.fails);

@@ -48,7 +48,8 @@ TEST(CommandLine, XyzHelpGoesToStdout)
 TEST(CommandLine, XyzRefusesUnknownArgumentsWithUsageAndCodeTwo)
 {
     child::Scratch scratch;
-    for (const char* arguments : {"--bogus", "-h", "out.xyz", "--help extra", "--version --help", "--"}) {
+    for (const char* arguments :
+         {"--bogus", "-h", "out.xyz", "--help extra", "--version --help", "--"}) {
         const child::Outcome run = child::runScript(kXyz + " " + arguments, scratch.path());
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
@@ -69,7 +70,8 @@ TEST(CommandLine, XyzReportsOutputThatCannotBeWritten)
     // are under some shells and services; SIGPIPE left alone may still end it.
     const Case cases[] = {
         {"closed stdout", kXyz + " >&-", "Bad file descriptor"},
-        {"file size limit", "trap '' XFSZ; ulimit -f 4; " + kXyz + " > table.xyz", "File too large"},
+        {"file size limit", "trap '' XFSZ; ulimit -f 4; " + kXyz + " > table.xyz",
+         "File too large"},
         // A pipe whose reader is gone before the first write.
         {"reader gone", "mkfifo pipe; exec 4<>pipe 5>pipe 4<&-; trap '' PIPE; " + kXyz + " >&5",
          "Broken pipe"},

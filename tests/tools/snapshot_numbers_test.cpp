@@ -66,7 +66,8 @@ TEST(SnapshotNumbers, NumbersThatCannotBeDrawnAreRefusedWithCodeTwo)
     child::Scratch scratch;
     for (const char* options : {"--yaw 1e400", "--yaw -1e400", "--pitch 1e309", "--yaw inf",
                                 "--pitch nan", "--distance 1e400", "--yaw 0x1p1024"}) {
-        const child::Outcome run = child::runScript(kSnapshot + " out.png " + options, scratch.path());
+        const child::Outcome run =
+            child::runScript(kSnapshot + " out.png " + options, scratch.path());
         EXPECT_EQ(run.exitCode, 2) << options;
         EXPECT_EQ(run.err.rfind("kelvarin-snapshot: ", 0), 0u) << run.err;
         EXPECT_TRUE(scratch.entries().empty()) << options;

@@ -28,7 +28,8 @@ protected:
     std::vector<std::string> environment(const std::vector<std::string>& variables) const
     {
         std::vector<std::string> e = {std::string("PATH=") + std::getenv("PATH"),
-                                      "HOME=" + scratch.path(), "XDG_RUNTIME_DIR=" + scratch.path()};
+                                      "HOME=" + scratch.path(),
+                                      "XDG_RUNTIME_DIR=" + scratch.path()};
         e.insert(e.end(), variables.begin(), variables.end());
         return e;
     }
@@ -60,8 +61,8 @@ TEST_F(ViewerStart, EveryDisplayThatCannotBeReachedIsReportedWithCodeOne)
         {"dead WAYLAND_DISPLAY", {"WAYLAND_DISPLAY=kelvarin-gone"},
          "cannot connect to the Wayland display 'kelvarin-gone'; DISPLAY is not set)."},
         {"dead Wayland and dead X", {"WAYLAND_DISPLAY=kelvarin-gone", "DISPLAY=" + unused},
-         "cannot connect to the Wayland display 'kelvarin-gone'; cannot connect to the X display '" +
-             unused + "')."},
+         "cannot connect to the Wayland display 'kelvarin-gone'; "
+         "cannot connect to the X display '" + unused + "')."},
         {"Wayland session with no compositor", {"XDG_SESSION_TYPE=wayland"},
          "cannot connect to the Wayland display 'wayland-0'; DISPLAY is not set)."},
         {"unknown Qt platform", {"QT_QPA_PLATFORM=bogus"},
@@ -74,7 +75,8 @@ TEST_F(ViewerStart, EveryDisplayThatCannotBeReachedIsReportedWithCodeOne)
         const child::Outcome outcome = run(c.variables);
         ASSERT_TRUE(outcome.ended) << c.what;
         EXPECT_EQ(outcome.exitCode, 1) << c.what << ", ended by signal " << outcome.signal;
-        EXPECT_EQ(outcome.err.rfind(kNoDisplay + c.reason, 0), 0u) << c.what << ":\n" << outcome.err;
+        EXPECT_EQ(outcome.err.rfind(kNoDisplay + c.reason, 0), 0u)
+            << c.what << ":\n" << outcome.err;
         EXPECT_EQ(outcome.err.find("Reinstalling"), std::string::npos) << c.what;
         EXPECT_EQ(outcome.out, "") << c.what;
     }
@@ -99,8 +101,9 @@ protected:
     // The first visible window of the process with this title, or "".
     static std::string windowOf(pid_t pid, const std::string& title)
     {
-        std::string id = xvfb::output("timeout 30 xdotool search --sync --all --onlyvisible --pid " +
-                                      std::to_string(pid) + " --name '^" + title + "$' | head -n 1");
+        std::string id =
+            xvfb::output("timeout 30 xdotool search --sync --all --onlyvisible --pid " +
+                         std::to_string(pid) + " --name '^" + title + "$' | head -n 1");
         while (!id.empty() && id.back() == '\n')
             id.pop_back();
         return id;
@@ -116,8 +119,8 @@ TEST_F(ViewerStartOnX, AnUnknownPlatformIsRefusedEvenWithALiveDisplay)
     const child::Outcome outcome = run({liveDisplay(), "QT_QPA_PLATFORM=bogus"});
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err.rfind(kNoDisplay + "the Qt platform plugin 'bogus' is not installed", 0), 0u)
-        << outcome.err;
+    const std::string reason = "the Qt platform plugin 'bogus' is not installed";
+    EXPECT_EQ(outcome.err.rfind(kNoDisplay + reason, 0), 0u) << outcome.err;
 }
 
 TEST_F(ViewerStartOnX, PlatformsThatCannotBeReachedFallBackToTheLiveX)
@@ -140,7 +143,8 @@ TEST_F(ViewerStartOnX, PlatformsThatCannotBeReachedFallBackToTheLiveX)
 
 TEST_F(ViewerStartOnX, NoOpenGLForTheWindowShowsAMessageBoxThenEndsWithCodeOne)
 {
-    child::Process viewer({KELVARIN_VIEWER}, environment({liveDisplay(), "QT_XCB_GL_INTEGRATION=none"}),
+    child::Process viewer({KELVARIN_VIEWER},
+                          environment({liveDisplay(), "QT_XCB_GL_INTEGRATION=none"}),
                           scratch.path());
     const std::string box = windowOf(viewer.pid(), "Error!");
     ASSERT_FALSE(box.empty()) << "no message box";

@@ -17,9 +17,10 @@ const std::set<std::string> kInstalled = {"offscreen", "wayland", "wayland-egl",
 
 struct Case {
     const char* what;
-    DisplayEnvironment environment;  // QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY, WAYLAND_SOCKET, XDG_SESSION_TYPE
-    std::string platform;            // chosen, or "" for none
-    std::string problem;             // the reason when none, "" when one was chosen
+    // QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY, WAYLAND_SOCKET, XDG_SESSION_TYPE
+    DisplayEnvironment environment;
+    std::string platform;  // chosen, or "" for none
+    std::string problem;   // the reason when none, "" when one was chosen
 };
 
 TEST(DisplayChoice, TriesThePlatformsInOrderAndSaysWhyNoneWorks)
@@ -35,7 +36,8 @@ TEST(DisplayChoice, TriesThePlatformsInOrderAndSaysWhyNoneWorks)
     const Case cases[] = {
         {"nothing named", {"", "", "", "", ""}, "", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
         {"live X", {"", ":0", "", "", ""}, "xcb", ""},
-        {"no X server there", {"", ":129", "", "", ""}, "", "cannot connect to the X display ':129'"},
+        {"no X server there", {"", ":129", "", "", ""}, "",
+         "cannot connect to the X display ':129'"},
         {"garbage DISPLAY", {"", "!!", "", "", ""}, "", "cannot connect to the X display '!!'"},
         {"live Wayland first", {"", ":0", "wayland-1", "", ""}, "wayland", ""},
         {"dead Wayland falls back to X", {"", ":0", "gone", "", ""}, "xcb", ""},
@@ -47,7 +49,8 @@ TEST(DisplayChoice, TriesThePlatformsInOrderAndSaysWhyNoneWorks)
         {"unknown platform", {"bogus", ":0", "", "", ""}, "",
          "the Qt platform plugin 'bogus' is not installed" + installed},
         {"unknown, then live X", {"bogus;xcb", ":0", "", "", ""}, "xcb", ""},
-        {"user's list, in order", {" wayland-egl ; xcb", ":0", "wayland-1", "", ""}, "wayland-egl", ""},
+        {"user's list, in order", {" wayland-egl ; xcb", ":0", "wayland-1", "", ""}, "wayland-egl",
+         ""},
         {"user's list, all dead", {"xcb;wayland", ":9", "gone", "", ""}, "",
          "cannot connect to the X display ':9'; cannot connect to the Wayland display 'gone'"},
         {"plugin names ignore case", {"XCB", ":0", "", "", ""}, "XCB", ""},
@@ -70,8 +73,8 @@ TEST(DisplayChoice, ProbesNothingPastTheFirstPlatformThatWorks)
         [&](const std::string&) { ++probed; return true; },
         [&](const std::string&) { ++probed; return true; },
     };
-    EXPECT_EQ(chooseDisplay({"xcb;wayland", ":0", "wayland-1", "", ""}, kInstalled, probes).platform,
-              "xcb");
+    const DisplayEnvironment both = {"xcb;wayland", ":0", "wayland-1", "", ""};
+    EXPECT_EQ(chooseDisplay(both, kInstalled, probes).platform, "xcb");
     EXPECT_EQ(probed, 1);
     // A handed-over connection works only once, so it is left for Qt to take.
     EXPECT_EQ(chooseDisplay({"wayland", "", "wayland-1", "9", ""}, kInstalled, probes).platform,

@@ -67,9 +67,10 @@ int main(int argc, char** argv)
     const ContextSetUp context = setUpGraphicsContext(dc, &graphicsContext.renderingContext,
                                                       viewport.width, viewport.height);
     if (context != ContextSetUp::live) {
-        std::fprintf(stderr, "kelvarin-snapshot: %s\n",
-                     context == ContextSetUp::notCreated ? "cannot create an OpenGL context"
-                                                         : "cannot make the OpenGL context current");
+        const char* reason = context == ContextSetUp::notCreated
+                                 ? "cannot create an OpenGL context"
+                                 : "cannot make the OpenGL context current";
+        std::fprintf(stderr, "kelvarin-snapshot: %s\n", reason);
         platform::releaseDeviceContext(dc);
         return 1;
     }
