@@ -12,6 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include <xcb/xcb.h>
+
 #include "platform/linux/window/display_choice.h"
 #include "platform/linux/window/qt/qt_platform_start.h"
 #include "tests/support/free_display.h"
@@ -83,6 +85,29 @@ TEST(DisplayProbe, ConnectsToALiveXServerOnly)
     EXPECT_TRUE(canConnectToX11(":" + std::to_string(session.display)));
     EXPECT_FALSE(canConnectToX11(unusedXDisplay()));
     EXPECT_FALSE(canConnectToX11("garbage!!"));
+    platform::window::releaseDisplayChecks();
+    xvfb::stop(&session);
+}
+
+TEST(DisplayProbe, TheNextClientOfAnXServerFindsItReady)
+{
+    // An X server resets when its last client leaves and turns new clients
+    // away meanwhile; the check's connection must not be that last client.
+    xvfb::Session session;
+    ASSERT_TRUE(xvfb::start(&session)) << "Xvfb did not start (scripts/install-deps.sh)";
+    const std::string display = ":" + std::to_string(session.display);
+    int refused = 0;
+    for (int i = 0; i < 20; ++i) {
+        // Until the reset that the last round's release started is over.
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!canConnectToX11(display) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        xcb_connection_t* next = xcb_connect(display.c_str(), nullptr);
+        refused += xcb_connection_has_error(next) != 0;
+        xcb_disconnect(next);
+        platform::window::releaseDisplayChecks();
+    }
+    EXPECT_EQ(refused, 0);
     xvfb::stop(&session);
 }
 

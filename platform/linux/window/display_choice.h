@@ -37,8 +37,12 @@ DisplayChoice chooseDisplay(const DisplayEnvironment& environment,
 
 DisplayEnvironment displayEnvironment();
 
-// Connection checks that open and close a real connection.
+// Connection checks that open a real connection. One to an X server that
+// worked stays open until releaseDisplayChecks(): the server resets when its
+// last client leaves and turns new clients away meanwhile, and the next
+// client is the toolkit's.
 bool canConnectToX11(const std::string& display);
 bool canConnectToWayland(const std::string& display);
+void releaseDisplayChecks();
 
 }  // namespace platform::window

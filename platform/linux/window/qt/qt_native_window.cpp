@@ -256,6 +256,7 @@ void ensureApplication()
     static char name[] = "kelvarin";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    releaseDisplayChecks();
     QApplication::setQuitOnLastWindowClosed(false);
 }
 

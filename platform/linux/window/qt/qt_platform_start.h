@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include "platform/linux/window/display_choice.h"
+
 namespace platform::window {
 
 // The platform names Qt has plugins for, in lower case, read from the
@@ -12,7 +14,8 @@ std::set<std::string> installedQtPlatforms();
 
 // Points Qt at the first platform that can be reached; when there is none,
 // says why on stderr and ends the program with exit code 1, as Qt itself
-// would abort.
+// would abort. Once Qt has connected, releaseDisplayChecks() closes the
+// check's own connection.
 void choosePlatformOrExit();
 
 }  // namespace platform::window
