@@ -30,8 +30,9 @@ class Weston {
 public:
     Weston()
     {
-        char folder[] = "/tmp/kelvarin-weston-XXXXXX";
-        if (!mkdtemp(folder))
+        std::string folder =
+            std::filesystem::temp_directory_path().string() + "/kelvarin-display-probe-XXXXXX";
+        if (!mkdtemp(folder.data()))
             return;
         runtimeDir = folder;
         socket = "kelvarin-probe-" + std::to_string(getpid());
