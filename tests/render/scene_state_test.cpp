@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/linux/gl/device_context.h"
 #include "platform/linux/gl_surface.h"
 #include "platform/linux/window/window_layer.h"
 #include "render/frame.h"
@@ -12,6 +13,7 @@
 #include "tests/render/pixel_probe.h"
 #include "tests/support/start_up_state.h"
 #include "tools/offscreen/offscreen_frame.h"
+#include "tests/support/failing_surface.h"
 #include "view/frame_timer.h"
 #include "view/view_state.h"
 
@@ -221,6 +223,43 @@ TEST_F(SceneState, MissingBitmapShowsTheMessageAndExitsWithZero)
     unsigned int names[2] = {0, 0};
     EXPECT_EXIT(loadBitmapTexture(names, 131, 0), ::testing::ExitedWithCode(0),
                 "Error!: Couldn't load bitmap!");
+}
+
+TEST(ContextSetUp, SaysWhyThereIsNoLiveContextAndKeepsNone)
+{
+    struct Case {
+        FailingSurface::Fails fails;
+        ContextSetUp expected;
+        int deletedContexts;
+    };
+    const Case cases[] = {
+        {FailingSurface::Fails::creation, ContextSetUp::notCreated, 0},
+        {FailingSurface::Fails::makingCurrent, ContextSetUp::notCurrent, 1},
+        {FailingSurface::Fails::gl, ContextSetUp::notCurrent, 1},
+    };
+    for (const Case& c : cases) {
+        // Nothing current from earlier tests: GL then answers only for the surface.
+        wglMakeCurrent(nullptr, nullptr);
+        int deleted = 0;
+        HDC dc = platform::makeDeviceContext(nullptr,
+                                             std::make_unique<FailingSurface>(c.fails, &deleted));
+        HGLRC rc = reinterpret_cast<HGLRC>(&deleted);
+        EXPECT_EQ(setUpGraphicsContext(dc, &rc, 533, 538), c.expected) << int(c.fails);
+        EXPECT_EQ(rc, nullptr) << int(c.fails);
+        EXPECT_EQ(deleted, c.deletedContexts) << int(c.fails);
+        EXPECT_EQ(platform::currentDeviceContext(), nullptr) << int(c.fails);
+        platform::releaseDeviceContext(dc);
+    }
+
+    HDC dc = platform::createOffscreenDeviceContext(64, 64);
+    ASSERT_NE(dc, nullptr);
+    HGLRC rc = nullptr;
+    const GraphicsContext saved = graphicsContext;
+    EXPECT_EQ(setUpGraphicsContext(dc, &rc, 64, 64), ContextSetUp::live);
+    EXPECT_NE(rc, nullptr);
+    tearDownGraphicsContext(rc);
+    platform::releaseDeviceContext(dc);
+    graphicsContext = saved;
 }
 
 }  // namespace

@@ -12,10 +12,15 @@ OffscreenResult openOffscreenFrame(OffscreenFrame* frame, int clientWidth, int c
     if (!frame->dc)
         return OffscreenResult::NoOffscreenGl;
     graphicsContext.deviceContext = frame->dc;
-    setUpGraphicsContext(frame->dc, &graphicsContext.renderingContext, viewport.width,
-                         viewport.height);
-    if (!graphicsContext.renderingContext)
+    switch (setUpGraphicsContext(frame->dc, &graphicsContext.renderingContext, viewport.width,
+                                 viewport.height)) {
+    case ContextSetUp::live:
+        break;
+    case ContextSetUp::notCreated:
         return OffscreenResult::NoContext;
+    case ContextSetUp::notCurrent:
+        return OffscreenResult::NoCurrentContext;
+    }
     initScene();
     setViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     return OffscreenResult::Ready;

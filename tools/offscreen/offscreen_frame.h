@@ -14,7 +14,8 @@ struct OffscreenFrame {
 enum class OffscreenResult {
     Ready,
     NoOffscreenGl,  // no offscreen drawable (an EGL surfaceless pbuffer) of that size
-    NoContext,      // a drawable, but no rendering context on it
+    NoContext,         // a drawable, but no rendering context on it
+    NoCurrentContext,  // a rendering context that could not be made current
 };
 
 // Opens a frame for a client area of the given size. After a failure the

@@ -17,6 +17,7 @@
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/qt/qt_key_map.h"
+#include "platform/linux/window/qt/qt_platform_start.h"
 #include "platform/linux/window/window_records.h"
 
 namespace platform::window {
@@ -250,10 +251,12 @@ void ensureApplication()
 {
     if (QCoreApplication::instance())
         return;
+    choosePlatformOrExit();
     static int argc = 1;
     static char name[] = "kelvarin";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    releaseDisplayChecks();
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
