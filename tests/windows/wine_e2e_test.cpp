@@ -151,6 +151,9 @@ protected:
 
     static void TearDownTestSuite()
     {
+        const testing::TestSuite* suite = testing::UnitTest::GetInstance()->current_test_suite();
+        if (!root.empty() && suite && suite->Failed())
+            xvfb::run("tail -n 40 '" + root + "/wine.log' '" + root + "/kelvarin.log' >&2");
         if (!root.empty()) {
             wineCommand("wineserver -k");
             wineCommand("timeout 60 wineserver -w");
