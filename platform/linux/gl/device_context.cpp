@@ -62,7 +62,7 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor)
                            descriptor->cAuxBuffers == 0;
     if (!supported)
         return 0;
-    // As GDI does, the closest format with at least the depth asked for.
+    // Of the formats with at least the depth asked for, the shallowest.
     for (int format = 1; format <= kFormatCount; ++format) {
         if (platform::pixelFormatDepthBits(format) >= descriptor->cDepthBits)
             return format;
