@@ -14,6 +14,7 @@ packages=(
   binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64
   xvfb xdotool x11-utils imagemagick weston
   file lintian appstream desktop-file-utils gtk-update-icon-cache librsvg2-bin man-db bash-completion
+  wine wine64
 )
 if [[ "${1:-}" == "--generators" ]]; then
   packages+=(python3-rdkit python3-pil python3-numpy python3-scipy)

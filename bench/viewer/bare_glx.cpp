@@ -30,7 +30,8 @@ public:
         : display_(display), window_(window), visual_(visual)
     {
     }
-    void* createContext() override { return glXCreateContext(display_, visual_, nullptr, True); }
+    // The visual was chosen with the depth the viewer asks for.
+    void* createContext(int) override { return glXCreateContext(display_, visual_, nullptr, True); }
     bool makeCurrent(void* context) override
     {
         return glXMakeCurrent(display_, window_, static_cast<GLXContext>(context));

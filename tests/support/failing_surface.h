@@ -14,7 +14,7 @@ public:
     {
     }
 
-    void* createContext() override { return fails_ == Fails::creation ? nullptr : &context_; }
+    void* createContext(int) override { return fails_ == Fails::creation ? nullptr : &context_; }
     bool makeCurrent(void*) override { return fails_ == Fails::gl; }
     void doneCurrent(void*) override {}
     void deleteContext(void* context) override

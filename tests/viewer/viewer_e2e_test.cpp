@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
@@ -15,49 +16,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/screen_capture.h"
 #include "tests/support/xvfb_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-struct Rgb {
-    int r, g, b;
-};
-
-// A copy of the window's pixels, as the screen shows them.
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<Rgb> pixels;
-
-    Rgb at(int x, int y) const { return pixels[size_t(y) * width + x]; }
-    bool operator==(const Shot& other) const
-    {
-        if (width != other.width || height != other.height)
-            return false;
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            if (pixels[i].r != other.pixels[i].r || pixels[i].g != other.pixels[i].g ||
-                pixels[i].b != other.pixels[i].b)
-                return false;
-        }
-        return true;
-    }
-    // Pixels of about the given colour in rows [top, bottom).
-    int count(Rgb colour, int top, int bottom, int tolerance = 12) const
-    {
-        int n = 0;
-        for (int y = top; y < bottom && y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const Rgb p = at(x, y);
-                if (std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
-                    std::abs(p.b - colour.b) <= tolerance)
-                    ++n;
-            }
-        }
-        return n;
-    }
-};
+using screen::Rgb;
+using screen::Shot;
 
 constexpr Rgb kXWall = {24, 41, 106};
 constexpr Rgb kZWall = {129, 29, 55};
@@ -68,8 +35,8 @@ class Viewer : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!xvfb::haveProgram("Xvfb") || !xvfb::haveProgram("xdotool"))
-            GTEST_SKIP() << "needs xvfb and xdotool (scripts/install-deps.sh)";
+        ASSERT_TRUE(xvfb::haveProgram("Xvfb") && xvfb::haveProgram("xdotool"))
+            << "needs xvfb and xdotool (scripts/install-deps.sh)";
         ASSERT_TRUE(xvfb::start(&session));
     }
     static void TearDownTestSuite() { xvfb::stop(&session); }
@@ -105,30 +72,7 @@ protected:
     // Time for the viewer to take in what was sent and draw it.
     static void settle() { std::this_thread::sleep_for(400ms); }
 
-    Shot shot() const
-    {
-        Shot s;
-        Display* display = XOpenDisplay(nullptr);
-        if (!display)
-            return s;
-        XWindowAttributes attributes;
-        XGetWindowAttributes(display, window, &attributes);
-        XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
-                                  AllPlanes, ZPixmap);
-        if (image) {
-            s.width = attributes.width;
-            s.height = attributes.height;
-            for (int y = 0; y < s.height; ++y) {
-                for (int x = 0; x < s.width; ++x) {
-                    const unsigned long p = XGetPixel(image, x, y);
-                    s.pixels.push_back({int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)});
-                }
-            }
-            XDestroyImage(image);
-        }
-        XCloseDisplay(display);
-        return s;
-    }
+    Shot shot() const { return screen::grab(window); }
 
     // The exit code once the viewer has ended by itself, or -1.
     int exitCode(std::chrono::milliseconds within)
@@ -164,6 +108,46 @@ TEST_F(Viewer, StartsInTheRoomWithTheFirstMoleculeNamed)
     EXPECT_GT(s.count(kCeiling, s.height / 8, s.height / 8 + 1, 3), s.width / 2);
     // The long first name prints as a wide band of black glyph pixels.
     EXPECT_GT(labelBlack(s), 1500);
+}
+
+TEST_F(Viewer, ClientAreaIsTheSnapshotToolsFrameAtTheSameSize)
+{
+    // The client area is the GL window inside the top-level one.
+    const screen::Placement outer = screen::placement(window);
+    const screen::Placement client = screen::largestChild(window);
+    ASSERT_GT(client.width, 0);
+    ASSERT_LT(client.height, outer.height);
+    // Away and back to the size the graphics context was created at, so the
+    // frame is drawn at the window's final size.
+    const auto clientIs = [&](int width, int height) {
+        const screen::Placement now = screen::largestChild(window);
+        return now.width == width && now.height == height;
+    };
+    xdotool("windowsize " + std::to_string(window) + " " + std::to_string(outer.width + 67) + " " +
+            std::to_string(outer.height + 41));
+    ASSERT_TRUE(screen::waitUntil([&] { return clientIs(client.width + 67, client.height + 41); }, 20s));
+    xdotool("windowsize " + std::to_string(window) + " " + std::to_string(outer.width) + " " +
+            std::to_string(outer.height));
+    ASSERT_TRUE(screen::waitUntil([&] { return clientIs(client.width, client.height); }, 20s));
+    Shot live;
+    ASSERT_TRUE(screen::waitUntilSteady(client.window, 1s, 20s, &live));
+
+    char folder[] = "/tmp/kelvarin-viewer-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string png = std::string(folder) + "/snapshot.png";
+    const std::string size = std::to_string(client.width) + "x" + std::to_string(client.height);
+    ASSERT_EQ(xvfb::run(std::string(KELVARIN_SNAPSHOT) + " " + png + " --size " + size), 0);
+    Shot drawn;
+    ASSERT_TRUE(screen::readPng(png, &drawn));
+    std::remove(png.c_str());
+    rmdir(folder);
+
+    ASSERT_EQ(drawn.width, live.width);
+    ASSERT_EQ(drawn.height, live.height);
+    int differing = 0;
+    for (size_t i = 0; i < live.pixels.size(); ++i)
+        differing += live.pixels[i] != drawn.pixels[i];
+    EXPECT_EQ(differing, 0) << "of " << live.pixels.size() << " pixels at " << size;
 }
 
 TEST_F(Viewer, HeldLeftArrowTurnsTheMoleculeUntilReleased)

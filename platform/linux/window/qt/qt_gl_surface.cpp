@@ -4,6 +4,7 @@
 // would be lost, and the exposure repaints instead.
 // Our Win32 names first: GL's headers leave an APIENTRY already defined alone.
 #include "platform/linux/window/qt/qt_event_source.h"
+#include "platform/linux/window/qt/qt_gl_context.h"
 #include "platform/linux/window/qt/qt_native_window.h"
 
 #include <QOpenGLContext>
@@ -25,17 +26,9 @@ public:
         releaseNative(native_);
     }
 
-    void* createContext() override
+    void* createContext(int depthBits) override
     {
-        if (!window_)
-            return nullptr;
-        auto* context = new QOpenGLContext;
-        context->setFormat(window_->requestedFormat());
-        if (!context->create()) {
-            delete context;
-            return nullptr;
-        }
-        return context;
+        return window_ ? createClientContext(window_, depthBits) : nullptr;
     }
 
     bool makeCurrent(void* context) override
