@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <set>
 #include <sstream>
@@ -501,6 +502,10 @@ TEST_F(MessageStorm, ViewStaysInRangeAndTheLoopKeepsItsModeRules)
             EXPECT_TRUE(commandsSent.count(command)) << command;
         EXPECT_TRUE(commandsSent.count(kCommandAbout));
         EXPECT_TRUE(commandsSent.count(kCommandInstructions));
+        std::set<std::string> captions;
+        for (const Source::DialogShown& shown : source->dialogs())
+            captions.insert(shown.caption);
+        EXPECT_EQ(captions, (std::set<std::string>{"About", "Instructions"}));
         EXPECT_GT(source->dialogs().size(), 100u);
     }
 }
