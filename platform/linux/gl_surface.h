@@ -38,4 +38,7 @@ HDC createOffscreenDeviceContext(int width, int height);
 // contexts; tests count frames with it.
 long presentedFrameCount();
 
+// Device contexts made and not yet released; tests check teardown with it.
+long liveDeviceContextCount();
+
 }  // namespace platform

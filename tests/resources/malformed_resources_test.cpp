@@ -1,5 +1,5 @@
 // Damaged or missing resources give a null handle or false and never read
-// outside the buffer (run under AddressSanitizer to see the latter).
+// outside the buffer (the sanitizer build of the test command catches the latter).
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -14,10 +14,13 @@ HFONT__ systemFont = [] {
     return font;
 }();
 
+long liveDeviceContexts = 0;
+
 }  // namespace
 
 HDC platform::makeDeviceContext(HWND window, std::unique_ptr<GlSurface> surface)
 {
+    ++liveDeviceContexts;
     HDC dc = new HDC__;
     dc->window = window;
     dc->surface = std::move(surface);
@@ -27,9 +30,17 @@ HDC platform::makeDeviceContext(HWND window, std::unique_ptr<GlSurface> surface)
 
 void platform::releaseDeviceContext(HDC dc)
 {
-    if (dc && dc == currentDeviceContext())
+    if (!dc)
+        return;
+    if (dc == currentDeviceContext())
         wglMakeCurrent(nullptr, nullptr);
+    --liveDeviceContexts;
     delete dc;
+}
+
+long platform::liveDeviceContextCount()
+{
+    return liveDeviceContexts;
 }
 
 bool platform::isStockObject(HGDIOBJ object)

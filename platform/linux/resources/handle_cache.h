@@ -16,6 +16,10 @@ template <typename Record>
 struct HandleCache {
     std::map<std::pair<unsigned, std::string>, std::unique_ptr<Record>> loaded;
 
+    HandleCache() {
+        registerSharedHandleCache([](void* self) { static_cast<HandleCache*>(self)->loaded.clear(); }, this);
+    }
+
     static std::string keyOf(const ResourceName& name) {
         return name.isOrdinal ? "#" + std::to_string(name.ordinal) : name.text;
     }

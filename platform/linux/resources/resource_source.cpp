@@ -1,5 +1,8 @@
 #include "platform/linux/resources/resource_source.h"
 
+#include <utility>
+#include <vector>
+
 // Defined by resources/embedded_resources.cpp around the compiled .res.
 extern "C" const uint8_t kelvarin_res_begin[];
 extern "C" const uint8_t kelvarin_res_end[];
@@ -29,5 +32,22 @@ void useEmbeddedResources() {
 }
 
 unsigned resourceSourceGeneration() { return generation; }
+
+namespace {
+
+std::vector<std::pair<void (*)(void*), void*>>& sharedHandleCaches() {
+    static std::vector<std::pair<void (*)(void*), void*>> caches;
+    return caches;
+}
+
+}  // namespace
+
+void registerSharedHandleCache(void (*forget)(void* cache), void* cache) {
+    sharedHandleCaches().emplace_back(forget, cache);
+}
+
+void forgetSharedHandles() {
+    for (const auto& [forget, cache] : sharedHandleCaches()) forget(cache);
+}
 
 }  // namespace platform

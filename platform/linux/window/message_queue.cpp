@@ -35,6 +35,8 @@ struct Queue {
     MSG lastKey{};
     unsigned lastKeyCharacter = 0;
     BYTE keyState[256] = {};
+    bool fetchMayWait = false;
+    long fetched = 0;
 };
 
 Queue& queue()
@@ -222,15 +224,29 @@ void resetQueue()
 
 bool fetchMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove, bool wait)
 {
+    queue().fetchMayWait = wait;
     for (;;) {
         eventSource().poll();
         deliverSentMessages();
-        if (takeQueued(msg, window, filterMin, filterMax, remove))
+        if (takeQueued(msg, window, filterMin, filterMax, remove)) {
+            if (remove)
+                ++queue().fetched;
             return true;
+        }
         if (!wait)
             return false;
         eventSource().wait();
     }
+}
+
+bool currentFetchMayWait()
+{
+    return queue().fetchMayWait;
+}
+
+long fetchedMessageCount()
+{
+    return queue().fetched;
 }
 
 bool keyHeld(UINT virtualKey)

@@ -44,6 +44,12 @@ void resetQueue();
 // Fetch used by GetMessageA, PeekMessageA and the modal loops.
 bool fetchMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove, bool wait);
 
+// For tests that drive a loop and check how it fetches: whether the fetch now
+// running may wait (GetMessageA, the modal loops) or only looks (PeekMessageA),
+// and how many messages fetches have removed so far, paints included.
+bool currentFetchMayWait();
+long fetchedMessageCount();
+
 // Key state as the fetched messages left it.
 bool keyHeld(UINT virtualKey);
 // The character the source gave (0 for none) for the key-down that a fetch

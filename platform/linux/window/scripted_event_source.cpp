@@ -52,6 +52,8 @@ void ScriptedEventSource::call(std::function<void()> action)
 
 void ScriptedEventSource::runNext()
 {
+    if (beforeEachStep_)
+        beforeEachStep_();
     std::function<void()> action = std::move(steps_.front());
     steps_.pop_front();
     action();

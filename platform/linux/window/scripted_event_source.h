@@ -50,6 +50,9 @@ public:
     // A step that runs `action` when it is taken, e.g. to look at the
     // program's state between two fetches.
     void call(std::function<void()> action);
+    // Runs before every step is taken, e.g. to check the program's state
+    // between any two steps or to queue the next ones.
+    void beforeEachStep(std::function<void()> observer) { beforeEachStep_ = std::move(observer); }
     // Aimed at the innermost dialog running when the step is taken.
     void dialogKey(UINT virtualKey);
     void dialogButton(int id);
@@ -107,6 +110,7 @@ private:
     void runNext();
 
     std::deque<std::function<void()>> steps_;
+    std::function<void()> beforeEachStep_;
     bool ranDry_ = false;
     int missedSteps_ = 0;
     std::vector<MessageBoxCall> messageBoxes_;
