@@ -260,7 +260,7 @@ void MessageStorm::advanceClock()
         now += DWORD(1 + pick(5000));
     else
         now += DWORD(rng());
-    fake_clock::set(now);
+    clock.set(now);
 }
 
 void MessageStorm::queueNext()

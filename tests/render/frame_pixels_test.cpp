@@ -25,13 +25,14 @@ const Molecule kEmptyRoom("", 0, nullptr, nullptr);
 
 class FramePixels : public ::testing::Test {
 protected:
+    static constexpr int kWidth = 525, kHeight = 530;
     void SetUp() override
     {
         viewState.yaw = 0;
         viewState.pitch = 0;
         viewState.distance = 50;
         viewState.currentMolecule = &kEmptyRoom;
-        ASSERT_EQ(openOffscreenFrame(&scene, 525, 530), OffscreenResult::Ready)
+        ASSERT_EQ(openOffscreenFrame(&scene, kWidth, kHeight), OffscreenResult::Ready)
             << "no offscreen OpenGL (EGL surfaceless pbuffer)";
     }
     void TearDown() override
@@ -294,7 +295,7 @@ TEST_F(FramePixels, EachAtomLandsWhereYawAfterPitchTurnsIt)
             for (size_t j = 0; j < i; ++j)
                 ASSERT_GT(std::hypot(centres[i].x - centres[j].x, centres[i].y - centres[j].y), 40);
             const int x = int(std::lround(centres[i].x)), y = int(std::lround(centres[i].y));
-            ASSERT_TRUE(x > 0 && x < scene.width && y > 0 && y < scene.height);
+            ASSERT_TRUE(x > 0 && x < kWidth && y > 0 && y < kHeight);
             const Rgb p = pixelAt(x, y);
             const ElementColour e = elementColour(letters[i]);
             EXPECT_NEAR(p.r, facingLight(e.red), 8) << p.r << "," << p.g << "," << p.b;
