@@ -141,7 +141,18 @@ TEST_F(QtBackend, TitleClassAndOuterSizeReachTheXServer)
     EXPECT_GT(client.bottom, 584 - 60);
 }
 
-TEST_F(QtBackend, ClientAreaIsADoubleBufferedGlWindowThatPresentsFromOurLoop)
+// The colour the screen shows at a point of the client area, as "#RRGGBB".
+std::string screenColour(const std::string& xid, int x, int y)
+{
+    const std::string pixel = xvfb::output("import -window " + xid + " -crop 1x1+" + std::to_string(x) +
+                                           "+" + std::to_string(y) + " -depth 8 txt:- 2>&1");
+    // "0,0: (255,0,0)  #FF0000  red": the colour follows the pixel's values.
+    const size_t values = pixel.find(": (");
+    const size_t hash = values == std::string::npos ? values : pixel.find('#', values);
+    return hash == std::string::npos ? pixel : pixel.substr(hash, 7);
+}
+
+TEST_F(QtBackend, ClientAreaShowsWhatSwapBuffersPresentedAndNothingDrawnSince)
 {
     std::unique_ptr<platform::GlSurface> surface = platform::window::createQtSurface(window);
     ASSERT_NE(surface, nullptr);
@@ -154,20 +165,36 @@ TEST_F(QtBackend, ClientAreaIsADoubleBufferedGlWindowThatPresentsFromOurLoop)
     ASSERT_TRUE(surface->makeCurrent(context));
     GLint depthBits = 0;
     GLint redBits = 0;
-    GLboolean doubleBuffered = GL_FALSE;
+    GLint alphaBits = -1;
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     glGetIntegerv(GL_RED_BITS, &redBits);
-    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
     EXPECT_GE(depthBits, 16);
     EXPECT_EQ(redBits, 8);
-    EXPECT_EQ(doubleBuffered, GL_TRUE);
+    EXPECT_EQ(alphaBits, 0);
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     EXPECT_TRUE(surface->swapBuffers(context));
+    const int x = int(client.right) / 2;
+    const int y = int(client.bottom) / 2 + 30;  // below the menu bar
+    EXPECT_EQ(screenColour(xid, x, y), "#FF0000");
+
+    // Drawn but not presented: the back buffer, which no repaint shows.
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
     glFinish();
-    const std::string pixel =
-        xvfb::output("import -window " + xid + " -crop 1x1+100+300 -depth 8 txt:- 2>&1");
-    EXPECT_NE(pixel.find("#FF0000"), std::string::npos) << pixel;
+    QWidget* main = QApplication::activeWindow();
+    ASSERT_NE(main, nullptr);
+    main->repaint();
+    ASSERT_TRUE(surface->makeCurrent(context));
+    EXPECT_EQ(screenColour(xid, x, y), "#FF0000");
+    // The program's state is its own: presenting through Qt changes none of it.
+    glViewport(7, 8, 90, 100);
+    EXPECT_TRUE(surface->swapBuffers(context));
+    EXPECT_EQ(screenColour(xid, x, y), "#00FF00");
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{7, 8, 90, 100}));
     surface->doneCurrent(context);
     surface->deleteContext(context);
 }

@@ -70,6 +70,12 @@ BOOL SwapBuffers(HDC dc)
     return TRUE;
 }
 
+void platform::restoreCurrentContext()
+{
+    if (currentDc && currentContext && currentDc->surface)
+        currentDc->surface->makeCurrent(currentContext->context);
+}
+
 long platform::presentedFrameCount()
 {
     return presentedFrames;

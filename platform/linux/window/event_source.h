@@ -36,7 +36,8 @@ public:
     virtual void activateWindow(HWND window) = 0;
 
     virtual int messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) = 0;
-    // Opens top-level menu `index` of the window's menu bar.
+    // Opens top-level menu `index` of the window's menu bar; -1 puts the bar
+    // in keyboard mode (first title highlighted, no menu open), as F10 does.
     virtual void openMenu(HWND window, int index) = 0;
     virtual void beep() = 0;
 

@@ -195,8 +195,8 @@ void createQtDialog(HWND dialog, const DialogTemplate& t, const std::vector<HICO
         firstFocus->setFocus(Qt::OtherFocusReason);
 
     // The template's position is relative to the owner's client area.
-    if (owner && owner->container)
-        widget->move(owner->container->mapToGlobal(client.topLeft()));
+    if (owner && owner->client)
+        widget->move(owner->client->mapToGlobal(client.topLeft()));
     const qreal ratio = widget->devicePixelRatioF();
     dialog->client = RECT{0, 0, LONG(std::lround(client.width() * ratio)),
                           LONG(std::lround(client.height() * ratio))};

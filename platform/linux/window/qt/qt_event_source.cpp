@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "platform/linux/window/qt/qt_menu_bar.h"
 #include "platform/linux/window/qt/qt_native_window.h"
 #include "platform/linux/window/window_records.h"
 
@@ -21,6 +22,7 @@ public:
             return;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        restoreCurrentContext();
     }
 
     // Sleeps in the event dispatcher until the display or a timer wakes it.
@@ -29,16 +31,32 @@ public:
         ensureApplication();
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        restoreCurrentContext();
     }
 
-    void createWindow(HWND window) override { createQtMainWindow(window); }
-    void showWindow(HWND window, int showCommand) override { showQtWindow(window, showCommand); }
-    void destroyWindow(HWND window) override { destroyQtWindow(window); }
+    // Showing, hiding and creating windows can composite them, which makes
+    // Qt's own GL context current.
+    void createWindow(HWND window) override
+    {
+        createQtMainWindow(window);
+        restoreCurrentContext();
+    }
+    void showWindow(HWND window, int showCommand) override
+    {
+        showQtWindow(window, showCommand);
+        restoreCurrentContext();
+    }
+    void destroyWindow(HWND window) override
+    {
+        destroyQtWindow(window);
+        restoreCurrentContext();
+    }
 
     void createDialog(HWND dialog, const DialogTemplate& dialogTemplate,
                       const std::vector<HICON>& icons) override
     {
         createQtDialog(dialog, dialogTemplate, icons);
+        restoreCurrentContext();
     }
 
     void activateWindow(HWND window) override { activateQtWindow(window); }
@@ -51,10 +69,12 @@ public:
         const bool okCancel = (type & kMessageBoxTypeMask) == kOkCancel;
         QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(caption), QString::fromLatin1(text),
                         okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
-        return box.exec() == QMessageBox::Cancel ? IDCANCEL : IDOK;
+        const int result = box.exec() == QMessageBox::Cancel ? IDCANCEL : IDOK;
+        restoreCurrentContext();
+        return result;
     }
 
-    void openMenu(HWND window, int index) override { openQtMenu(window, index); }
+    void openMenu(HWND window, int index) override { openQtMenu(nativeOf(window), index); }
     void beep() override { QApplication::beep(); }
 
     std::unique_ptr<GlSurface> createSurface(HWND window) override { return createQtSurface(window); }
