@@ -9,7 +9,7 @@ struct GraphicsContext {
     HGLRC renderingContext;
     // First of 96 glyph lists: list fontListBase + (c - 32) draws character c.
     unsigned int fontListBase;
-    // Texture names: [0] holds bitmap 129, [1] bitmap 130.
+    // Texture names: [0] holds bitmap IDB_FRAME, [1] IDB_FRAME_MASK.
     unsigned int textures[2];
 };
 

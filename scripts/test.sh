@@ -12,3 +12,6 @@ cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 cmake --build build-windows -j"$(nproc)" --target kelvarin
 
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# The Debian package: built, checked, installed, used and removed again.
+./tests/package/check_deb.sh build

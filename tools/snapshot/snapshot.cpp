@@ -6,13 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/resize_rule.h"
-#include "molecules/molecule_table.h"
-#include "platform/linux/gl_surface.h"
 #include "render/frame.h"
 #include "render/frame_capture.h"
-#include "render/graphics_context.h"
-#include "render/viewport.h"
+#include "tools/offscreen/offscreen_frame.h"
 #include "tools/snapshot/snapshot_options.h"
 #include "view/view_state.h"
 
@@ -50,40 +46,28 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // The viewport the viewer's size message fits to this client area.
-    const RECT client = {0, 0, options.width, options.height};
-    const ViewportRect fitted = fitViewportToClient(client);
-    viewport.clientRect = client;
-    viewport.x = fitted.x;
-    viewport.y = fitted.y;
-    viewport.width = fitted.width;
-    viewport.height = fitted.height;
-
-    HDC dc = platform::createOffscreenDeviceContext(options.width, options.height);
-    if (!dc) {
+    OffscreenFrame frame;
+    switch (openOffscreenFrame(&frame, options.width, options.height)) {
+    case OffscreenResult::Ready:
+        break;
+    case OffscreenResult::NoOffscreenGl:
         std::fputs("kelvarin-snapshot: no offscreen OpenGL (EGL surfaceless pbuffer) available\n",
                    stderr);
+        closeOffscreenFrame(&frame);
         return 1;
-    }
-    graphicsContext.deviceContext = dc;
-    setUpGraphicsContext(dc, &graphicsContext.renderingContext, viewport.width, viewport.height);
-    if (!graphicsContext.renderingContext) {
+    case OffscreenResult::NoContext:
         std::fputs("kelvarin-snapshot: cannot create an OpenGL context\n", stderr);
-        platform::releaseDeviceContext(dc);
+        closeOffscreenFrame(&frame);
         return 1;
     }
-    initScene();
-    setViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 
     selectMolecule(options.molecule);
     viewState.yaw = options.yaw;
     viewState.pitch = options.pitch;
     viewState.distance = options.distance;
-    renderFrame(dc);
+    renderFrame(frame.dc);
     const std::vector<unsigned char> pixels = readFramePixels(options.width, options.height);
-
-    tearDownGraphicsContext(graphicsContext.renderingContext);
-    platform::releaseDeviceContext(dc);
+    closeOffscreenFrame(&frame);
 
     return writePng(options.outputPath, options.width, options.height, pixels) ? 0 : 1;
 }
