@@ -7,7 +7,7 @@
 
 void ScriptedApp::SetUp()
 {
-    source = &platform::useScriptedEventSource();
+    source = &platform::useScriptedWindowSystem();
     mainWindow = nullptr;
 }
 

@@ -217,7 +217,7 @@ TEST_F(SceneState, MissingBitmapShowsTheMessageAndExitsWithZero)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The scripted window system answers message boxes at once and reports
     // each one on stderr as "caption: text".
-    platform::useScriptedEventSource();
+    platform::useScriptedWindowSystem();
     unsigned int names[2] = {0, 0};
     EXPECT_EXIT(loadBitmapTexture(names, 131, 0), ::testing::ExitedWithCode(0),
                 "Error!: Couldn't load bitmap!");

@@ -2,19 +2,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/window/message_queue.h"
-#include "platform/linux/window/scripted_event_source.h"
+#include "platform/linux/window/scripted/scripted_window_system.h"
 #include "platform/linux/window/window_layer.h"
 #include "recording_window.h"
 
 namespace {
 
-using Source = platform::ScriptedEventSource;
+using Source = platform::ScriptedWindowSystem;
 
 class MessageModel : public testing::Test {
 protected:
     void SetUp() override
     {
-        source = &platform::useScriptedEventSource();
+        source = &platform::useScriptedWindowSystem();
         recording::clear();
     }
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/linux/window/scripted_event_source.h"
+#include "platform/linux/window/scripted/scripted_window_system.h"
 #include "platform/linux/window/window_layer.h"
 #include "recording_window.h"
 
 namespace {
 
-using Source = platform::ScriptedEventSource;
+using Source = platform::ScriptedWindowSystem;
 
 std::vector<UINT> dialogMessages;
 LPARAM initParamSeen = 0;
@@ -69,7 +69,7 @@ class ModalDialog : public testing::Test {
 protected:
     void SetUp() override
     {
-        source = &platform::useScriptedEventSource();
+        source = &platform::useScriptedWindowSystem();
         recording::registerClass();
         owner = recording::createWindow();
         ShowWindow(owner, SW_SHOWNORMAL);

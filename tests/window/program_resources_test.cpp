@@ -4,14 +4,14 @@
 
 #include <functional>
 
-#include "platform/linux/window/scripted_event_source.h"
+#include "platform/linux/window/scripted/scripted_window_system.h"
 #include "platform/linux/window/window_layer.h"
 #include "resources/resource_ids.h"
 #include "recording_window.h"
 
 namespace {
 
-using Source = platform::ScriptedEventSource;
+using Source = platform::ScriptedWindowSystem;
 
 INT_PTR CALLBACK endingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
@@ -26,7 +26,7 @@ class ProgramResources : public testing::Test {
 protected:
     void SetUp() override
     {
-        source = &platform::useScriptedEventSource();
+        source = &platform::useScriptedWindowSystem();
         WNDCLASSEXA windowClass = recording::classInfo();
         windowClass.lpszMenuName = MAKEINTRESOURCEA(IDR_MENU);
         ASSERT_NE(RegisterClassExA(&windowClass), 0);

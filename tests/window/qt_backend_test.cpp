@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/window/message_queue.h"
-#include "platform/linux/window/qt/qt_event_source.h"
+#include "platform/linux/window/qt/qt_window_system.h"
 #include "platform/linux/window/window_layer.h"
 
 #include <GL/gl.h>

@@ -1,8 +1,8 @@
 // GetDC and ReleaseDC: a window's device context draws into the drawable the
-// event source gives its client area, or offscreen when it has none.
+// window system gives its client area, or offscreen when it has none.
 #include "platform/linux/gl_surface.h"
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/event_source.h"
+#include "platform/linux/window/window_system.h"
 #include "platform/linux/window/window_records.h"
 
 HDC GetDC(HWND window)
@@ -10,7 +10,7 @@ HDC GetDC(HWND window)
     HWND__* w = platform::window::liveWindow(window);
     if (!w)
         return nullptr;
-    std::unique_ptr<platform::GlSurface> surface = platform::window::eventSource().createSurface(window);
+    std::unique_ptr<platform::GlSurface> surface = platform::window::windowSystem().createSurface(window);
     HDC dc = nullptr;
     if (surface) {
         dc = platform::makeDeviceContext(window, std::move(surface));

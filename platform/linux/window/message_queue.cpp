@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/event_source.h"
+#include "platform/linux/window/window_system.h"
 #include "platform/linux/window/window_records.h"
 
 namespace platform::window {
@@ -223,13 +223,13 @@ void resetQueue()
 bool fetchMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove, bool wait)
 {
     for (;;) {
-        eventSource().poll();
+        windowSystem().poll();
         deliverSentMessages();
         if (takeQueued(msg, window, filterMin, filterMax, remove))
             return true;
         if (!wait)
             return false;
-        eventSource().wait();
+        windowSystem().wait();
     }
 }
 

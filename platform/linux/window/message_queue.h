@@ -1,5 +1,5 @@
-// The thread's message queue: posted messages, input from the event source,
-// messages the source asks to have sent, the quit flag, and paint messages
+// The thread's message queue: posted messages, input from the window system,
+// messages the window system asks to have sent, the quit flag, and paint messages
 // made from the windows' update regions.
 #pragma once
 
@@ -19,18 +19,18 @@ constexpr WPARAM kMouseRight = 0x0002;
 constexpr WPARAM kMouseShift = 0x0004;
 constexpr WPARAM kMouseControl = 0x0008;
 
-// An input message from the source. `character` is what the key produces,
+// An input message from the window system. `character` is what the key produces,
 // 0 for none; TranslateMessage turns it into WM_CHAR or WM_SYSCHAR. Input
 // for a disabled window is dropped when it would be fetched.
 void postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, unsigned character = 0);
 
-// A message the source wants sent to the procedure. It is delivered the next
+// A message the window system wants sent to the procedure. It is delivered the next
 // time a fetch runs, before any queued message, and never returned to the
-// caller; the source's own event handlers never call the procedure.
+// caller; the window system's own event handlers never call the procedure.
 void sendFromSource(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void deliverSentMessages();
 
-// The source reports a new client size; the model then sends WM_SIZING (only
+// The window system reports a new client size; the model then sends WM_SIZING (only
 // when the user drags the frame) and WM_SIZE, with `sizeType` as WM_SIZE's
 // wParam. Nothing is sent when the size did not change.
 void clientResized(HWND window, int width, int height, UINT sizeType, bool userSizing);
@@ -46,10 +46,10 @@ bool fetchMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool re
 
 // Key state as the fetched messages left it.
 bool keyHeld(UINT virtualKey);
-// The character the source gave (0 for none) for the key-down that a fetch
+// The character the window system gave (0 for none) for the key-down that a fetch
 // removed last; false when `msg` is not that message.
 bool characterOfFetchedKey(const MSG& msg, unsigned* character);
-// What a key produces on a US keyboard when the source said nothing.
+// What a key produces on a US keyboard when the window system said nothing.
 unsigned characterForVirtualKey(UINT virtualKey, bool shift);
 
 }  // namespace platform::window

@@ -1,5 +1,5 @@
 // Entry points of the window layer beyond the Win32 functions: choosing the
-// event source, and the steps behind RegisterClassExA and DialogBoxParamA for
+// window system, and the steps behind RegisterClassExA and DialogBoxParamA for
 // callers that bring their own menu or dialog records.
 #pragma once
 
@@ -10,11 +10,11 @@
 
 namespace platform {
 
-class ScriptedEventSource;
+class ScriptedWindowSystem;
 
 // Forgets every window, class and queued message and installs a fresh
-// scripted source (no display); returns it for the test to drive.
-ScriptedEventSource& useScriptedEventSource();
+// scripted window system (no display); returns it for the test to drive.
+ScriptedWindowSystem& useScriptedWindowSystem();
 
 // RegisterClassExA with the class menu already parsed; null: no menu.
 WORD registerWindowClass(const WNDCLASSEXA* windowClass, const MenuTemplate* menu);

@@ -6,7 +6,7 @@
 // program's own loop. A frame presented before the window is exposed would be
 // lost; the exposure repaints instead.
 // Our Win32 names first: GL's headers leave an APIENTRY already defined alone.
-#include "platform/linux/window/qt/qt_event_source.h"
+#include "platform/linux/window/qt/qt_window_system.h"
 #include "platform/linux/window/qt/qt_native_window.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
-// The default event source: Qt 6 Widgets, created with the first window.
+// The default window system: Qt 6 Widgets, created with the first window.
 #pragma once
 
 #include <memory>
 
-#include "platform/linux/window/event_source.h"
+#include "platform/linux/window/window_system.h"
 
 namespace platform::window {
 

@@ -1,4 +1,4 @@
-// An event source with no display, for tests: the test queues steps (input,
+// A window system with no display, for tests: the test queues steps (input,
 // sizes, exposes, the close box, menu commands, dialog actions) and the
 // message model takes them one at a time as it fetches, so paints fall
 // between steps as they would between a user's actions.
@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/linux/window/dialog_units.h"
-#include "platform/linux/window/event_source.h"
+#include "platform/linux/window/window_system.h"
 
 namespace platform {
 
-class ScriptedEventSource : public window::EventSource {
+class ScriptedWindowSystem : public window::WindowSystem {
 public:
     // The frame the scripted windows have: client = outer minus these.
     static constexpr int kBorder = 8;

@@ -12,9 +12,9 @@
 
 namespace platform::window {
 
-class EventSource {
+class WindowSystem {
 public:
-    virtual ~EventSource() = default;
+    virtual ~WindowSystem() = default;
 
     // Take in whatever has arrived, without blocking.
     virtual void poll() = 0;
@@ -22,7 +22,7 @@ public:
     virtual void wait() = 0;
 
     // A native top-level window for a new record. The record's outer size,
-    // minimum tracking size, title and class are set; the source fills in
+    // minimum tracking size, title and class are set; the window system fills in
     // `client` and `native`.
     virtual void createWindow(HWND window) = 0;
     virtual void showWindow(HWND window, int showCommand) = 0;
@@ -45,10 +45,10 @@ public:
     virtual std::unique_ptr<GlSurface> createSurface(HWND window) = 0;
 };
 
-// The installed source; the Qt backend is created on first use.
-EventSource& eventSource();
-// Installs a source and returns it; the previous one is destroyed.
-EventSource& installEventSource(std::unique_ptr<EventSource> source);
-std::unique_ptr<EventSource> createQtEventSource();
+// The installed window system; the Qt one is created on first use.
+WindowSystem& windowSystem();
+// Installs a window system and returns it; the previous one is destroyed.
+WindowSystem& installWindowSystem(std::unique_ptr<WindowSystem> system);
+std::unique_ptr<WindowSystem> createQtWindowSystem();
 
 }  // namespace platform::window

@@ -1,4 +1,4 @@
-#include "platform/linux/window/scripted_event_source.h"
+#include "platform/linux/window/scripted/scripted_window_system.h"
 
 #include <cstdio>
 
@@ -30,12 +30,12 @@ HWND target(HWND window)
 
 }  // namespace
 
-void ScriptedEventSource::step(std::function<void()> action)
+void ScriptedWindowSystem::step(std::function<void()> action)
 {
     steps_.push_back(std::move(action));
 }
 
-void ScriptedEventSource::toDialog(std::function<void(HWND)> action)
+void ScriptedWindowSystem::toDialog(std::function<void(HWND)> action)
 {
     step([this, action] {
         if (HWND dialog = activeDialog())
@@ -45,19 +45,19 @@ void ScriptedEventSource::toDialog(std::function<void(HWND)> action)
     });
 }
 
-void ScriptedEventSource::call(std::function<void()> action)
+void ScriptedWindowSystem::call(std::function<void()> action)
 {
     step(std::move(action));
 }
 
-void ScriptedEventSource::runNext()
+void ScriptedWindowSystem::runNext()
 {
     std::function<void()> action = std::move(steps_.front());
     steps_.pop_front();
     action();
 }
 
-void ScriptedEventSource::keyDown(HWND window, UINT virtualKey, int repeats, unsigned character,
+void ScriptedWindowSystem::keyDown(HWND window, UINT virtualKey, int repeats, unsigned character,
                                   bool alt)
 {
     if (character == kDerivedCharacter)
@@ -70,18 +70,18 @@ void ScriptedEventSource::keyDown(HWND window, UINT virtualKey, int repeats, uns
     }
 }
 
-void ScriptedEventSource::keyUp(HWND window, UINT virtualKey, bool alt)
+void ScriptedWindowSystem::keyUp(HWND window, UINT virtualKey, bool alt)
 {
     const LPARAM lParam = 1 | kKeyWasDown | kKeyReleased | (alt ? kKeyAltDown : 0);
     step([=] { postInput(target(window), alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, lParam); });
 }
 
-void ScriptedEventSource::character(HWND window, unsigned character)
+void ScriptedWindowSystem::character(HWND window, unsigned character)
 {
     step([=] { postInput(target(window), WM_CHAR, character, 1); });
 }
 
-void ScriptedEventSource::buttonDown(HWND window, Button button, int x, int y)
+void ScriptedWindowSystem::buttonDown(HWND window, Button button, int x, int y)
 {
     const bool left = button == Button::left;
     step([=] {
@@ -90,13 +90,13 @@ void ScriptedEventSource::buttonDown(HWND window, Button button, int x, int y)
     });
 }
 
-void ScriptedEventSource::buttonUp(HWND window, Button button, int x, int y)
+void ScriptedWindowSystem::buttonUp(HWND window, Button button, int x, int y)
 {
     const bool left = button == Button::left;
     step([=] { postInput(target(window), left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, MAKELPARAM(x, y)); });
 }
 
-void ScriptedEventSource::resize(HWND window, int clientWidth, int clientHeight)
+void ScriptedWindowSystem::resize(HWND window, int clientWidth, int clientHeight)
 {
     step([=] {
         HWND__* w = liveWindow(target(window));
@@ -110,13 +110,13 @@ void ScriptedEventSource::resize(HWND window, int clientWidth, int clientHeight)
     });
 }
 
-void ScriptedEventSource::expose(HWND window)
+void ScriptedWindowSystem::expose(HWND window)
 {
     step([=] { InvalidateRect(target(window), nullptr, TRUE); });
 }
 
 // The close box and the menu are input: a disabled window ignores them.
-void ScriptedEventSource::closeBox(HWND window)
+void ScriptedWindowSystem::closeBox(HWND window)
 {
     step([=] {
         HWND__* w = liveWindow(target(window));
@@ -127,7 +127,7 @@ void ScriptedEventSource::closeBox(HWND window)
     });
 }
 
-void ScriptedEventSource::menuCommand(HWND window, UINT id)
+void ScriptedWindowSystem::menuCommand(HWND window, UINT id)
 {
     step([=] {
         HWND__* w = liveWindow(target(window));
@@ -138,35 +138,35 @@ void ScriptedEventSource::menuCommand(HWND window, UINT id)
     });
 }
 
-void ScriptedEventSource::idle()
+void ScriptedWindowSystem::idle()
 {
     step([] {});
 }
 
-void ScriptedEventSource::dialogKey(UINT virtualKey)
+void ScriptedWindowSystem::dialogKey(UINT virtualKey)
 {
     toDialog([=](HWND dialog) {
         postInput(dialog, WM_KEYDOWN, virtualKey, 1, characterForVirtualKey(virtualKey, false));
     });
 }
 
-void ScriptedEventSource::dialogButton(int id)
+void ScriptedWindowSystem::dialogButton(int id)
 {
     toDialog([=](HWND dialog) { PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, 0), 0); });
 }
 
-void ScriptedEventSource::dialogCloseBox()
+void ScriptedWindowSystem::dialogCloseBox()
 {
     toDialog([](HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); });
 }
 
-void ScriptedEventSource::poll()
+void ScriptedWindowSystem::poll()
 {
     if (!steps_.empty())
         runNext();
 }
 
-void ScriptedEventSource::wait()
+void ScriptedWindowSystem::wait()
 {
     while (!hasPendingWork()) {
         if (steps_.empty()) {
@@ -179,7 +179,7 @@ void ScriptedEventSource::wait()
     }
 }
 
-void ScriptedEventSource::createWindow(HWND window)
+void ScriptedWindowSystem::createWindow(HWND window)
 {
     const int menuBar = window->windowClass && window->windowClass->hasMenu ? kMenuBar : 0;
     const int width = window->outerWidth - 2 * kBorder;
@@ -187,7 +187,7 @@ void ScriptedEventSource::createWindow(HWND window)
     window->client = RECT{0, 0, width > 0 ? width : 0, height > 0 ? height : 0};
 }
 
-void ScriptedEventSource::showWindow(HWND window, int showCommand)
+void ScriptedWindowSystem::showWindow(HWND window, int showCommand)
 {
     if (showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE) {
         clientResized(window, 0, 0, SIZE_MINIMIZED, false);
@@ -198,9 +198,9 @@ void ScriptedEventSource::showWindow(HWND window, int showCommand)
     }
 }
 
-void ScriptedEventSource::destroyWindow(HWND) {}
+void ScriptedWindowSystem::destroyWindow(HWND) {}
 
-void ScriptedEventSource::createDialog(HWND dialog, const DialogTemplate& dialogTemplate,
+void ScriptedWindowSystem::createDialog(HWND dialog, const DialogTemplate& dialogTemplate,
                                        const std::vector<HICON>& icons)
 {
     dialog->client = RECT{0, 0, dialogUnitsToPixelsX(dialogTemplate.cx, kDialogBaseUnits),
@@ -210,12 +210,12 @@ void ScriptedEventSource::createDialog(HWND dialog, const DialogTemplate& dialog
     dialogs_.push_back({dialog, dialog->owner, dialogTemplate.caption, dialog->client, icons});
 }
 
-void ScriptedEventSource::activateWindow(HWND window)
+void ScriptedWindowSystem::activateWindow(HWND window)
 {
     activations_.push_back(window);
 }
 
-int ScriptedEventSource::messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+int ScriptedWindowSystem::messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     messageBoxes_.push_back({owner, text, caption, type});
     // Also on stderr, for a test that watches a process end after the box.
@@ -223,29 +223,29 @@ int ScriptedEventSource::messageBox(HWND owner, LPCSTR text, LPCSTR caption, UIN
     return IDOK;
 }
 
-void ScriptedEventSource::openMenu(HWND window, int index)
+void ScriptedWindowSystem::openMenu(HWND window, int index)
 {
     openedMenus_.emplace_back(window, index);
 }
 
-void ScriptedEventSource::beep()
+void ScriptedWindowSystem::beep()
 {
     ++beeps_;
 }
 
-std::unique_ptr<GlSurface> ScriptedEventSource::createSurface(HWND)
+std::unique_ptr<GlSurface> ScriptedWindowSystem::createSurface(HWND)
 {
     return nullptr;
 }
 
-ScriptedEventSource& useScriptedEventSource()
+ScriptedWindowSystem& useScriptedWindowSystem()
 {
-    // The old source goes first, while the records it refers to still exist.
-    installEventSource(std::make_unique<ScriptedEventSource>());
+    // The old window system goes first, while the records it refers to still exist.
+    installWindowSystem(std::make_unique<ScriptedWindowSystem>());
     resetDialogs();
     resetQueue();
     resetRegistry();
-    return static_cast<ScriptedEventSource&>(installEventSource(std::make_unique<ScriptedEventSource>()));
+    return static_cast<ScriptedWindowSystem&>(installWindowSystem(std::make_unique<ScriptedWindowSystem>()));
 }
 
 }  // namespace platform

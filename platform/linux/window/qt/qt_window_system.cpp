@@ -1,4 +1,4 @@
-#include "platform/linux/window/qt/qt_event_source.h"
+#include "platform/linux/window/qt/qt_window_system.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -14,7 +14,7 @@ namespace {
 constexpr UINT kMessageBoxTypeMask = 0x0F;
 constexpr UINT kOkCancel = 0x01;  // MB_OKCANCEL
 
-class QtEventSource : public EventSource {
+class QtWindowSystem : public WindowSystem {
 public:
     void poll() override
     {
@@ -82,9 +82,9 @@ public:
 
 }  // namespace
 
-std::unique_ptr<EventSource> createQtEventSource()
+std::unique_ptr<WindowSystem> createQtWindowSystem()
 {
-    return std::make_unique<QtEventSource>();
+    return std::make_unique<QtWindowSystem>();
 }
 
 }  // namespace platform::window
