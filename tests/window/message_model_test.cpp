@@ -1,9 +1,10 @@
 // The Win32 message rules of the window layer, on the scripted source.
 #include <gtest/gtest.h>
 
-#include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/scripted/scripted_window_system.h"
+#include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_layer.h"
+#include "platform/linux/window/window_records.h"
 #include "recording_window.h"
 
 namespace {
@@ -320,6 +321,52 @@ TEST_F(MessageModel, DraggingTheFrameSendsSizingThenSize)
     ASSERT_TRUE(GetClientRect(window, &client));
     EXPECT_EQ(client.right, 800);
     EXPECT_EQ(client.bottom, 600);
+}
+
+TEST_F(MessageModel, AnInitialOrUnchangedClientSizeSendsNothing)
+{
+    using namespace platform::window;
+    HWND window = shownWindow();
+    inputInitialClientSize(window, 300, 200);
+    inputClientSize(window, 300, 200, SIZE_RESTORED, true);
+    EXPECT_TRUE(drain().empty());
+    EXPECT_TRUE(recording::log().empty());
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(client.bottom, 200);
+
+    inputClientSize(window, 300, 200, SIZE_MAXIMIZED, false);
+    drain();
+    EXPECT_EQ(recording::messagesAmong({WM_SIZING, WM_SIZE}), (std::vector<UINT>{WM_SIZE}));
+}
+
+TEST_F(MessageModel, ADisabledWindowTakesNoReportAndADestroyedOneNone)
+{
+    using namespace platform::window;
+    HWND window = shownWindow();
+    window->enabled = false;
+    EXPECT_FALSE(inputCloseRequest(window));
+    EXPECT_FALSE(inputCommand(window, 104));
+    inputKey(window, WM_KEYDOWN, VK_UP, 1);
+    inputButton(window, WM_LBUTTONDOWN, kMouseLeft, 5, 5);
+    EXPECT_TRUE(drain().empty());
+
+    window->enabled = true;
+    EXPECT_TRUE(inputCommand(window, 104));
+    EXPECT_TRUE(inputCloseRequest(window));
+    EXPECT_EQ(messagesOf(drain()), (std::vector<UINT>{WM_COMMAND, WM_CLOSE}));
+    ASSERT_FALSE(recording::received(WM_DESTROY).empty());
+
+    recording::clear();
+    EXPECT_FALSE(inputCommand(window, 104));
+    EXPECT_FALSE(inputCloseRequest(window));
+    inputOuterSize(window, 700, 500);
+    inputClientSize(window, 684, 457, SIZE_RESTORED, true);
+    inputExposure(window);
+    inputCharacter(window, 'r');
+    EXPECT_TRUE(drain().empty());
+    EXPECT_TRUE(recording::log().empty());
 }
 
 TEST_F(MessageModel, ShowingMinimizedSendsAnEmptySizeBeforeReturning)

@@ -2,8 +2,8 @@
 // xdotool, its input arriving at the procedure as Win32 messages.
 #include <gtest/gtest.h>
 
-#include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/qt/qt_window_system.h"
+#include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_layer.h"
 
 #include <GL/gl.h>

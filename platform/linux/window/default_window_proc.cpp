@@ -2,9 +2,9 @@
 #include <cctype>
 
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/window_system.h"
-#include "platform/linux/window/message_queue.h"
+#include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
+#include "platform/linux/window/window_system.h"
 
 namespace {
 

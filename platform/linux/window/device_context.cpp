@@ -2,8 +2,8 @@
 // window system gives its client area, or offscreen when it has none.
 #include "platform/linux/gl_surface.h"
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/window_system.h"
 #include "platform/linux/window/window_records.h"
+#include "platform/linux/window/window_system.h"
 
 HDC GetDC(HWND window)
 {

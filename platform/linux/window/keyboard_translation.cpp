@@ -3,6 +3,7 @@
 #include "platform/linux/resource_records.h"
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/message_queue.h"
+#include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
 
 namespace {

@@ -3,13 +3,12 @@
 #include <deque>
 
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/window_system.h"
+#include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
+#include "platform/linux/window/window_system.h"
 
 namespace platform::window {
 namespace {
-
-constexpr WPARAM kSizingBottomRight = 8;  // WMSZ_BOTTOMRIGHT
 
 struct InputMessage {
     MSG msg;
@@ -167,9 +166,14 @@ void postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, unsigned
     queue().input.push_back({MSG{window, message, wParam, lParam, timeGetTime(), {0, 0}}, character});
 }
 
-void sendFromSource(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void sendOnNextFetch(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     queue().sent.push_back({window, message, wParam, lParam, false, {}});
+}
+
+void sendOnNextFetch(HWND window, UINT message, WPARAM wParam, const RECT& rect)
+{
+    queue().sent.push_back({window, message, wParam, 0, true, rect});
 }
 
 void deliverSentMessages()
@@ -181,22 +185,6 @@ void deliverSentMessages()
         SendMessageA(m.window, m.message, m.wParam,
                      m.lParamIsRect ? reinterpret_cast<LPARAM>(&m.rect) : m.lParam);
     }
-}
-
-void clientResized(HWND window, int width, int height, UINT sizeType, bool userSizing)
-{
-    HWND__* w = liveWindow(window);
-    if (!w)
-        return;
-    if (w->client.right == width && w->client.bottom == height && w->sizeType == sizeType)
-        return;
-    w->client = RECT{0, 0, width, height};
-    w->sizeType = sizeType;
-    Queue& q = queue();
-    if (userSizing)
-        q.sent.push_back({window, WM_SIZING, kSizingBottomRight, 0, true,
-                          RECT{0, 0, w->outerWidth, w->outerHeight}});
-    q.sent.push_back({window, WM_SIZE, sizeType, MAKELPARAM(width, height), false, {}});
 }
 
 bool hasPendingWork()

@@ -1,39 +1,24 @@
 // The thread's message queue: posted messages, input from the window system,
-// messages the window system asks to have sent, the quit flag, and paint messages
-// made from the windows' update regions.
+// messages to send before the next fetch returns, the quit flag, and paint
+// messages made from the windows' update regions.
 #pragma once
 
 #include "platform/linux/win32_types.h"
 
 namespace platform::window {
 
-// Key messages' lParam bits.
-constexpr LPARAM kKeyExtended = 1 << 24;
-constexpr LPARAM kKeyAltDown = 1 << 29;
-constexpr LPARAM kKeyWasDown = 1 << 30;
-constexpr LPARAM kKeyReleased = LPARAM(1) << 31;
-
-// Mouse messages' wParam bits.
-constexpr WPARAM kMouseLeft = 0x0001;
-constexpr WPARAM kMouseRight = 0x0002;
-constexpr WPARAM kMouseShift = 0x0004;
-constexpr WPARAM kMouseControl = 0x0008;
-
-// An input message from the window system. `character` is what the key produces,
-// 0 for none; TranslateMessage turns it into WM_CHAR or WM_SYSCHAR. Input
-// for a disabled window is dropped when it would be fetched.
+// An input message (window_input.h reports them). `character` is what the
+// key produces, 0 for none. Input for a disabled window is dropped when it
+// would be fetched.
 void postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, unsigned character = 0);
 
-// A message the window system wants sent to the procedure. It is delivered the next
-// time a fetch runs, before any queued message, and never returned to the
-// caller; the window system's own event handlers never call the procedure.
-void sendFromSource(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A message for the procedure, sent the next time a fetch runs, before any
+// queued message, and never returned to the caller: the window system's own
+// event handlers never call the procedure. The second form sends a pointer
+// to a copy of `rect` as lParam.
+void sendOnNextFetch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void sendOnNextFetch(HWND window, UINT message, WPARAM wParam, const RECT& rect);
 void deliverSentMessages();
-
-// The window system reports a new client size; the model then sends WM_SIZING (only
-// when the user drags the frame) and WM_SIZE, with `sizeType` as WM_SIZE's
-// wParam. Nothing is sent when the size did not change.
-void clientResized(HWND window, int width, int height, UINT sizeType, bool userSizing);
 
 // True when a fetch now would return something.
 bool hasPendingWork();

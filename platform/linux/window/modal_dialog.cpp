@@ -6,10 +6,10 @@
 
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/dialog_units.h"
-#include "platform/linux/window/window_system.h"
 #include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/window_layer.h"
 #include "platform/linux/window/window_records.h"
+#include "platform/linux/window/window_system.h"
 
 namespace platform::window {
 namespace {

@@ -1,9 +1,9 @@
 // Creating, showing, updating and destroying windows, with the messages
 // Win32 sends on each step.
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/window_system.h"
 #include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/window_records.h"
+#include "platform/linux/window/window_system.h"
 
 namespace platform::window {
 namespace {

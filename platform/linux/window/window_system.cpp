@@ -1,5 +1,7 @@
 #include "platform/linux/window/window_system.h"
 
+#include "platform/linux/window/window_records.h"
+
 namespace platform::window {
 namespace {
 
@@ -22,6 +24,18 @@ WindowSystem& installWindowSystem(std::unique_ptr<WindowSystem> system)
 {
     installed() = std::move(system);
     return *installed();
+}
+
+void setNativeWindow(HWND window, void* native)
+{
+    if (HWND__* w = liveWindow(window))
+        w->native = native;
+}
+
+void* nativeWindow(HWND window)
+{
+    const HWND__* w = liveWindow(window);
+    return w ? w->native : nullptr;
 }
 
 }  // namespace platform::window

@@ -1,6 +1,7 @@
-// What the message model needs from a window system: native windows and
-// dialogs for its records, and the input, sizes and exposes that it turns into
-// messages. The Qt backend is the default; tests install the scripted one.
+// What the message model needs from a window system: native windows, dialogs,
+// menus, message boxes and GL surfaces for its records, and the events that
+// the window system reports through window_input.h. The Qt one is the
+// default; tests install the scripted one.
 #pragma once
 
 #include <memory>
@@ -22,14 +23,15 @@ public:
     virtual void wait() = 0;
 
     // A native top-level window for a new record. The record's outer size,
-    // minimum tracking size, title and class are set; the window system fills in
-    // `client` and `native`.
+    // minimum tracking size, title and class are set; the window system
+    // reports the client size (inputInitialClientSize).
     virtual void createWindow(HWND window) = 0;
     virtual void showWindow(HWND window, int showCommand) = 0;
     virtual void destroyWindow(HWND window) = 0;
 
-    // A dialog for a record that already has its owner, caption and client
-    // size; `icons` runs parallel to the template's controls.
+    // A dialog for a record that already has its owner and caption; the
+    // window system reports its client and outer size. `icons` runs parallel
+    // to the template's controls.
     virtual void createDialog(HWND dialog, const DialogTemplate& dialogTemplate,
                               const std::vector<HICON>& icons) = 0;
     // The window gets the keyboard again, e.g. an owner after its dialog.
@@ -50,5 +52,10 @@ WindowSystem& windowSystem();
 // Installs a window system and returns it; the previous one is destroyed.
 WindowSystem& installWindowSystem(std::unique_ptr<WindowSystem> system);
 std::unique_ptr<WindowSystem> createQtWindowSystem();
+
+// The window system's own object behind a record, which the model keeps for
+// it and never looks into; null for a window that is gone.
+void setNativeWindow(HWND window, void* native);
+void* nativeWindow(HWND window);
 
 }  // namespace platform::window

@@ -12,10 +12,11 @@
 #include <cmath>
 
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/qt/qt_menu_bar.h"
 #include "platform/linux/window/qt/qt_native_window.h"
+#include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
+#include "platform/linux/window/window_system.h"
 
 namespace platform::window {
 namespace {
@@ -73,7 +74,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
-            InvalidateRect(window_, nullptr, TRUE);
+            inputExposure(window_);
         return QObject::eventFilter(watched, event);
     }
 
@@ -85,8 +86,7 @@ private:
 
 QtNativeWindow* nativeOf(HWND window)
 {
-    HWND__* w = liveWindow(window);
-    return w ? static_cast<QtNativeWindow*>(w->native) : nullptr;
+    return static_cast<QtNativeWindow*>(nativeWindow(window));
 }
 
 void ensureApplication()
@@ -110,19 +110,17 @@ QSize clientPixelSize(const QtNativeWindow* native)
 
 void reportClientSize(QtNativeWindow* native, bool byUser)
 {
-    HWND__* w = liveWindow(native->window);
+    const HWND__* w = liveWindow(native->window);
     if (!w || !native->main || !native->client)
         return;
     const UINT type = sizeTypeOf(native->main);
     const qreal ratio = pixelRatio(native->main);
     const QRect frame = native->main->frameGeometry();
-    if (native->main->isVisible() && type != SIZE_MINIMIZED) {
-        w->outerWidth = toPixels(frame.width(), ratio);
-        w->outerHeight = toPixels(frame.height(), ratio);
-    }
+    if (native->main->isVisible() && type != SIZE_MINIMIZED)
+        inputOuterSize(native->window, toPixels(frame.width(), ratio), toPixels(frame.height(), ratio));
     const QSize client = type == SIZE_MINIMIZED ? QSize(0, 0) : clientPixelSize(native);
-    clientResized(native->window, client.width(), client.height(), type,
-                  byUser && type == SIZE_RESTORED && native->programmaticChanges == 0);
+    inputClientSize(native->window, client.width(), client.height(), type,
+                    byUser && type == SIZE_RESTORED && native->programmaticChanges == 0);
 }
 
 QtMainWindow::QtMainWindow(QtNativeWindow* native) : native_(native) {}
@@ -148,9 +146,7 @@ void QtMainWindow::closeEvent(QCloseEvent* event)
 {
     // The program decides: the close box only asks, as WM_CLOSE.
     event->ignore();
-    const HWND__* w = liveWindow(native_->window);
-    if (w && w->enabled)
-        PostMessageA(native_->window, WM_CLOSE, 0, 0);
+    inputCloseRequest(native_->window);
 }
 
 void QtMainWindow::changeEvent(QEvent* event)
@@ -187,7 +183,7 @@ bool QtMainWindow::event(QEvent* event)
 void createQtMainWindow(HWND window)
 {
     ensureApplication();
-    HWND__* w = liveWindow(window);
+    const HWND__* w = liveWindow(window);
     const WindowClass* windowClass = w->windowClass;
     // X11's WM_CLASS comes from the application name when the first native
     // window is made.
@@ -197,7 +193,7 @@ void createQtMainWindow(HWND window)
 
     auto* native = new QtNativeWindow;
     native->window = window;
-    w->native = native;
+    setNativeWindow(window, native);
     native->main = new QtMainWindow(native);
     native->client = new QtClientWidget(native, native->main);
     native->main->setCentralWidget(native->client);
@@ -228,8 +224,8 @@ void createQtMainWindow(HWND window)
                                ? native->main->menuBar()->sizeHint().height()
                                : 0;
     const QSize inner = native->main->size();
-    w->client = RECT{0, 0, toPixels(inner.width(), ratio),
-                     std::max(0, toPixels(inner.height() - menuHeight, ratio))};
+    inputInitialClientSize(window, toPixels(inner.width(), ratio),
+                           std::max(0, toPixels(inner.height() - menuHeight, ratio)));
 }
 
 void showQtWindow(HWND window, int showCommand)
@@ -285,7 +281,7 @@ void destroyQtWindow(HWND window)
     QtNativeWindow* native = nativeOf(window);
     if (!native)
         return;
-    window->native = nullptr;
+    setNativeWindow(window, nullptr);
     native->destroyed = true;
     if (native->main)
         native->main->hide();

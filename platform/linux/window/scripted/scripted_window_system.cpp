@@ -5,6 +5,7 @@
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/modal_dialog.h"
+#include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_layer.h"
 #include "platform/linux/window/window_records.h"
 
@@ -26,6 +27,18 @@ HWND target(HWND window)
             return w;
     }
     return nullptr;
+}
+
+// What the scripted frame leaves of a window's outer size.
+POINT clientSizeOf(const HWND__* window)
+{
+    const int menuBar = window->windowClass && window->windowClass->hasMenu
+                            ? ScriptedWindowSystem::kMenuBar
+                            : 0;
+    const int width = window->outerWidth - 2 * ScriptedWindowSystem::kBorder;
+    const int height = window->outerHeight - ScriptedWindowSystem::kCaption -
+                       2 * ScriptedWindowSystem::kBorder - menuBar;
+    return POINT{width > 0 ? width : 0, height > 0 ? height : 0};
 }
 
 }  // namespace
@@ -66,63 +79,60 @@ void ScriptedWindowSystem::keyDown(HWND window, UINT virtualKey, int repeats, un
     const LPARAM base = 1 | (alt ? kKeyAltDown : 0);
     for (int i = 0; i <= repeats; ++i) {
         const LPARAM lParam = base | (i > 0 ? kKeyWasDown : 0);
-        step([=] { postInput(target(window), message, virtualKey, lParam, character); });
+        step([=] { inputKey(target(window), message, virtualKey, lParam, character); });
     }
 }
 
 void ScriptedWindowSystem::keyUp(HWND window, UINT virtualKey, bool alt)
 {
     const LPARAM lParam = 1 | kKeyWasDown | kKeyReleased | (alt ? kKeyAltDown : 0);
-    step([=] { postInput(target(window), alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, lParam); });
+    step([=] { inputKey(target(window), alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, lParam); });
 }
 
 void ScriptedWindowSystem::character(HWND window, unsigned character)
 {
-    step([=] { postInput(target(window), WM_CHAR, character, 1); });
+    step([=] { inputCharacter(target(window), character); });
 }
 
 void ScriptedWindowSystem::buttonDown(HWND window, Button button, int x, int y)
 {
     const bool left = button == Button::left;
     step([=] {
-        postInput(target(window), left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN,
-                  left ? kMouseLeft : kMouseRight, MAKELPARAM(x, y));
+        inputButton(target(window), left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN,
+                    left ? kMouseLeft : kMouseRight, x, y);
     });
 }
 
 void ScriptedWindowSystem::buttonUp(HWND window, Button button, int x, int y)
 {
     const bool left = button == Button::left;
-    step([=] { postInput(target(window), left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, MAKELPARAM(x, y)); });
+    step([=] { inputButton(target(window), left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, x, y); });
 }
 
 void ScriptedWindowSystem::resize(HWND window, int clientWidth, int clientHeight)
 {
     step([=] {
-        HWND__* w = liveWindow(target(window));
+        HWND w = liveWindow(target(window));
         if (!w) {
             ++missedSteps_;
             return;
         }
-        w->outerWidth += clientWidth - w->client.right;
-        w->outerHeight += clientHeight - w->client.bottom;
-        clientResized(w, clientWidth, clientHeight, SIZE_RESTORED, true);
+        inputOuterSize(w, w->outerWidth + clientWidth - w->client.right,
+                       w->outerHeight + clientHeight - w->client.bottom);
+        inputClientSize(w, clientWidth, clientHeight, SIZE_RESTORED, true);
     });
 }
 
 void ScriptedWindowSystem::expose(HWND window)
 {
-    step([=] { InvalidateRect(target(window), nullptr, TRUE); });
+    step([=] { inputExposure(target(window)); });
 }
 
 // The close box and the menu are input: a disabled window ignores them.
 void ScriptedWindowSystem::closeBox(HWND window)
 {
     step([=] {
-        HWND__* w = liveWindow(target(window));
-        if (w && w->enabled)
-            PostMessageA(w, WM_CLOSE, 0, 0);
-        else
+        if (!inputCloseRequest(target(window)))
             ++missedSteps_;
     });
 }
@@ -130,10 +140,7 @@ void ScriptedWindowSystem::closeBox(HWND window)
 void ScriptedWindowSystem::menuCommand(HWND window, UINT id)
 {
     step([=] {
-        HWND__* w = liveWindow(target(window));
-        if (w && w->enabled)
-            PostMessageA(w, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-        else
+        if (!inputCommand(target(window), id))
             ++missedSteps_;
     });
 }
@@ -146,18 +153,18 @@ void ScriptedWindowSystem::idle()
 void ScriptedWindowSystem::dialogKey(UINT virtualKey)
 {
     toDialog([=](HWND dialog) {
-        postInput(dialog, WM_KEYDOWN, virtualKey, 1, characterForVirtualKey(virtualKey, false));
+        inputKey(dialog, WM_KEYDOWN, virtualKey, 1, characterForVirtualKey(virtualKey, false));
     });
 }
 
 void ScriptedWindowSystem::dialogButton(int id)
 {
-    toDialog([=](HWND dialog) { PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, 0), 0); });
+    toDialog([=](HWND dialog) { inputCommand(dialog, id); });
 }
 
 void ScriptedWindowSystem::dialogCloseBox()
 {
-    toDialog([](HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); });
+    toDialog([](HWND dialog) { inputCloseRequest(dialog); });
 }
 
 void ScriptedWindowSystem::poll()
@@ -181,20 +188,17 @@ void ScriptedWindowSystem::wait()
 
 void ScriptedWindowSystem::createWindow(HWND window)
 {
-    const int menuBar = window->windowClass && window->windowClass->hasMenu ? kMenuBar : 0;
-    const int width = window->outerWidth - 2 * kBorder;
-    const int height = window->outerHeight - kCaption - 2 * kBorder - menuBar;
-    window->client = RECT{0, 0, width > 0 ? width : 0, height > 0 ? height : 0};
+    const POINT client = clientSizeOf(window);
+    inputInitialClientSize(window, client.x, client.y);
 }
 
 void ScriptedWindowSystem::showWindow(HWND window, int showCommand)
 {
     if (showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE) {
-        clientResized(window, 0, 0, SIZE_MINIMIZED, false);
+        inputClientSize(window, 0, 0, SIZE_MINIMIZED, false);
     } else if (showCommand != SW_HIDE && window->sizeType == SIZE_MINIMIZED) {
-        HWND__ restored = *window;
-        createWindow(&restored);
-        clientResized(window, restored.client.right, restored.client.bottom, SIZE_RESTORED, false);
+        const POINT client = clientSizeOf(window);
+        inputClientSize(window, client.x, client.y, SIZE_RESTORED, false);
     }
 }
 
@@ -203,10 +207,10 @@ void ScriptedWindowSystem::destroyWindow(HWND) {}
 void ScriptedWindowSystem::createDialog(HWND dialog, const DialogTemplate& dialogTemplate,
                                        const std::vector<HICON>& icons)
 {
-    dialog->client = RECT{0, 0, dialogUnitsToPixelsX(dialogTemplate.cx, kDialogBaseUnits),
-                          dialogUnitsToPixelsY(dialogTemplate.cy, kDialogBaseUnits)};
-    dialog->outerWidth = dialog->client.right + 2 * kBorder;
-    dialog->outerHeight = dialog->client.bottom + kCaption + 2 * kBorder;
+    const int width = dialogUnitsToPixelsX(dialogTemplate.cx, kDialogBaseUnits);
+    const int height = dialogUnitsToPixelsY(dialogTemplate.cy, kDialogBaseUnits);
+    inputInitialClientSize(dialog, width, height);
+    inputOuterSize(dialog, width + 2 * kBorder, height + kCaption + 2 * kBorder);
     dialogs_.push_back({dialog, dialog->owner, dialogTemplate.caption, dialog->client, icons});
 }
 
