@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/window_input.h"
+#include "platform/linux/window/keyboard_translation.h"
 #include "platform/linux/window/window_records.h"
 #include "platform/linux/window/window_system.h"
 
@@ -30,10 +30,6 @@ struct Queue {
     std::deque<SentMessage> sent;
     bool quitPosted = false;
     int quitCode = 0;
-    bool lastKeyValid = false;
-    MSG lastKey{};
-    unsigned lastKeyCharacter = 0;
-    BYTE keyState[256] = {};
 };
 
 Queue& queue()
@@ -56,32 +52,11 @@ bool inRange(UINT message, UINT filterMin, UINT filterMax)
     return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
 }
 
-bool isKeyMessage(UINT message)
-{
-    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
-           message == WM_SYSKEYUP;
-}
-
 // A disabled window takes no input; the user's keys and clicks are lost.
 bool deliverable(const InputMessage& entry)
 {
     const HWND__* w = liveWindow(entry.msg.hwnd);
     return w && w->enabled;
-}
-
-void noteKeyRemoved(const InputMessage& entry)
-{
-    Queue& q = queue();
-    const MSG& m = entry.msg;
-    if (!isKeyMessage(m.message))
-        return;
-    const bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
-    q.keyState[m.wParam & 0xff] = down ? 0x80 : 0;
-    if (m.wParam != VK_MENU)
-        q.keyState[VK_MENU] = (m.lParam & kKeyAltDown) ? 0x80 : 0;
-    q.lastKeyValid = down;
-    q.lastKey = m;
-    q.lastKeyCharacter = entry.character;
 }
 
 HWND windowNeedingPaint(HWND filter)
@@ -123,7 +98,7 @@ bool takeInput(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remov
         if (passesFilter(it->msg, window, filterMin, filterMax)) {
             *out = it->msg;
             if (remove) {
-                noteKeyRemoved(*it);
+                noteFetchedInput(it->msg, it->character);
                 q.input.erase(it);
             }
             return true;
@@ -218,49 +193,6 @@ bool fetchMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool re
         if (!wait)
             return false;
         windowSystem().wait();
-    }
-}
-
-bool keyHeld(UINT virtualKey)
-{
-    return virtualKey < 256 && (queue().keyState[virtualKey] & 0x80);
-}
-
-bool characterOfFetchedKey(const MSG& msg, unsigned* character)
-{
-    const Queue& q = queue();
-    if (!q.lastKeyValid)
-        return false;
-    const MSG& k = q.lastKey;
-    if (k.hwnd != msg.hwnd || k.message != msg.message || k.wParam != msg.wParam ||
-        k.lParam != msg.lParam || k.time != msg.time)
-        return false;
-    *character = q.lastKeyCharacter;
-    return true;
-}
-
-unsigned characterForVirtualKey(UINT virtualKey, bool shift)
-{
-    static const char kShiftedDigits[] = ")!@#$%^&*(";
-    if (virtualKey >= 'A' && virtualKey <= 'Z')
-        return shift ? virtualKey : virtualKey - 'A' + 'a';
-    if (virtualKey >= '0' && virtualKey <= '9')
-        return shift ? unsigned(kShiftedDigits[virtualKey - '0']) : virtualKey;
-    switch (virtualKey) {
-    case VK_SPACE:
-        return ' ';
-    case VK_RETURN:
-        return '\r';
-    case VK_ESCAPE:
-        return 0x1b;
-    case VK_TAB:
-        return '\t';
-    case VK_BACK:
-        return '\b';
-    case VK_OEM_2:
-        return shift ? '?' : '/';
-    default:
-        return 0;
     }
 }
 

@@ -29,12 +29,4 @@ void resetQueue();
 // Fetch used by GetMessageA, PeekMessageA and the modal loops.
 bool fetchMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove, bool wait);
 
-// Key state as the fetched messages left it.
-bool keyHeld(UINT virtualKey);
-// The character the window system gave (0 for none) for the key-down that a fetch
-// removed last; false when `msg` is not that message.
-bool characterOfFetchedKey(const MSG& msg, unsigned* character);
-// What a key produces on a US keyboard when the window system said nothing.
-unsigned characterForVirtualKey(UINT virtualKey, bool shift);
-
 }  // namespace platform::window

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/linux/win32_functions.h"
+#include "platform/linux/window/keyboard_translation.h"
 #include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/modal_dialog.h"
 #include "platform/linux/window/window_input.h"
@@ -248,6 +249,7 @@ ScriptedWindowSystem& useScriptedWindowSystem()
     installWindowSystem(std::make_unique<ScriptedWindowSystem>());
     resetDialogs();
     resetQueue();
+    resetKeyboard();
     resetRegistry();
     return static_cast<ScriptedWindowSystem&>(installWindowSystem(std::make_unique<ScriptedWindowSystem>()));
 }
