@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "platform/linux/gl/device_context.h"
+#include "platform/linux/gl/gl_device_context.h"
 #include "platform/linux/gl_surface.h"
 #include "render/viewport.h"
 #include "resources/resource_ids.h"

@@ -7,7 +7,7 @@
 #include FT_FREETYPE_H
 
 #include "platform/linux/gdi_objects.h"
-#include "platform/linux/gl/device_context.h"
+#include "platform/linux/gl/gl_device_context.h"
 #include "platform/linux/gl/glyph_face.h"
 #include "platform/linux/gl_surface.h"
 #include "render/graphics_context.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/linux/gl/device_context.h"
+#include "platform/linux/gl/gl_device_context.h"
 
 namespace {
 

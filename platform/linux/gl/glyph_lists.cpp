@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/linux/gdi_objects.h"
-#include "platform/linux/gl/device_context.h"
+#include "platform/linux/gl/gl_device_context.h"
 #include "platform/linux/gl/glyph_face.h"
 
 namespace {

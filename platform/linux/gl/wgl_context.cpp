@@ -1,4 +1,4 @@
-#include "platform/linux/gl/device_context.h"
+#include "platform/linux/gl/gl_device_context.h"
 #include "platform/win32.h"
 
 namespace {
