@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/linux/gl_surface.h"
-#include "platform/linux/window/window_layer.h"
+#include "platform/linux/window/scripted/scripted_window_system.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"
 #include "render/opengl.h"

@@ -3,7 +3,6 @@
 
 #include "platform/linux/window/scripted/scripted_window_system.h"
 #include "platform/linux/window/window_input.h"
-#include "platform/linux/window/window_layer.h"
 #include "platform/linux/window/window_records.h"
 #include "recording_window.h"
 
@@ -405,6 +404,18 @@ TEST_F(MessageModel, WindowDeviceContextIsOffscreenAndBeginPaintHandsItBack)
     EXPECT_EQ(BeginPaint(window, &paint), dc);
     EndPaint(window, &paint);
     EXPECT_EQ(ReleaseDC(window, dc), 1);
+}
+
+// A program that forgot to install one must not run on with none.
+TEST(WindowSystem, UsingTheWindowLayerWithNoneInstalledEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            platform::window::installWindowSystem(nullptr);
+            MessageBoxA(nullptr, "text", "caption", MB_OK);
+        },
+        "used before a window system was installed");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "platform/linux/window/scripted/scripted_window_system.h"
-#include "platform/linux/window/window_layer.h"
 #include "resources/resource_ids.h"
 #include "recording_window.h"
 

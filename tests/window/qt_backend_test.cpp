@@ -27,6 +27,7 @@ protected:
     {
         if (xvfb::haveProgram("Xvfb") && xvfb::haveProgram("xdotool"))
             xvfb::start(&session);
+        platform::window::installWindowSystem(platform::window::createQtWindowSystem());
     }
 
     static void TearDownTestSuite() { xvfb::stop(&session); }

@@ -1,5 +1,8 @@
 #include "platform/linux/window/window_system.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/linux/window/window_records.h"
 
 namespace platform::window {
@@ -15,15 +18,19 @@ std::unique_ptr<WindowSystem>& installed()
 
 WindowSystem& windowSystem()
 {
-    if (!installed())
-        installed() = createQtWindowSystem();
+    if (!installed()) {
+        std::fputs("kelvarin: the window layer was used before a window system was installed\n",
+                   stderr);
+        std::abort();
+    }
     return *installed();
 }
 
-WindowSystem& installWindowSystem(std::unique_ptr<WindowSystem> system)
+WindowSystem* installWindowSystem(std::unique_ptr<WindowSystem> system)
 {
+    installed().reset();
     installed() = std::move(system);
-    return *installed();
+    return installed().get();
 }
 
 void setNativeWindow(HWND window, void* native)

@@ -1,7 +1,7 @@
 // What the message model needs from a window system: native windows, dialogs,
 // menus, message boxes and GL surfaces for its records, and the events that
-// the window system reports through window_input.h. The Qt one is the
-// default; tests install the scripted one.
+// the window system reports through window_input.h. The program's start-up
+// installs the Qt one (platform/linux/entry/); tests install the scripted one.
 #pragma once
 
 #include <memory>
@@ -47,11 +47,12 @@ public:
     virtual std::unique_ptr<GlSurface> createSurface(HWND window) = 0;
 };
 
-// The installed window system; the Qt one is created on first use.
+// The installed window system. Using the window layer before one is
+// installed is a fault of the caller: it ends the process with a message.
 WindowSystem& windowSystem();
-// Installs a window system and returns it; the previous one is destroyed.
-WindowSystem& installWindowSystem(std::unique_ptr<WindowSystem> system);
-std::unique_ptr<WindowSystem> createQtWindowSystem();
+// Installs a window system (null: none) and returns it; the previous one is
+// destroyed first.
+WindowSystem* installWindowSystem(std::unique_ptr<WindowSystem> system);
 
 // The window system's own object behind a record, which the model keeps for
 // it and never looks into; null for a window that is gone.

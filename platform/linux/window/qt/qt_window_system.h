@@ -1,4 +1,5 @@
-// The default window system: Qt 6 Widgets, created with the first window.
+// The window system on Qt 6 Widgets. Its QApplication is made with the
+// first window, dialog or message box.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,7 @@
 
 namespace platform::window {
 
+std::unique_ptr<WindowSystem> createQtWindowSystem();
 std::unique_ptr<GlSurface> createQtSurface(HWND window);
 
 }  // namespace platform::window

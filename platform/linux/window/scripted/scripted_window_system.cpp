@@ -247,11 +247,9 @@ ScriptedWindowSystem& useScriptedWindowSystem()
 {
     // The old window system goes first, while the records it refers to still exist.
     installWindowSystem(std::make_unique<ScriptedWindowSystem>());
-    resetDialogs();
-    resetQueue();
-    resetKeyboard();
-    resetRegistry();
-    return static_cast<ScriptedWindowSystem&>(installWindowSystem(std::make_unique<ScriptedWindowSystem>()));
+    resetWindowLayer();
+    return *static_cast<ScriptedWindowSystem*>(
+        installWindowSystem(std::make_unique<ScriptedWindowSystem>()));
 }
 
 }  // namespace platform

@@ -109,4 +109,8 @@ private:
     int beeps_ = 0;
 };
 
+// Forgets every window, class, queued message and held key and installs a
+// fresh scripted window system; returns it for the test to drive.
+ScriptedWindowSystem& useScriptedWindowSystem();
+
 }  // namespace platform
