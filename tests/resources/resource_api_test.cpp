@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/gdi_objects.h"
 #include "platform/linux/resource_records.h"
 #include "platform/linux/resources/resource_source.h"
@@ -97,6 +98,14 @@ TEST(EmbeddedResources, BitmapsLoadAsDibSectionsReadByGetObject) {
     EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCEA(IDB_FRAME), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), nullptr);
     EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(IDB_FRAME), IMAGE_BITMAP, 64, 64, LR_CREATEDIBSECTION), nullptr)
         << "no scaling";
+}
+
+TEST(EmbeddedResources, AMissingOrScaledBitmapSaysWhy) {
+    platform::clearFailure();
+    EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(131), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), nullptr);
+    EXPECT_EQ(platform::lastFailure(), "LoadImageA: no 24-bit bitmap resource 131");
+    EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(IDB_FRAME), IMAGE_BITMAP, 64, 64, LR_CREATEDIBSECTION), nullptr);
+    EXPECT_NE(platform::lastFailure().find("at their own size"), std::string::npos) << platform::lastFailure();
 }
 
 TEST(EmbeddedResources, BothIconGroupsShowTheSameMaskedPicture) {

@@ -1,6 +1,7 @@
 // The Win32 message rules of the window layer, on the scripted source.
 #include <gtest/gtest.h>
 
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/window/scripted/scripted_window_system.h"
 #include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
@@ -85,6 +86,20 @@ TEST_F(MessageModel, MinimumTrackingSizeFromTheProcedureBoundsTheOuterSize)
 TEST_F(MessageModel, UnknownClassOrRefusedCreationGivesNoWindow)
 {
     EXPECT_EQ(recording::createWindow(), nullptr);
+}
+
+TEST_F(MessageModel, AWindowOfNoClassSaysWhyThereIsNone)
+{
+    recording::registerClass();
+    platform::clearFailure();
+    EXPECT_EQ(CreateWindowExA(0, "NO SUCH CLASS", "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
+                              CW_USEDEFAULT, 0, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
+    EXPECT_EQ(platform::lastFailure(), "CreateWindowExA: no window class \"NO SUCH CLASS\"");
+    EXPECT_EQ(CreateWindowExA(0, MAKEINTRESOURCEA(0xC0FF), "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                              0, CW_USEDEFAULT, 0, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
+    EXPECT_EQ(platform::lastFailure(), "CreateWindowExA: no window class with atom 49407");
 }
 
 TEST_F(MessageModel, UpdateWindowSendsTheFirstPaintAndLeavesNoneQueued)

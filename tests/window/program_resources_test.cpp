@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/window/scripted/scripted_window_system.h"
 #include "resources/resource_ids.h"
 #include "recording_window.h"
@@ -114,6 +115,7 @@ TEST_F(ProgramResources, MissingTemplateFailsWithoutADialog)
                               endingDialogProc, 0),
               -1);
     EXPECT_TRUE(source->dialogs().empty());
+    EXPECT_EQ(platform::lastFailure(), "DialogBoxParamA: no dialog template 999");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/gl/gl_device_context.h"
 
 namespace {
@@ -70,7 +71,12 @@ public:
         const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                      EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
         EGLContext context = eglCreateContext(display_, config_, EGL_NO_CONTEXT, attributes);
-        return context == EGL_NO_CONTEXT ? nullptr : context;
+        if (context == EGL_NO_CONTEXT) {
+            platform::reportFailure("offscreen context: eglCreateContext failed (EGL error 0x%04X)",
+                                    unsigned(eglGetError()));
+            return nullptr;
+        }
+        return context;
     }
     bool makeCurrent(void* context) override
     {
@@ -101,18 +107,30 @@ private:
 
 HDC platform::createOffscreenDeviceContext(int width, int height)
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
+        platform::reportFailure("offscreen device context: the size %dx%d is empty", width, height);
         return nullptr;
+    }
     EGLDisplay display = surfacelessDisplay();
-    if (display == EGL_NO_DISPLAY)
+    if (display == EGL_NO_DISPLAY) {
+        platform::reportFailure("offscreen device context: EGL has no display on Mesa's "
+                                "surfaceless platform (EGL_MESA_platform_surfaceless)");
         return nullptr;
+    }
     EGLConfig config = chooseConfig(display);
-    if (!config)
+    if (!config) {
+        platform::reportFailure("offscreen device context: no EGL pbuffer config with 8-bit RGB, "
+                                "no alpha and 16 or more depth bits for OpenGL");
         return nullptr;
+    }
     const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     EGLSurface surface = eglCreatePbufferSurface(display, config, size);
-    if (surface == EGL_NO_SURFACE)
+    if (surface == EGL_NO_SURFACE) {
+        platform::reportFailure("offscreen device context: eglCreatePbufferSurface %dx%d failed "
+                                "(EGL error 0x%04X)",
+                                width, height, unsigned(eglGetError()));
         return nullptr;
+    }
     return makeDeviceContext(nullptr, std::make_unique<PbufferSurface>(display, config, surface,
                                                                        width, height));
 }

@@ -1,5 +1,6 @@
 #include "platform/linux/gl/gl_device_context.h"
 
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/gdi_objects.h"
 #include "platform/win32.h"
 
@@ -46,13 +47,24 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor)
                            descriptor->iPixelType == PFD_TYPE_RGBA &&
                            descriptor->cColorBits <= 24 && descriptor->cDepthBits <= 24 &&
                            descriptor->cAccumBits == 0 && descriptor->cAuxBuffers == 0;
+    if (!supported)
+        platform::reportFailure("ChoosePixelFormat: only OpenGL RGBA with at most 24 colour "
+                                "and 24 depth bits, no accumulation or aux buffers (asked: "
+                                "flags 0x%lX, %d colour, %d depth, %d accumulation bits, "
+                                "%d aux buffers)",
+                                static_cast<unsigned long>(descriptor->dwFlags),
+                                descriptor->cColorBits, descriptor->cDepthBits,
+                                descriptor->cAccumBits, descriptor->cAuxBuffers);
     return supported ? 1 : 0;
 }
 
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor)
 {
-    if (!dc || format != 1)
+    if (!dc || format != 1) {
+        platform::reportFailure("SetPixelFormat: format %d is not the one ChoosePixelFormat gives",
+                                format);
         return FALSE;
+    }
     dc->pixelFormat = format;
     if (descriptor)
         dc->pixelFormatDescriptor = *descriptor;

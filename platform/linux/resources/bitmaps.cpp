@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/gdi_objects.h"
 #include "platform/linux/resources/dib_header.h"
 #include "platform/linux/resources/icons.h"
@@ -56,7 +57,17 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UI
     if (type == IMAGE_ICON) return platform::res::loadSharedIcon(name);
     if (type != IMAGE_BITMAP) return nullptr;
     HBITMAP bitmap = loadBitmapResource(name);
-    if (bitmap && ((cx != 0 && cx != bitmap->width) || (cy != 0 && cy != bitmap->height))) {
+    if (!bitmap) {
+        if (IS_INTRESOURCE(name)) {
+            platform::reportFailure("LoadImageA: no 24-bit bitmap resource %u", unsigned(LOWORD(name)));
+        } else {
+            platform::reportFailure("LoadImageA: no 24-bit bitmap resource \"%s\"", name);
+        }
+        return nullptr;
+    }
+    if ((cx != 0 && cx != bitmap->width) || (cy != 0 && cy != bitmap->height)) {
+        platform::reportFailure("LoadImageA: bitmaps load at their own size (%dx%d, asked %dx%d)",
+                                int(bitmap->width), int(bitmap->height), cx, cy);
         delete bitmap;
         return nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/dialog_units.h"
 #include "platform/linux/window/message_queue.h"
@@ -87,8 +88,10 @@ INT_PTR platform::runModalDialog(HINSTANCE instance, const DialogTemplate& dialo
                                  DLGPROC dialogProc, LPARAM initParam)
 {
     using namespace platform::window;
-    if (!dialogProc || (owner && !liveWindow(owner)))
+    if (!dialogProc || (owner && !liveWindow(owner))) {
+        platform::reportFailure("DialogBoxParamA: no dialog procedure, or no such owner window");
         return -1;
+    }
     HWND dialog = newWindowRecord();
     dialog->procedure = dialogWindowProc;
     dialog->dialogProcedure = dialogProc;

@@ -1,5 +1,6 @@
 // Creating, showing, updating and destroying windows, with the messages
 // Win32 sends on each step.
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/window_records.h"
@@ -38,8 +39,14 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 {
     using namespace platform::window;
     const WindowClass* windowClass = findClass(className);
-    if (!windowClass)
+    if (!windowClass) {
+        if (!className || IS_INTRESOURCE(className))
+            platform::reportFailure("CreateWindowExA: no window class with atom %u",
+                                    unsigned(reinterpret_cast<uintptr_t>(className)));
+        else
+            platform::reportFailure("CreateWindowExA: no window class \"%s\"", className);
         return nullptr;
+    }
 
     HWND window = newWindowRecord();
     window->windowClass = windowClass;

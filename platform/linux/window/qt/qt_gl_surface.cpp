@@ -16,6 +16,7 @@
 #include <QResizeEvent>
 #include <QWindow>
 
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/window_records.h"
 
@@ -65,8 +66,10 @@ public:
     void* createContext() override
     {
         QOpenGLContext* shared = widgetContext();
-        if (!shared)
+        if (!shared) {
+            reportFailure("GL surface: the client area has no GL context of Qt's to share with");
             return nullptr;
+        }
         auto* c = new ProgramContext;
         c->context.setFormat(shared->format());
         c->context.setShareContext(shared);
@@ -75,6 +78,7 @@ public:
         c->offscreen.setScreen(shared->screen());
         c->offscreen.create();
         if (!c->context.create() || !c->context.makeCurrent(&c->offscreen)) {
+            reportFailure("GL surface: Qt cannot create a rendering context or make it current");
             delete c;
             return nullptr;
         }
@@ -240,8 +244,10 @@ void QtClientWidget::paintGL() {}
 std::unique_ptr<GlSurface> createQtSurface(HWND window)
 {
     QtNativeWindow* native = nativeOf(window);
-    if (!native || !native->client)
+    if (!native || !native->client) {
+        reportFailure("GL surface: the window has no Qt client area to draw in");
         return nullptr;
+    }
     return std::make_unique<QtWindowSurface>(native);
 }
 
