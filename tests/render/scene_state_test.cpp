@@ -9,7 +9,7 @@
 #include "render/opengl.h"
 #include "render/viewport.h"
 #include "resources/resource_ids.h"
-#include "tests/render/pixel_probe.h"
+#include "tests/support/pixel_probe.h"
 #include "tests/support/start_up_state.h"
 #include "tools/offscreen/offscreen_frame.h"
 #include "view/frame_timer.h"

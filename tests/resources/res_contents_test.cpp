@@ -8,7 +8,7 @@
 #include "platform/linux/resource_records.h"
 #include "platform/linux/resources/resource_source.h"
 #include "resources/resource_ids.h"
-#include "tests/resources/res_builder.h"
+#include "tests/support/res_builder.h"
 
 namespace {
 

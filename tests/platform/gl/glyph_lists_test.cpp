@@ -13,7 +13,7 @@
 #include "render/graphics_context.h"
 #include "render/opengl.h"
 #include "render/screen_text.h"
-#include "tests/render/pixel_probe.h"
+#include "tests/support/pixel_probe.h"
 #include "tools/offscreen/offscreen_frame.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/resources/res_builder.h"
+#include "tests/support/res_builder.h"
 
 #include <fstream>
 #include <iterator>

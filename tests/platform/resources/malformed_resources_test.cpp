@@ -10,7 +10,7 @@
 #include "platform/linux/resources/resource_source.h"
 #include "platform/win32.h"
 #include "resources/resource_ids.h"
-#include "tests/resources/res_builder.h"
+#include "tests/support/res_builder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <unistd.h>
 
-#include "recording_window.h"
+#include "tests/platform/window/recording_window.h"
 #include "tests/support/xvfb_session.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/render/pixel_probe.h"
+#include "tests/support/pixel_probe.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/render/pixel_probe.h"
+#include "tests/support/pixel_probe.h"
 
 #include "render/opengl.h"
 
