@@ -12,7 +12,9 @@ int main()
     const char* hint = std::getenv("KELVARIN_WINDOW_SYSTEM");
     const platform::WindowSystemChoice* choice = platform::chooseWindowSystem(hint);
     if (!choice) {
-        std::fprintf(stderr, "kelvarin: unknown window system \"%s\" in KELVARIN_WINDOW_SYSTEM (known: %s).\n",
+        std::fprintf(stderr,
+                     "kelvarin: unknown window system \"%s\" in KELVARIN_WINDOW_SYSTEM "
+                     "(known: %s).\n",
                      hint, platform::windowSystemNames().c_str());
         return 1;
     }

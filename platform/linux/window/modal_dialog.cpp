@@ -154,7 +154,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     const bool ownerWasEnabled = o && o->enabled;
     setEnabled(owner, false);
     const int result = windowSystem().messageBox(o ? owner : nullptr, text ? text : "",
-                                                caption ? caption : "Error", type);
+                                                 caption ? caption : "Error", type);
     if (ownerWasEnabled) {
         setEnabled(owner, true);
         windowSystem().activateWindow(owner);

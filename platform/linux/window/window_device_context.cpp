@@ -10,7 +10,8 @@ HDC GetDC(HWND window)
     HWND__* w = platform::window::liveWindow(window);
     if (!w)
         return nullptr;
-    std::unique_ptr<platform::GlSurface> surface = platform::window::windowSystem().createSurface(window);
+    std::unique_ptr<platform::GlSurface> surface =
+        platform::window::windowSystem().createSurface(window);
     HDC dc = nullptr;
     if (surface) {
         dc = platform::makeDeviceContext(window, std::move(surface));

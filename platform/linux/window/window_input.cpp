@@ -57,7 +57,8 @@ void inputClientSize(HWND window, int width, int height, UINT sizeType, bool use
     w->client = RECT{0, 0, width, height};
     w->sizeType = sizeType;
     if (userSizing)
-        sendOnNextFetch(window, WM_SIZING, kSizingBottomRight, RECT{0, 0, w->outerWidth, w->outerHeight});
+        sendOnNextFetch(window, WM_SIZING, kSizingBottomRight,
+                        RECT{0, 0, w->outerWidth, w->outerHeight});
     sendOnNextFetch(window, WM_SIZE, sizeType, MAKELPARAM(width, height));
 }
 

@@ -33,9 +33,8 @@ HWND target(HWND window)
 // What the scripted frame leaves of a window's outer size.
 POINT clientSizeOf(const HWND__* window)
 {
-    const int menuBar = window->windowClass && window->windowClass->hasMenu
-                            ? ScriptedWindowSystem::kMenuBar
-                            : 0;
+    const int menuBar =
+        window->windowClass && window->windowClass->hasMenu ? ScriptedWindowSystem::kMenuBar : 0;
     const int width = window->outerWidth - 2 * ScriptedWindowSystem::kBorder;
     const int height = window->outerHeight - ScriptedWindowSystem::kCaption -
                        2 * ScriptedWindowSystem::kBorder - menuBar;
@@ -72,7 +71,7 @@ void ScriptedWindowSystem::runNext()
 }
 
 void ScriptedWindowSystem::keyDown(HWND window, UINT virtualKey, int repeats, unsigned character,
-                                  bool alt)
+                                   bool alt)
 {
     if (character == kDerivedCharacter)
         character = characterForVirtualKey(virtualKey, false);
@@ -206,7 +205,7 @@ void ScriptedWindowSystem::showWindow(HWND window, int showCommand)
 void ScriptedWindowSystem::destroyWindow(HWND) {}
 
 void ScriptedWindowSystem::createDialog(HWND dialog, const DialogTemplate& dialogTemplate,
-                                       const std::vector<HICON>& icons)
+                                        const std::vector<HICON>& icons)
 {
     const int width = dialogUnitsToPixelsX(dialogTemplate.cx, kDialogBaseUnits);
     const int height = dialogUnitsToPixelsY(dialogTemplate.cy, kDialogBaseUnits);
