@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         if (session.pid <= 0)
-            GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
+            FAIL() << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
         menu = recording::sampleMenu();
         recording::registerClass(&menu, POINT{434, 485});
         window = recording::createWindow();
