@@ -13,32 +13,41 @@
 
 namespace {
 
-HINSTANCE program() { return GetModuleHandleA(nullptr); }
+HINSTANCE program()
+{
+    return GetModuleHandleA(nullptr);
+}
 
-TEST(EmbeddedResources, AreTheBuiltResFile) {
+TEST(EmbeddedResources, AreTheBuiltResFile)
+{
     platform::ResourceBytes embedded = platform::currentResourceBytes();
     ASSERT_EQ(embedded.size, builtResFile().size());
     EXPECT_EQ(std::memcmp(embedded.data, builtResFile().data(), embedded.size), 0);
 }
 
-TEST(EmbeddedResources, ProgramModuleIsTheOnlyModule) {
+TEST(EmbeddedResources, ProgramModuleIsTheOnlyModule)
+{
     EXPECT_NE(GetModuleHandleA(nullptr), nullptr);
     EXPECT_EQ(GetModuleHandleA(nullptr), GetModuleHandleA(nullptr));
     EXPECT_EQ(GetModuleHandleA("other.dll"), nullptr);
 }
 
-TEST(EmbeddedResources, LoadStringCopiesTruncatesAndTerminates) {
+TEST(EmbeddedResources, LoadStringCopiesTruncatesAndTerminates)
+{
     struct Case {
         UINT id;
         int bufferMax;
         const char* text;
         int result;
     } cases[] = {
-        {IDS_WINDOW_TITLE, 100, "Kelvarin", 8}, {IDS_WINDOW_CLASS, 100, "KELVARIN", 8},
-        {IDS_WINDOW_TITLE, 9, "Kelvarin", 8},   {IDS_WINDOW_TITLE, 8, "Kelvari", 7},
-        {IDS_WINDOW_CLASS, 4, "KEL", 3},        {IDS_WINDOW_TITLE, 1, "", 0},
-        {104, 100, "", 0},  // empty slot in the block
-        {5000, 100, "", 0}, // no such block
+        {IDS_WINDOW_TITLE, 100, "Kelvarin", 8},
+        {IDS_WINDOW_CLASS, 100, "KELVARIN", 8},
+        {IDS_WINDOW_TITLE, 9, "Kelvarin", 8},
+        {IDS_WINDOW_TITLE, 8, "Kelvari", 7},
+        {IDS_WINDOW_CLASS, 4, "KEL", 3},
+        {IDS_WINDOW_TITLE, 1, "", 0},
+        {104, 100, "", 0},   // empty slot in the block
+        {5000, 100, "", 0},  // no such block
     };
     for (const Case& c : cases) {
         char buffer[101];
@@ -53,7 +62,8 @@ TEST(EmbeddedResources, LoadStringCopiesTruncatesAndTerminates) {
     EXPECT_EQ(untouched, 'x');
 }
 
-TEST(EmbeddedResources, AcceleratorTableHasTheTwoAboutKeys) {
+TEST(EmbeddedResources, AcceleratorTableHasTheTwoAboutKeys)
+{
     HACCEL table = LoadAcceleratorsA(program(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->entries.size(), 2u);
@@ -63,12 +73,14 @@ TEST(EmbeddedResources, AcceleratorTableHasTheTwoAboutKeys) {
     EXPECT_EQ(table->entries[1].fVirt, FALT);
     EXPECT_EQ(table->entries[1].key, '/');
     EXPECT_EQ(table->entries[1].cmd, IDM_ABOUT);
-    EXPECT_EQ(LoadAcceleratorsA(program(), MAKEINTRESOURCEA(IDR_ACCELERATORS)), table) << "a shared handle";
+    EXPECT_EQ(LoadAcceleratorsA(program(), MAKEINTRESOURCEA(IDR_ACCELERATORS)), table)
+        << "a shared handle";
     EXPECT_EQ(LoadAcceleratorsA(program(), "#109"), table);
     EXPECT_EQ(LoadAcceleratorsA(program(), MAKEINTRESOURCEA(110)), nullptr);
 }
 
-TEST(EmbeddedResources, BitmapsLoadAsDibSectionsReadByGetObject) {
+TEST(EmbeddedResources, BitmapsLoadAsDibSectionsReadByGetObject)
+{
     struct Case {
         uint16_t id;
         LONG width, height, widthBytes;
@@ -89,26 +101,38 @@ TEST(EmbeddedResources, BitmapsLoadAsDibSectionsReadByGetObject) {
         EXPECT_EQ(info.bmBitsPixel, 24);
         Bytes dib = builtResource(2, c.id);
         ASSERT_EQ(dib.size(), 40 + size_t(c.widthBytes) * size_t(c.height));
-        EXPECT_EQ(std::memcmp(info.bmBits, dib.data() + 40, dib.size() - 40), 0) << "bottom row first, as stored";
+        EXPECT_EQ(std::memcmp(info.bmBits, dib.data() + 40, dib.size() - 40), 0)
+            << "bottom row first, as stored";
         EXPECT_EQ(bitmap->describe(sizeof info - 1, &info), 0);
         EXPECT_EQ(bitmap->describe(0, nullptr), int(sizeof(BITMAP)));
         delete bitmap;
     }
-    EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(131), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), nullptr);
-    EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCEA(IDB_FRAME), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), nullptr);
-    EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(IDB_FRAME), IMAGE_BITMAP, 64, 64, LR_CREATEDIBSECTION), nullptr)
+    EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(131), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION),
+              nullptr);
+    EXPECT_EQ(
+        LoadImageA(nullptr, MAKEINTRESOURCEA(IDB_FRAME), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION),
+        nullptr);
+    EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(IDB_FRAME), IMAGE_BITMAP, 64, 64,
+                         LR_CREATEDIBSECTION),
+              nullptr)
         << "no scaling";
 }
 
-TEST(EmbeddedResources, AMissingOrScaledBitmapSaysWhy) {
+TEST(EmbeddedResources, AMissingOrScaledBitmapSaysWhy)
+{
     platform::clearFailure();
-    EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(131), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), nullptr);
+    EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(131), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION),
+              nullptr);
     EXPECT_EQ(platform::lastFailure(), "LoadImageA: no 24-bit bitmap resource 131");
-    EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(IDB_FRAME), IMAGE_BITMAP, 64, 64, LR_CREATEDIBSECTION), nullptr);
-    EXPECT_NE(platform::lastFailure().find("at their own size"), std::string::npos) << platform::lastFailure();
+    EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(IDB_FRAME), IMAGE_BITMAP, 64, 64,
+                         LR_CREATEDIBSECTION),
+              nullptr);
+    EXPECT_NE(platform::lastFailure().find("at their own size"), std::string::npos)
+        << platform::lastFailure();
 }
 
-TEST(EmbeddedResources, BothIconGroupsShowTheSameMaskedPicture) {
+TEST(EmbeddedResources, BothIconGroupsShowTheSameMaskedPicture)
+{
     HICON large = LoadIconA(program(), MAKEINTRESOURCEA(IDI_LARGE_ICON));
     HICON small = LoadIconA(program(), MAKEINTRESOURCEA(IDI_SMALL_ICON));
     ASSERT_NE(large, nullptr);
@@ -126,8 +150,10 @@ TEST(EmbeddedResources, BothIconGroupsShowTheSameMaskedPicture) {
     for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < 48; ++x) {
             const uint8_t* bgr = &image[40 + size_t(47 - y) * 144 + size_t(x) * 3];
-            bool masked = image[40 + 48 * 144 + size_t(47 - y) * 8 + size_t(x / 8)] & (0x80 >> (x % 8));
-            uint32_t want = masked ? 0 : 0xFF000000u | uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0];
+            bool masked =
+                image[40 + 48 * 144 + size_t(47 - y) * 8 + size_t(x / 8)] & (0x80 >> (x % 8));
+            uint32_t want =
+                masked ? 0 : 0xFF000000u | uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0];
             ASSERT_EQ(large->argb[size_t(y) * 48 + size_t(x)], want) << x << "," << y;
             transparent += masked;
         }
@@ -137,11 +163,13 @@ TEST(EmbeddedResources, BothIconGroupsShowTheSameMaskedPicture) {
     EXPECT_EQ(large->argb[0] >> 24, 0u) << "corner shows through";
     EXPECT_EQ(large->argb[24 * 48 + 24] >> 24, 0xFFu) << "centre is opaque";
 
-    EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(IDI_LARGE_ICON)), nullptr) << "stock icons are not offered";
+    EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(IDI_LARGE_ICON)), nullptr)
+        << "stock icons are not offered";
     EXPECT_EQ(LoadIconA(program(), MAKEINTRESOURCEA(IDR_MENU)), nullptr);
 }
 
-TEST(EmbeddedResources, OnlyTheArrowCursorIsOffered) {
+TEST(EmbeddedResources, OnlyTheArrowCursorIsOffered)
+{
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->systemCursor, 32512);
@@ -150,7 +178,8 @@ TEST(EmbeddedResources, OnlyTheArrowCursorIsOffered) {
     EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(32513)), nullptr);
 }
 
-TEST(EmbeddedResources, MenuAndDialogTemplatesLoadByNumber) {
+TEST(EmbeddedResources, MenuAndDialogTemplatesLoadByNumber)
+{
     platform::MenuTemplate menu;
     ASSERT_TRUE(platform::loadMenuTemplate(MAKEINTRESOURCEA(IDR_MENU), &menu));
     ASSERT_EQ(menu.items.size(), 3u);
