@@ -34,6 +34,11 @@ void releaseDeviceContext(HDC dc);
 // tool; null where no offscreen GL is available.
 HDC createOffscreenDeviceContext(int width, int height);
 
+// Makes the current rendering context current again: the window toolkit
+// draws with GL contexts of its own when it composites a window, and the
+// program's context is to stay current from creation to teardown.
+void restoreCurrentContext();
+
 // Frames presented by SwapBuffers since the program started, over all device
 // contexts; tests count frames with it.
 long presentedFrameCount();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "platform/linux/gl/device_context.h"
+#include "platform/linux/gl/gl_device_context.h"
 #include "platform/linux/gl_surface.h"
 #include "platform/linux/window/message_queue.h"
 #include "render/graphics_context.h"

@@ -24,7 +24,7 @@
 
 #include "app/app_state.h"
 #include "molecules/molecule_table.h"
-#include "platform/linux/gl/device_context.h"
+#include "platform/linux/gl/gl_device_context.h"
 #include "platform/linux/gl_surface.h"
 #include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/modal_dialog.h"

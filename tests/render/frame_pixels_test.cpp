@@ -14,7 +14,7 @@
 #include "render/graphics_context.h"
 #include "render/opengl.h"
 #include "render/viewport.h"
-#include "tests/render/pixel_probe.h"
+#include "tests/support/pixel_probe.h"
 #include "tests/support/start_up_state.h"
 #include "tools/offscreen/offscreen_frame.h"
 #include "view/view_state.h"

@@ -4,18 +4,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/linux/gl/device_context.h"
+#include "platform/linux/gl/gl_device_context.h"
 #include "platform/linux/gl_surface.h"
-#include "platform/linux/window/window_layer.h"
+#include "platform/linux/window/scripted/scripted_window_system.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"
 #include "render/opengl.h"
 #include "render/viewport.h"
 #include "resources/resource_ids.h"
-#include "tests/render/pixel_probe.h"
+#include "tests/support/pixel_probe.h"
 #include "tests/support/start_up_state.h"
-#include "tools/offscreen/offscreen_frame.h"
 #include "tests/support/failing_surface.h"
+#include "tools/offscreen/offscreen_frame.h"
 #include "view/frame_timer.h"
 #include "view/view_state.h"
 
@@ -221,7 +221,7 @@ TEST_F(SceneState, MissingBitmapShowsTheMessageAndExitsWithZero)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The scripted window system answers message boxes at once and reports
     // each one on stderr as "caption: text".
-    platform::useScriptedEventSource();
+    platform::useScriptedWindowSystem();
     // The child ends by exit() with its context still current, as the program
     // does; Mesa's teardown at exit then leaves the context's display lists
     // unreachable, so a leak check there would report Mesa, not us.

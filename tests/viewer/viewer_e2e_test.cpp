@@ -33,16 +33,18 @@ constexpr Rgb kBlack = {0, 0, 0};
 
 class Viewer : public testing::Test {
 protected:
+    // A failure here would only skip the tests; SetUp fails each of them.
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(xvfb::haveProgram("Xvfb") && xvfb::haveProgram("xdotool"))
-            << "needs xvfb and xdotool (scripts/install-deps.sh)";
-        ASSERT_TRUE(xvfb::start(&session));
+        if (xvfb::haveProgram("Xvfb") && xvfb::haveProgram("xdotool"))
+            xvfb::start(&session);
     }
     static void TearDownTestSuite() { xvfb::stop(&session); }
 
     void SetUp() override
     {
+        ASSERT_GT(session.pid, 0)
+            << "needs xvfb and xdotool (scripts/install-deps.sh installs them), and Xvfb to start";
         pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {

@@ -10,7 +10,8 @@ extern "C" const uint8_t kelvarin_res_end[];
 namespace platform {
 namespace {
 
-ResourceBytes embeddedBytes() {
+ResourceBytes embeddedBytes()
+{
     return {kelvarin_res_begin, size_t(kelvarin_res_end - kelvarin_res_begin)};
 }
 
@@ -19,19 +20,27 @@ unsigned generation = 0;
 
 }  // namespace
 
-ResourceBytes currentResourceBytes() { return source; }
+ResourceBytes currentResourceBytes()
+{
+    return source;
+}
 
-void useResourceBytes(const uint8_t* data, size_t size) {
+void useResourceBytes(const uint8_t* data, size_t size)
+{
     source = {data, data ? size : 0};
     ++generation;
 }
 
-void useEmbeddedResources() {
+void useEmbeddedResources()
+{
     source = embeddedBytes();
     ++generation;
 }
 
-unsigned resourceSourceGeneration() { return generation; }
+unsigned resourceSourceGeneration()
+{
+    return generation;
+}
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <cctype>
 
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/event_source.h"
-#include "platform/linux/window/message_queue.h"
+#include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
+#include "platform/linux/window/window_system.h"
 
 namespace {
 
@@ -65,9 +65,9 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         // character is refused with a beep.
         const int index = menuIndexForMnemonic(w, wParam);
         if (index >= 0)
-            eventSource().openMenu(window, index);
+            windowSystem().openMenu(window, index);
         else if (wParam != ' ')
-            eventSource().beep();
+            windowSystem().beep();
         return 0;
     }
     case WM_SYSCOMMAND:

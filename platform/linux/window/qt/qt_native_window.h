@@ -1,12 +1,12 @@
 // The Qt side of a top-level window: a QMainWindow with the class menu as its
-// menu bar and a native GL window as its client area, and the Qt side of a
-// dialog. Both turn Qt events into the model's messages.
+// menu bar and a GL widget as its client area, and the Qt side of a dialog.
+// The widgets turn Qt events into the model's messages.
 #pragma once
 
 #include <QDialog>
 #include <QMainWindow>
+#include <QOpenGLWidget>
 #include <QPointer>
-#include <QWindow>
 #include <set>
 #include <vector>
 
@@ -14,24 +14,23 @@
 #include "platform/linux/win32_types.h"
 
 class QAction;
-class QMenuBar;
 
 namespace platform::window {
 
 class QtMainWindow;
-class QtClientWindow;
+class QtClientWidget;
 
 // One per window record, in HWND__::native. It outlives the widgets while a
-// device context still draws into the GL window.
+// device context still draws for the client area.
 struct QtNativeWindow {
     HWND window = nullptr;
     QPointer<QtMainWindow> main;
-    QPointer<QWidget> container;
-    QPointer<QtClientWindow> client;
+    QPointer<QtClientWidget> client;
     std::vector<QAction*> menuTitles;
     QPointer<QDialog> dialog;
     std::set<UINT> heldKeys;
     QMargins assumedFrame;
+    bool frameKnown = false;      // the window manager's frame has been seen once
     int programmaticChanges = 0;  // our own resizes and shows are not the user's sizing
     int surfaces = 0;
     bool destroyed = false;
@@ -44,25 +43,41 @@ void createQtMainWindow(HWND window);
 void showQtWindow(HWND window, int showCommand);
 void activateQtWindow(HWND window);
 void destroyQtWindow(HWND window);
-void openQtMenu(HWND window, int index);
 void createQtDialog(HWND dialog, const DialogTemplate& dialogTemplate,
                     const std::vector<HICON>& icons);
 // Deletes the native record once the window is gone and no surface is left.
 void releaseNative(QtNativeWindow* native);
+// Reports the client area's size in device pixels to the model.
+void reportClientSize(QtNativeWindow* native, bool byUser);
+// The client area's size in device pixels, cut to what the window shows.
+QSize clientPixelSize(const QtNativeWindow* native);
 
-// The client area: a native OpenGL window in the pixel format the program asks.
-class QtClientWindow : public QWindow {
+// The client area. Qt composites it with the menu bar into the window, so it
+// is shown the same way on X11 and Wayland; the program's frames reach it
+// through its device context (qt_gl_surface.cpp).
+class QtClientWidget : public QOpenGLWidget {
 public:
-    explicit QtClientWindow(QtNativeWindow* native);
+    explicit QtClientWidget(QtNativeWindow* native, QWidget* parent);
+    // The colour texture of the framebuffer Qt composites, in the share
+    // group of context(); 0 until the widget is first laid out.
+    unsigned frameTexture() const { return frameTexture_; }
+    QSize frameSize() const { return frameSize_; }
 
 protected:
-    void exposeEvent(QExposeEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
 
 private:
-    void postButton(QMouseEvent* event, bool down);
     QtNativeWindow* native_;
+    unsigned frameTexture_ = 0;
+    QSize frameSize_;
 };
 
 class QtMainWindow : public QMainWindow {

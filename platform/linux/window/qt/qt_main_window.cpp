@@ -1,0 +1,307 @@
+// The main window: creation, showing, sizes and states. Win32 sizes are the
+// outer size, frame and caption included, in device pixels; Qt sizes the part
+// inside the frame (menu bar included) in logical pixels.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QImage>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+#include <cmath>
+
+#include "platform/linux/win32_functions.h"
+#include "platform/linux/window/qt/qt_menu_bar.h"
+#include "platform/linux/window/qt/qt_native_window.h"
+#include "platform/linux/window/qt/qt_platform_start.h"
+#include "platform/linux/window/window_input.h"
+#include "platform/linux/window/window_records.h"
+#include "platform/linux/window/window_system.h"
+
+namespace platform::window {
+namespace {
+
+// The frame the window manager put around the last window; the guess for
+// the next one until its own frame is known.
+QMargins& lastFrame()
+{
+    static QMargins frame;
+    return frame;
+}
+
+qreal pixelRatio(const QWidget* widget)
+{
+    if (widget && widget->windowHandle())
+        return widget->windowHandle()->devicePixelRatio();
+    return QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio()
+                                            : 1.0;
+}
+
+int toLogical(int pixels, qreal ratio)
+{
+    return int(std::lround(pixels / ratio));
+}
+
+int toPixels(int logical, qreal ratio)
+{
+    return int(std::lround(logical * ratio));
+}
+
+QPixmap pixmapOf(const HICON__* icon)
+{
+    if (!icon || icon->width <= 0 || icon->height <= 0 ||
+        icon->argb.size() < size_t(icon->width) * size_t(icon->height))
+        return QPixmap();
+    const QImage image(reinterpret_cast<const uchar*>(icon->argb.data()), icon->width,
+                       icon->height, icon->width * 4, QImage::Format_ARGB32);
+    return QPixmap::fromImage(image.copy());
+}
+
+UINT sizeTypeOf(const QWidget* main)
+{
+    if (main->isMinimized())
+        return SIZE_MINIMIZED;
+    return main->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+}
+
+// On the window's QWindow: the composited client area keeps the last frame,
+// but Win32 repaints what is exposed, and a frame presented before the first
+// exposure was lost.
+class ExposeFilter : public QObject {
+public:
+    ExposeFilter(HWND window, QObject* parent) : QObject(parent), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            inputExposure(window_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    HWND window_;
+};
+
+}  // namespace
+
+QtNativeWindow* nativeOf(HWND window)
+{
+    return static_cast<QtNativeWindow*>(nativeWindow(window));
+}
+
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    choosePlatformOrExit();
+    static int argc = 1;
+    static char name[] = "kelvarin";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    releaseDisplayChecks();
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QSize clientPixelSize(const QtNativeWindow* native)
+{
+    if (!native->client)
+        return QSize();
+    const qreal ratio = pixelRatio(native->main);
+    return QSize(toPixels(native->client->width(), ratio), toPixels(native->client->height(), ratio));
+}
+
+void reportClientSize(QtNativeWindow* native, bool byUser)
+{
+    const HWND__* w = liveWindow(native->window);
+    if (!w || !native->main || !native->client)
+        return;
+    const UINT type = sizeTypeOf(native->main);
+    const qreal ratio = pixelRatio(native->main);
+    const QRect frame = native->main->frameGeometry();
+    if (native->main->isVisible() && type != SIZE_MINIMIZED)
+        inputOuterSize(native->window, toPixels(frame.width(), ratio), toPixels(frame.height(), ratio));
+    const QSize client = type == SIZE_MINIMIZED ? QSize(0, 0) : clientPixelSize(native);
+    inputClientSize(native->window, client.width(), client.height(), type,
+                    byUser && type == SIZE_RESTORED && native->programmaticChanges == 0);
+}
+
+QtMainWindow::QtMainWindow(QtNativeWindow* native) : native_(native) {}
+
+void QtMainWindow::applyOuterSize()
+{
+    const HWND__* w = liveWindow(native_->window);
+    if (!w)
+        return;
+    const QMargins frame = native_->frameKnown ? windowHandle()->frameMargins() : lastFrame();
+    native_->assumedFrame = frame;
+    const qreal ratio = pixelRatio(this);
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    ++native_->programmaticChanges;
+    setMinimumSize(std::max(0, toLogical(w->minTrackSize.x, ratio) - frameWidth),
+                   std::max(0, toLogical(w->minTrackSize.y, ratio) - frameHeight));
+    resize(toLogical(w->outerWidth, ratio) - frameWidth, toLogical(w->outerHeight, ratio) - frameHeight);
+    --native_->programmaticChanges;
+}
+
+void QtMainWindow::closeEvent(QCloseEvent* event)
+{
+    // The program decides: the close box only asks, as WM_CLOSE.
+    event->ignore();
+    inputCloseRequest(native_->window);
+}
+
+void QtMainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        reportClientSize(native_, false);
+    QMainWindow::changeEvent(event);
+}
+
+bool QtMainWindow::event(QEvent* event)
+{
+    const bool result = QMainWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        // The outer size was set with a guessed frame. The first time the
+        // window manager's own frame shows, the size is set again with it;
+        // from then on every size is the window manager's and only reported.
+        if (!native_->frameKnown && windowHandle() && isVisible() &&
+            windowHandle()->frameMargins() != native_->assumedFrame) {
+            native_->frameKnown = true;
+            lastFrame() = windowHandle()->frameMargins();
+            if (windowState() == Qt::WindowNoState)
+                applyOuterSize();
+        }
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void createQtMainWindow(HWND window)
+{
+    ensureApplication();
+    const HWND__* w = liveWindow(window);
+    const WindowClass* windowClass = w->windowClass;
+    // X11's WM_CLASS comes from the application name when the first native
+    // window is made.
+    if (windowClass && !windowClass->name.empty() &&
+        QCoreApplication::applicationName() == QStringLiteral("kelvarin"))
+        QCoreApplication::setApplicationName(QString::fromLatin1(windowClass->name.c_str()));
+
+    auto* native = new QtNativeWindow;
+    native->window = window;
+    setNativeWindow(window, native);
+    native->main = new QtMainWindow(native);
+    native->client = new QtClientWidget(native, native->main);
+    native->main->setCentralWidget(native->client);
+
+    native->main->setWindowTitle(QString::fromLatin1(w->title.c_str()));
+    if (windowClass) {
+        QIcon icon;
+        for (const HICON__* i : {windowClass->info.hIcon, windowClass->info.hIconSm}) {
+            const QPixmap pixmap = pixmapOf(i);
+            if (!pixmap.isNull())
+                icon.addPixmap(pixmap);
+        }
+        if (!icon.isNull())
+            native->main->setWindowIcon(icon);
+        if (windowClass->info.hCursor && windowClass->info.hCursor->systemCursor)
+            native->client->setCursor(Qt::ArrowCursor);
+        if (windowClass->hasMenu)
+            buildQtMenuBar(native, windowClass->menu);
+    }
+    native->main->applyOuterSize();
+    native->main->winId();
+    native->main->windowHandle()->installEventFilter(new ExposeFilter(window, native->main));
+
+    // Until the first show lays the window out, the client area is what the
+    // menu bar leaves of the size inside the frame.
+    const qreal ratio = pixelRatio(native->main);
+    const int menuHeight = windowClass && windowClass->hasMenu
+                               ? native->main->menuBar()->sizeHint().height()
+                               : 0;
+    const QSize inner = native->main->size();
+    inputInitialClientSize(window, toPixels(inner.width(), ratio),
+                           std::max(0, toPixels(inner.height() - menuHeight, ratio)));
+}
+
+void showQtWindow(HWND window, int showCommand)
+{
+    QtNativeWindow* native = nativeOf(window);
+    if (!native)
+        return;
+    QWidget* widget = native->main ? static_cast<QWidget*>(native->main) : native->dialog.data();
+    if (!widget)
+        return;
+    ++native->programmaticChanges;
+    switch (showCommand) {
+    case SW_HIDE:
+        widget->hide();
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+        widget->showMinimized();
+        break;
+    case SW_SHOWMAXIMIZED:
+        widget->showMaximized();
+        break;
+    default:
+        if (widget->isMinimized())
+            widget->showNormal();
+        else
+            widget->show();
+        break;
+    }
+    --native->programmaticChanges;
+    if (showCommand != SW_HIDE && showCommand != SW_SHOWMINIMIZED && showCommand != SW_MINIMIZE)
+        activateQtWindow(window);
+}
+
+void activateQtWindow(HWND window)
+{
+    QtNativeWindow* native = nativeOf(window);
+    if (!native)
+        return;
+    if (native->main) {
+        native->main->raise();
+        native->main->activateWindow();
+        if (native->client)
+            native->client->setFocus(Qt::ActiveWindowFocusReason);
+    } else if (native->dialog) {
+        native->dialog->raise();
+        native->dialog->activateWindow();
+    }
+}
+
+void destroyQtWindow(HWND window)
+{
+    QtNativeWindow* native = nativeOf(window);
+    if (!native)
+        return;
+    setNativeWindow(window, nullptr);
+    native->destroyed = true;
+    if (native->main)
+        native->main->hide();
+    if (native->dialog)
+        native->dialog->hide();
+    releaseNative(native);
+}
+
+void releaseNative(QtNativeWindow* native)
+{
+    if (!native->destroyed || native->surfaces > 0)
+        return;
+    // Procedures never run inside Qt's event handlers, so nothing of these
+    // widgets is on the stack here.
+    delete native->main.data();
+    delete native->dialog.data();
+    delete native;
+}
+
+}  // namespace platform::window
