@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/linux/gl_surface.h"
+#include "platform/linux/timeline.h"
 #include "platform/win32.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"
@@ -59,11 +60,13 @@ private:
 
 int main()
 {
+    platform::markTimeline("main");
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fputs("kelvarin-bare-glx: cannot open the display\n", stderr);
         return 1;
     }
+    platform::markTimeline("display open");
     int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
                         GLX_BLUE_SIZE, 8, GLX_DEPTH_SIZE, 16, None};
     XVisualInfo* visual = glXChooseVisual(display, DefaultScreen(display), attributes);
@@ -79,7 +82,9 @@ int main()
                                   InputOutput, visual->visual, CWColormap | CWEventMask,
                                   &windowAttributes);
     XStoreName(display, window, "kelvarin-bare-glx");
+    platform::markTimeline("window created");
     XMapWindow(display, window);
+    platform::markTimeline("shown");
 
     HDC dc = platform::makeDeviceContext(nullptr,
                                          std::make_unique<GlxWindowSurface>(display, window, visual));
@@ -99,6 +104,7 @@ int main()
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == Expose && event.xexpose.count == 0) {
+            platform::markTimeline("exposed");
             renderFrame(dc);
         } else if (event.type == KeyRelease) {
             // Ignore the release half of auto-repeat.

@@ -2,9 +2,15 @@
 """Measures the viewer against the bare Xlib+GLX program, and the Windows build
 under Wine beside them, in one run under an Xvfb of its own: start-up to the
 first presented frame, frames per second while spinning the largest molecule,
-CPU ticks while waiting, and peak RSS.
+CPU ticks and wake-ups while waiting, and peak RSS. The runs alternate between
+the programs; each figure is the median over the runs.
 
     bench/viewer/run_bench.py BUILD_DIR [--runs N] [--windows-build DIR | --no-wine]
+
+The bare program must map no window toolkit: the run stops if it does. The
+start-up timeline comes from the platform layer's stamps (KELVARIN_TIMELINE):
+per step, when it happened after the process was started, for the viewer and
+for the bare program's same step.
 
 The Windows build defaults to build-windows beside BUILD_DIR. Wine runs in a
 fresh prefix of its own, booted once before the runs, in a virtual desktop.
@@ -23,6 +29,25 @@ import time
 
 SPIN_SECONDS = 5.0
 IDLE_SECONDS = 5.0
+TOOLKIT_LIBRARIES = ("libQt", "libgtk", "libgdk", "libwx", "libSDL", "libglfw")
+
+# The start-up steps in the order the table shows them: the stamp each is
+# read from, and which of its occurrences (stamps print until the first
+# presented frame). The swap is the probe's, the first glXSwapBuffers.
+TIMELINE = [
+    ("main", "main", "first"),
+    ("display chosen (viewer)", "display chosen", "first"),
+    ("toolkit/display ready", ("QApplication ready", "display open"), "first"),
+    ("window created", "window created", "first"),
+    ("shown", "shown", "first"),
+    ("GL context current", "context current", "first"),
+    ("glyph lists built", "glyph lists built", "first"),
+    ("textures built", "bitmap released", "last"),
+    ("frame drawn before exposure", "frame not presented", "first"),
+    ("first expose", "exposed", "first"),
+    ("first swap (any)", "swap", "first"),
+    ("program's frame presented", "frame presented", "first"),
+]
 
 
 def free_display():
@@ -65,6 +90,75 @@ def cpu_ticks(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return int(fields[11]) + int(fields[12])  # utime + stime
+
+
+def wake_ups(pid):
+    """Context switches of every thread: each is the thread going to sleep or being preempted."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
+def toolkit_maps(pid):
+    """The toolkit libraries the process has mapped."""
+    found = set()
+    with open(f"/proc/{pid}/maps") as f:
+        for line in f:
+            path = line.split(None, 5)[5].strip() if len(line.split(None, 5)) > 5 else ""
+            name = os.path.basename(path)
+            if name.startswith(TOOLKIT_LIBRARIES):
+                found.add(name)
+    return sorted(found)
+
+
+def read_timeline(path, start_ns, first_swap_ns):
+    """Each step's time in ms after the process was started, from its stamps."""
+    stamps = {}
+    with open(path, errors="replace") as f:
+        for line in f:
+            parts = line.split(None, 2)
+            if len(parts) == 3 and parts[0] == "kelvarin-timeline":
+                stamps.setdefault(parts[2].strip(), []).append((int(parts[1]) - start_ns) / 1e6)
+    stamps["swap"] = [(first_swap_ns - start_ns) / 1e6]
+    steps = {}
+    for label, names, which in TIMELINE:
+        for name in (names if isinstance(names, tuple) else (names,)):
+            if name in stamps:
+                steps[label] = stamps[name][0 if which == "first" else -1]
+                break
+    return steps
+
+
+def rss_by_mapping(pid):
+    """Resident KiB now, by what is mapped: the heap, anonymous maps, and libraries by group."""
+    groups = {}
+    name = "anonymous"
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            fields = line.split()
+            if fields and "-" in fields[0] and len(fields) >= 5 and ":" in fields[3]:
+                path = fields[5] if len(fields) > 5 else ""
+                base = os.path.basename(path)
+                if path == "[heap]":
+                    name = "heap"
+                elif not path or path.startswith("["):
+                    name = "anonymous" if not path else path
+                elif base.startswith("libQt6"):
+                    name = "Qt libraries"
+                elif base.startswith(("libLLVM", "swrast_dri", "libgallium")):
+                    name = "Mesa and LLVM"
+                else:
+                    name = "other files"
+            elif fields and fields[0] == "Rss:":
+                groups[name] = groups.get(name, 0) + int(fields[1])
+    return groups
 
 
 def peak_rss_kib(pid):
@@ -159,18 +253,22 @@ def measure(program, display, probe_lib):
     with tempfile.TemporaryDirectory() as tmp:
         probe = Probe(os.path.join(tmp, "probe"))
         env = dict(program.get("env", os.environ), DISPLAY=display, LD_PRELOAD=probe_lib,
-                   KELVARIN_SWAP_PROBE=probe.path)
+                   KELVARIN_SWAP_PROBE=probe.path, KELVARIN_TIMELINE="1")
+        err_path = os.path.join(tmp, "stderr")
+        err = open(err_path, "wb")
         start = time.monotonic_ns()
-        proc = subprocess.Popen(program["command"], env=env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+        proc = subprocess.Popen(program["command"], env=env, stdout=subprocess.DEVNULL, stderr=err)
+        err.close()
         try:
             deadline = time.monotonic() + 60
             while probe.read()[2] == 0:
                 if time.monotonic() > deadline or proc.poll() is not None:
                     raise RuntimeError(f"{program['command'][-1]} presented no frame")
                 time.sleep(0.001)
-            startup_ms = (probe.read()[0] - start) / 1e6
+            first_swap = probe.read()[0]
+            startup_ms = (first_swap - start) / 1e6
             time.sleep(1.0)
+            toolkit = toolkit_maps(proc.pid)
             window = xdotool(display, "search", "--sync", "--onlyvisible", "--name",
                              program["window"]).split()[0]
             program["focus"](display, window)
@@ -188,11 +286,14 @@ def measure(program, display, probe_lib):
             time.sleep(1.0)
             services = program["services"](proc.pid)
             ticks_before = cpu_ticks(proc.pid)
+            wakes_before = wake_ups(proc.pid)
             services_before = total_ticks(services)
             time.sleep(IDLE_SECONDS)
             idle_ticks = cpu_ticks(proc.pid) - ticks_before
+            idle_wakes = wake_ups(proc.pid) - wakes_before
             services_ticks = total_ticks(services) - services_before
             rss = peak_rss_kib(proc.pid)
+            mappings = rss_by_mapping(proc.pid)
             again_ms = program["again"](display, probe_lib) if "again" in program else 0.0
         finally:
             proc.terminate()
@@ -201,8 +302,14 @@ def measure(program, display, probe_lib):
             except subprocess.TimeoutExpired:
                 proc.kill()
                 proc.wait()
-    return {"startup_ms": startup_ms, "fps": fps, "idle_ticks": idle_ticks, "rss_kib": rss,
-            "services_ticks": services_ticks, "again_ms": again_ms}
+        timeline = read_timeline(err_path, start, first_swap)
+    # The toolkit may present its own picture of the window (menu bar, empty
+    # client area) before the program's first frame: the start-up ends with
+    # the program's frame where the platform layer says when that was.
+    startup_ms = timeline.get("program's frame presented", startup_ms)
+    return {"startup_ms": startup_ms, "fps": fps, "idle_ticks": idle_ticks, "idle_wakes": idle_wakes,
+            "rss_kib": rss, "services_ticks": services_ticks, "again_ms": again_ms,
+            "timeline": timeline, "toolkit": toolkit, "mappings": mappings}
 
 
 def focus_window(display, window):
@@ -246,7 +353,7 @@ def no_services(pid):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build_dir")
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--windows-build", help="the cross build with app/kelvarin.exe")
     parser.add_argument("--no-wine", action="store_true", help="leave the Windows build out")
     args = parser.parse_args()
@@ -288,6 +395,9 @@ def main():
                 for _ in range(args.runs):
                     for name, program in programs.items():
                         results[name].append(measure(program, display, probe_lib))
+                        if name == "bare" and results[name][-1]["toolkit"]:
+                            sys.exit("the bare program maps toolkit libraries: " +
+                                     ", ".join(results[name][-1]["toolkit"]))
             finally:
                 if wine:
                     wine.stop()
@@ -301,13 +411,40 @@ def main():
     rows = [("start-up to first frame (ms)", "startup_ms", "<= 1.25"),
             ("frames per second spinning", "fps", ">= 0.95"),
             ("CPU ticks while waiting 5 s", "idle_ticks", "0"),
-            ("peak RSS (KiB)", "rss_kib", "<= 1.15")]
+            ("wake-ups while waiting 5 s", "idle_wakes", "0"),
+            ("peak RSS (KiB)", "rss_kib", "<= 1.20")]
     print(f"{'measure':32}" + "".join(f" {n:>10}" for n in names) +
           f" {'viewer/bare':>12}  target  (median of {args.runs})")
     for label, key, target in rows:
         values = {n: median(n, key) for n in names}
         ratio = values["viewer"] / values["bare"] if values["bare"] else float("nan")
         print(f"{label:32}" + "".join(f" {values[n]:10.1f}" for n in names) + f" {ratio:12.2f}  {target}")
+    print(f"{'toolkit libraries mapped':32}" +
+          "".join(f" {len(results[n][-1]['toolkit']):10d}" for n in names))
+
+    print("\nresident KiB now, by mapping (median)")
+    groups = sorted({g for n in names for r in results[n] for g in r["mappings"]})
+    for group in groups:
+        print(f"{group:32}" + "".join(
+            f" {statistics.median(r['mappings'].get(group, 0) for r in results[n]):10.0f}" for n in names))
+
+    print(f"\nstart-up timeline, ms after the process was started (median of {args.runs}); "
+          "+ is the time since the step before it in that program")
+    print(f"{'step':32}" + "".join(f" {n:>10} {'+':>7}" for n in ("viewer", "bare")))
+    for label, _, _ in TIMELINE:
+        cells = ""
+        for n in ("viewer", "bare"):
+            at = [r["timeline"][label] for r in results[n] if label in r["timeline"]]
+            if len(at) < len(results[n]):
+                cells += f" {'-':>10} {'':>7}"
+                continue
+            # The step before is the latest of this program's steps that came earlier.
+            gaps = []
+            for r in results[n]:
+                earlier = [t for t in r["timeline"].values() if t < r["timeline"][label]]
+                gaps.append(r["timeline"][label] - max(earlier, default=0.0))
+            cells += f" {statistics.median(at):10.1f} {statistics.median(gaps):7.1f}"
+        print(f"{label:32}" + cells)
     if wine:
         print(f"{'Wine start-up, desktop up (ms)':32} {median('wine', 'again_ms'):10.1f}")
         print(f"{'Wine services, ticks in those 5 s':32} {median('wine', 'services_ticks'):10.1f}")

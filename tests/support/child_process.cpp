@@ -113,6 +113,11 @@ Outcome Process::wait(std::chrono::milliseconds limit)
     return outcome;
 }
 
+std::string Process::errSoFar() const
+{
+    return readFile(logs_.path("stderr"));
+}
+
 Outcome runScript(const std::string& script, const std::string& folder,
                   const std::vector<std::string>& extra)
 {

@@ -49,6 +49,8 @@ public:
     void stop();
     // Waits for it to end, up to `limit`.
     Outcome wait(std::chrono::milliseconds limit);
+    // What it has written on stderr so far, while it runs.
+    std::string errSoFar() const;
 
 private:
     Scratch logs_;

@@ -3,10 +3,14 @@
 // window without OpenGL gets a message box and exit code 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -153,6 +157,87 @@ TEST_F(ViewerStartOnX, NoOpenGLForTheWindowShowsAMessageBoxThenEndsWithCodeOne)
     const child::Outcome outcome = viewer.wait(30s);
     ASSERT_TRUE(outcome.ended) << "still running after the box was answered";
     EXPECT_EQ(outcome.exitCode, 1) << "ended by signal " << outcome.signal;
+}
+
+// The start-up stamps KELVARIN_TIMELINE asks for, as (time, step) pairs.
+std::vector<std::pair<long long, std::string>> timelineOf(const std::string& err)
+{
+    std::vector<std::pair<long long, std::string>> stamps;
+    std::istringstream lines(err);
+    std::string line;
+    const std::string prefix = "kelvarin-timeline ";
+    while (std::getline(lines, line)) {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        const size_t space = line.find(' ', prefix.size());
+        if (space == std::string::npos)
+            continue;
+        stamps.emplace_back(std::stoll(line.substr(prefix.size(), space - prefix.size())),
+                            line.substr(space + 1));
+    }
+    return stamps;
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+TEST_F(ViewerStartOnX, TheTimelineListsTheStartUpStepsInOrderAndEndsAtTheFirstFrame)
+{
+    child::Process viewer({KELVARIN_VIEWER}, environment({liveDisplay(), "KELVARIN_TIMELINE=1"}),
+                          scratch.path());
+    ASSERT_TRUE(waitFor(
+        [&] { return viewer.errSoFar().find(" frame presented\n") != std::string::npos; }, 30s))
+        << viewer.errSoFar();
+    // More exposures and frames: none of them is stamped any more.
+    const std::string window = windowOf(viewer.pid(), "Kelvarin");
+    ASSERT_FALSE(window.empty());
+    xvfb::run("xdotool windowsize --sync " + window + " 700 650");
+    xvfb::run("xdotool windowunmap --sync " + window + " windowmap --sync " + window);
+    viewer.stop();
+    const std::vector<std::pair<long long, std::string>> stamps = timelineOf(viewer.wait(30s).err);
+
+    ASSERT_FALSE(stamps.empty());
+    EXPECT_EQ(stamps.back().second, "frame presented");
+    EXPECT_EQ(std::count_if(stamps.begin(), stamps.end(),
+                            [](const auto& s) { return s.second == "frame presented"; }),
+              1);
+    for (size_t i = 1; i < stamps.size(); ++i)
+        EXPECT_LE(stamps[i - 1].first, stamps[i].first) << stamps[i].second;
+    const std::vector<std::string> steps = {
+        "main",          "display chosen",  "QApplication ready", "window created",
+        "shown",         "context created", "context current",    "glyph lists built",
+        "bitmap loaded", "bitmap released", "bitmap loaded",      "bitmap released",
+        "exposed",       "frame presented"};
+    size_t next = 0;
+    for (const auto& stamp : stamps) {
+        if (next < steps.size() && stamp.second == steps[next])
+            ++next;
+    }
+    EXPECT_EQ(next, steps.size()) << "missing or out of order: "
+                                  << steps[std::min(next, steps.size() - 1)];
+}
+
+TEST_F(ViewerStartOnX, WithoutTheTimelineAskedNothingIsStamped)
+{
+    for (const char* value : {"", "0"}) {
+        child::Process viewer(
+            {KELVARIN_VIEWER},
+            environment({liveDisplay(), std::string("KELVARIN_TIMELINE=") + value}),
+            scratch.path());
+        const std::string window = windowOf(viewer.pid(), "Kelvarin");
+        ASSERT_FALSE(window.empty()) << value;
+        xvfb::run("xdotool windowsize --sync " + window + " 700 650");
+        viewer.stop();
+        EXPECT_EQ(viewer.wait(30s).err.find("kelvarin-timeline"), std::string::npos) << value;
+    }
 }
 
 }  // namespace

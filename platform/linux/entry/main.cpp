@@ -8,10 +8,12 @@
 #include <cstring>
 
 #include "platform/linux/entry/window_systems.h"
+#include "platform/linux/timeline.h"
 #include "platform/win32.h"
 
 int main(int argc, char** argv)
 {
+    platform::markTimeline("main");
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         if (std::fputs("kelvarin (Kelvarin) " KELVARIN_VERSION "\n", stdout) >= 0 &&
             std::fflush(stdout) == 0)

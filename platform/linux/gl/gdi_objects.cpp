@@ -1,12 +1,15 @@
 #include "platform/linux/gdi_objects.h"
 
 #include "platform/linux/gl/gl_device_context.h"
+#include "platform/linux/timeline.h"
 #include "platform/win32.h"
 
 BOOL DeleteObject(HGDIOBJ object)
 {
     if (!object)
         return FALSE;
+    if (dynamic_cast<HBITMAP__*>(object))
+        platform::markTimeline("bitmap released");
     if (!platform::isStockObject(object))
         delete object;
     return TRUE;

@@ -12,6 +12,7 @@
 #include "platform/linux/gdi_objects.h"
 #include "platform/linux/gl/gl_device_context.h"
 #include "platform/linux/gl/glyph_face.h"
+#include "platform/linux/timeline.h"
 
 namespace {
 
@@ -87,5 +88,6 @@ BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
     glPopClientAttrib();
 
     platform::closeGlyphFace(face);
+    platform::markTimeline("glyph lists built");
     return TRUE;
 }

@@ -1,5 +1,6 @@
 #include "platform/linux/diagnostics.h"
 #include "platform/linux/gl/gl_device_context.h"
+#include "platform/linux/timeline.h"
 #include "platform/win32.h"
 
 namespace {
@@ -37,6 +38,7 @@ HGLRC wglCreateContext(HDC dc)
     HGLRC rc = new HGLRC__;
     rc->surface = dc->surface.get();
     rc->context = context;
+    platform::markTimeline("context created");
     return rc;
 }
 
@@ -56,6 +58,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC rc)
     }
     currentDc = dc;
     currentContext = rc;
+    platform::markTimeline("context current");
     return TRUE;
 }
 
@@ -80,9 +83,15 @@ BOOL SwapBuffers(HDC dc)
     }
     // A window's drawable refuses while the window is not on screen; that is
     // no fault, so it goes unreported.
-    if (!dc->surface->swapBuffers(currentContext->context))
+    if (!dc->surface->swapBuffers(currentContext->context)) {
+        platform::markTimeline("frame not presented");
         return FALSE;
+    }
     ++presentedFrames;
+    if (presentedFrames == 1) {
+        platform::markTimeline("frame presented");
+        platform::closeTimeline();
+    }
     return TRUE;
 }
 

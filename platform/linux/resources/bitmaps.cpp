@@ -8,6 +8,7 @@
 #include "platform/linux/resources/dib_header.h"
 #include "platform/linux/resources/icons.h"
 #include "platform/linux/resources/res_file.h"
+#include "platform/linux/timeline.h"
 #include "platform/linux/win32_functions.h"
 
 namespace {
@@ -83,6 +84,7 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UI
         delete bitmap;
         return nullptr;
     }
+    platform::markTimeline("bitmap loaded");
     return bitmap;  // callers cast the handle back to HBITMAP
 }
 

@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "platform/linux/timeline.h"
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/qt/qt_menu_bar.h"
 #include "platform/linux/window/qt/qt_native_window.h"
@@ -74,8 +75,10 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            markTimeline("exposed");
             inputExposure(window_);
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -95,12 +98,14 @@ void ensureApplication()
     if (QCoreApplication::instance())
         return;
     choosePlatformOrExit();
+    markTimeline("display chosen");
     static int argc = 1;
     static char name[] = "kelvarin";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
     releaseDisplayChecks();
     QApplication::setQuitOnLastWindowClosed(false);
+    markTimeline("QApplication ready");
 }
 
 QSize clientPixelSize(const QtNativeWindow* native)
@@ -229,6 +234,7 @@ void createQtMainWindow(HWND window)
     const QSize inner = native->main->size();
     inputInitialClientSize(window, toPixels(inner.width(), ratio),
                            std::max(0, toPixels(inner.height() - menuHeight, ratio)));
+    markTimeline("window created");
 }
 
 void showQtWindow(HWND window, int showCommand)
@@ -259,6 +265,7 @@ void showQtWindow(HWND window, int showCommand)
         break;
     }
     --native->programmaticChanges;
+    markTimeline("shown");
     if (showCommand != SW_HIDE && showCommand != SW_SHOWMINIMIZED && showCommand != SW_MINIMIZE)
         activateQtWindow(window);
 }
