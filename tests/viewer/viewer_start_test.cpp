@@ -211,11 +211,22 @@ TEST_F(ViewerStartOnX, TheTimelineListsTheStartUpStepsInOrderAndEndsAtTheFirstFr
               1);
     for (size_t i = 1; i < stamps.size(); ++i)
         EXPECT_LE(stamps[i - 1].first, stamps[i].first) << stamps[i].second;
-    const std::vector<std::string> steps = {
-        "main",          "display chosen",  "QApplication ready", "window created",
-        "shown",         "context created", "context current",    "glyph lists built",
-        "bitmap loaded", "bitmap released", "bitmap loaded",      "bitmap released",
-        "exposed",       "frame presented"};
+    // ShowWindow returns with the window on screen, before the graphics
+    // context is made, so the first frame drawn is presented.
+    const std::vector<std::string> steps = {"main",
+                                            "display chosen",
+                                            "QApplication ready",
+                                            "window created",
+                                            "shown",
+                                            "exposed",
+                                            "context created",
+                                            "context current",
+                                            "glyph lists built",
+                                            "bitmap loaded",
+                                            "bitmap released",
+                                            "bitmap loaded",
+                                            "bitmap released",
+                                            "frame presented"};
     size_t next = 0;
     for (const auto& stamp : stamps) {
         if (next < steps.size() && stamp.second == steps[next])
@@ -223,6 +234,9 @@ TEST_F(ViewerStartOnX, TheTimelineListsTheStartUpStepsInOrderAndEndsAtTheFirstFr
     }
     EXPECT_EQ(next, steps.size()) << "missing or out of order: "
                                   << steps[std::min(next, steps.size() - 1)];
+    EXPECT_EQ(std::count_if(stamps.begin(), stamps.end(),
+                            [](const auto& s) { return s.second == "frame not presented"; }),
+              0);
 }
 
 TEST_F(ViewerStartOnX, WithoutTheTimelineAskedNothingIsStamped)

@@ -3,11 +3,13 @@
 // inside the frame (menu bar included) in logical pixels.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QIcon>
 #include <QImage>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 
@@ -85,6 +87,22 @@ public:
 private:
     HWND window_;
 };
+
+// Win32 has a window on screen when ShowWindow returns; here the display
+// exposes it a round trip later, and a frame drawn before that is lost and
+// drawn again on exposure. Waiting for the exposure, within a limit, has the
+// program's first frame presented instead.
+void waitUntilExposed(QWindow* window)
+{
+    constexpr int kExposureLimitMs = 1000;
+    const QDeadlineTimer deadline(kExposureLimitMs);
+    // Wakes the wait when the display sends nothing.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(kExposureLimitMs);
+    while (window && window->isVisible() && !window->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
 
 }  // namespace
 
@@ -266,8 +284,13 @@ void showQtWindow(HWND window, int showCommand)
     }
     --native->programmaticChanges;
     markTimeline("shown");
-    if (showCommand != SW_HIDE && showCommand != SW_SHOWMINIMIZED && showCommand != SW_MINIMIZE)
+    if (showCommand != SW_HIDE && showCommand != SW_SHOWMINIMIZED && showCommand != SW_MINIMIZE) {
         activateQtWindow(window);
+        // Without GL in the client area Qt cannot draw the window: the
+        // program is to find that out and say so before anything is drawn.
+        if (native->main && native->client && native->client->isValid())
+            waitUntilExposed(native->main->windowHandle());
+    }
 }
 
 void activateQtWindow(HWND window)
