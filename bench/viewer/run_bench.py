@@ -137,7 +137,7 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
     build = os.path.abspath(args.build_dir)
-    probe_lib = os.path.join(build, "bench", "viewer", "libkelvarin_swap_probe.so")
+    probe_lib = os.path.join(build, "tests", "support", "libkelvarin_swap_probe.so")
     programs = {
         "bare": ([os.path.join(build, "bench", "viewer", "kelvarin-bare-glx")], "^kelvarin-bare-glx$",
                  select_largest_in_bare),

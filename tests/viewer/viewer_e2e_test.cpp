@@ -1,61 +1,86 @@
-// The real viewer under a private Xvfb, driven with xdotool as a user would
-// drive it, and judged from what the screen shows.
+// The real viewer driven as a user would drive it, on a bare X server (a
+// private Xvfb) and on Wayland (Weston nested in that Xvfb, so that xdotool
+// can type and click into it), judged from what the screen shows. Every wait
+// is for a condition: a picture changed, frames presented, the loop gone
+// quiet, the process ended.
 #include <gtest/gtest.h>
 
 // After GoogleTest, whose names the X11 macros would clash with.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/weston_session.h"
 #include "tests/support/xvfb_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPatience = 30s;  // generous: the machine running the tests is loaded
 
 struct Rgb {
     int r, g, b;
 };
 
-// A copy of the window's pixels, as the screen shows them.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+// The screen's pixels, as a user sees them.
 struct Shot {
     int width = 0;
     int height = 0;
-    std::vector<Rgb> pixels;
+    std::vector<uint32_t> pixels;
 
-    Rgb at(int x, int y) const { return pixels[size_t(y) * width + x]; }
-    bool operator==(const Shot& other) const
+    Rgb at(int x, int y) const
+    {
+        const uint32_t p = pixels[size_t(y) * width + x];
+        return {int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
+    }
+    static bool near(Rgb p, Rgb colour, int tolerance)
+    {
+        return std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
+               std::abs(p.b - colour.b) <= tolerance;
+    }
+    // Pixels of about the given colour in rows [top, bottom) of `box`.
+    int count(const Box& box, Rgb colour, int top, int bottom, int tolerance) const
+    {
+        int n = 0;
+        for (int y = std::max(top, box.top); y < std::min(bottom, box.bottom); ++y) {
+            for (int x = box.left; x < box.right; ++x)
+                n += near(at(x, y), colour, tolerance) ? 1 : 0;
+        }
+        return n;
+    }
+    bool sameIn(const Shot& other, const Box& box) const
     {
         if (width != other.width || height != other.height)
             return false;
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            if (pixels[i].r != other.pixels[i].r || pixels[i].g != other.pixels[i].g ||
-                pixels[i].b != other.pixels[i].b)
-                return false;
-        }
-        return true;
-    }
-    // Pixels of about the given colour in rows [top, bottom).
-    int count(Rgb colour, int top, int bottom, int tolerance = 12) const
-    {
-        int n = 0;
-        for (int y = top; y < bottom && y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const Rgb p = at(x, y);
-                if (std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
-                    std::abs(p.b - colour.b) <= tolerance)
-                    ++n;
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x) {
+                if (pixels[size_t(y) * width + x] != other.pixels[size_t(y) * width + x])
+                    return false;
             }
         }
-        return n;
+        return true;
     }
 };
 
@@ -64,30 +89,181 @@ constexpr Rgb kZWall = {129, 29, 55};
 constexpr Rgb kCeiling = {211, 199, 184};
 constexpr Rgb kBlack = {0, 0, 0};
 
-class Viewer : public testing::Test {
+Shot screen()
+{
+    Shot s;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return s;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (image) {
+        s.width = attributes.width;
+        s.height = attributes.height;
+        s.pixels.resize(size_t(s.width) * s.height);
+        for (int y = 0; y < s.height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * image->bytes_per_line);
+            for (int x = 0; x < s.width; ++x)
+                s.pixels[size_t(y) * s.width + x] = row[x] & 0xffffff;
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return s;
+}
+
+// Where the room shows: the bounding box of its three colours.
+Box pictureIn(const Shot& s)
+{
+    Box box{s.width, s.height, 0, 0};
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+            const Rgb p = s.at(x, y);
+            if (Shot::near(p, kXWall, 2) || Shot::near(p, kZWall, 2) || Shot::near(p, kCeiling, 2)) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+        }
+    }
+    return box;
+}
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds within = kPatience)
+{
+    const auto deadline = Clock::now() + within;
+    for (;;) {
+        if (done())
+            return true;
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+// The frame counter the preloaded swap probe keeps in a file of the test's.
+class FrameProbe {
+public:
+    FrameProbe()
+    {
+        char folder[] = "/tmp/kelvarin-probe-XXXXXX";
+        if (!mkdtemp(folder))
+            return;
+        folder_ = folder;
+        path_ = folder_ + "/frames";
+        const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0)
+            return;
+        if (ftruncate(fd, kSize) == 0) {
+            void* p = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (p != MAP_FAILED)
+                record_ = static_cast<int64_t*>(p);
+        }
+        close(fd);
+    }
+    ~FrameProbe()
+    {
+        if (record_)
+            munmap(record_, kSize);
+        if (!path_.empty())
+            unlink(path_.c_str());
+        if (!folder_.empty())
+            rmdir(folder_.c_str());
+    }
+    const std::string& path() const { return path_; }
+    bool ready() const { return record_ != nullptr; }
+    long frames() const { return record_ ? long(__atomic_load_n(&record_[2], __ATOMIC_RELAXED)) : 0; }
+    // True once no frame has been presented for `quiet`.
+    bool settle(std::chrono::milliseconds quiet = 1000ms) const
+    {
+        long last = frames();
+        auto since = Clock::now();
+        return waitUntil([&] {
+            const long now = frames();
+            if (now != last) {
+                last = now;
+                since = Clock::now();
+            }
+            return Clock::now() - since >= quiet;
+        });
+    }
+
+private:
+    static constexpr size_t kSize = 3 * sizeof(int64_t);  // first swap, last swap, count
+    std::string folder_;
+    std::string path_;
+    int64_t* record_ = nullptr;
+};
+
+enum class Desktop { x11, wayland };
+
+std::string nameOf(const testing::TestParamInfo<Desktop>& info)
+{
+    return info.param == Desktop::x11 ? "X11" : "Wayland";
+}
+
+void requirePrograms(std::initializer_list<const char*> programs)
+{
+    for (const char* program : programs)
+        ASSERT_TRUE(xvfb::haveProgram(program)) << program << " is missing: run scripts/install-deps.sh";
+}
+
+// Auto-repeat far faster than frames, so that repeats not yet fetched pile
+// up unless the queue merges them.
+void fastAutoRepeat()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 250, 4);
+    XCloseDisplay(display);
+}
+
+class Viewer : public testing::TestWithParam<Desktop> {
 protected:
     static void SetUpTestSuite()
     {
-        if (!xvfb::haveProgram("Xvfb") || !xvfb::haveProgram("xdotool"))
-            GTEST_SKIP() << "needs xvfb and xdotool (scripts/install-deps.sh)";
-        ASSERT_TRUE(xvfb::start(&session));
+        requirePrograms({"Xvfb", "xdotool", "weston"});
+        ASSERT_TRUE(xvfb::start(&display));
+        fastAutoRepeat();
+        ASSERT_TRUE(weston::startNested(&nested, 960, 720)) << "weston did not start in the Xvfb";
+        ready = true;
     }
-    static void TearDownTestSuite() { xvfb::stop(&session); }
+    static void TearDownTestSuite()
+    {
+        weston::stop(&nested);
+        xvfb::stop(&display);
+    }
 
     void SetUp() override
     {
+        // A suite that could not start its servers fails each test; it skips none.
+        ASSERT_TRUE(ready) << "Xvfb, xdotool or weston could not be started";
+        ASSERT_TRUE(probe.ready());
         pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            if (GetParam() == Desktop::wayland)
+                weston::useAsClient(nested);
+            setenv("LD_PRELOAD", KELVARIN_SWAP_PROBE, 1);
+            setenv("KELVARIN_SWAP_PROBE", probe.path().c_str(), 1);
             execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
             _exit(127);
         }
-        const std::string id =
-            xvfb::output("timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
-        ASSERT_FALSE(id.empty()) << "the viewer showed no window";
-        window = std::stoul(id);
-        xdotool("windowactivate --sync " + std::to_string(window));
-        settle();
+        ASSERT_TRUE(waitUntil([this] {
+            if (probe.frames() == 0)
+                return false;
+            box = pictureIn(screen());
+            return box.width() > 400 && box.height() > 400;
+        })) << "the viewer showed no picture";
+        // Every test starts with a click in the picture: the keyboard must
+        // still reach the program after it.
+        click();
+        ASSERT_TRUE(probe.settle());
+        box = pictureIn(screen());
     }
 
     void TearDown() override
@@ -100,153 +276,254 @@ protected:
 
     static void xdotool(const std::string& arguments)
     {
-        xvfb::run("xdotool " + arguments);
+        ASSERT_EQ(xvfb::run("xdotool " + arguments), 0) << arguments;
     }
-    // Time for the viewer to take in what was sent and draw it.
-    static void settle() { std::this_thread::sleep_for(400ms); }
 
-    Shot shot() const
+    void click()
     {
-        Shot s;
-        Display* display = XOpenDisplay(nullptr);
-        if (!display)
-            return s;
-        XWindowAttributes attributes;
-        XGetWindowAttributes(display, window, &attributes);
-        XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
-                                  AllPlanes, ZPixmap);
-        if (image) {
-            s.width = attributes.width;
-            s.height = attributes.height;
-            for (int y = 0; y < s.height; ++y) {
-                for (int x = 0; x < s.width; ++x) {
-                    const unsigned long p = XGetPixel(image, x, y);
-                    s.pixels.push_back({int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)});
-                }
-            }
-            XDestroyImage(image);
+        const int x = (box.left + box.right) / 2;
+        const int y = (box.top + box.bottom) / 2;
+        // A nested compositor notices the pointer only once it enters its window.
+        if (GetParam() == Desktop::wayland) {
+            xdotool("mousemove 1010 750");
         }
-        XCloseDisplay(display);
-        return s;
+        xdotool("mousemove " + std::to_string(x - 1) + " " + std::to_string(y));
+        xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    }
+
+    // What a change is looked for in: the whole screen, but for the nested
+    // compositor's panel, whose clock ticks.
+    Box watched(const Shot& s) const
+    {
+        return Box{0, GetParam() == Desktop::wayland ? 40 : 0, s.width, s.height};
+    }
+
+    bool changesFrom(const Shot& before)
+    {
+        return waitUntil([&] { return !screen().sameIn(before, watched(before)); });
+    }
+
+    bool returnsTo(const Shot& before)
+    {
+        return waitUntil([&] { return screen().sameIn(before, watched(before)); });
     }
 
     // The exit code once the viewer has ended by itself, or -1.
-    int exitCode(std::chrono::milliseconds within)
+    int exitCode()
     {
-        const auto deadline = std::chrono::steady_clock::now() + within;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return -1;
+        int status = 0;
+        if (!waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }))
+            return -1;
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    static int labelBlack(const Shot& s) { return s.count(kBlack, s.height / 8, s.height / 4, 30); }
+    int labelBlack(const Shot& s) const
+    {
+        return s.count(box, kBlack, box.top + box.height() / 20, box.top + box.height() / 4, 30);
+    }
 
-    static xvfb::Session session;
+    static bool ready;
+    static xvfb::Session display;
+    static weston::Session nested;
+    FrameProbe probe;
     pid_t pid = -1;
-    unsigned long window = 0;
+    Box box;
 };
 
-xvfb::Session Viewer::session;
+bool Viewer::ready = false;
+xvfb::Session Viewer::display;
+weston::Session Viewer::nested;
 
-TEST_F(Viewer, StartsInTheRoomWithTheFirstMoleculeNamed)
+TEST_P(Viewer, StartsInTheRoomWithTheFirstMoleculeNamed)
 {
-    const Shot s = shot();
-    ASSERT_GT(s.width, 0);
-    const int middle = s.height / 2;
-    EXPECT_GT(s.count(kXWall, middle, middle + 1, 3), s.width / 4);  // left wall
-    EXPECT_GT(s.count(kZWall, middle, middle + 1, 3), s.width / 4);  // right wall
-    EXPECT_GT(s.count(kCeiling, s.height / 8, s.height / 8 + 1, 3), s.width / 2);
+    const Shot s = screen();
+    const int middle = (box.top + box.bottom) / 2;
+    EXPECT_GT(s.count(box, kXWall, middle, middle + 1, 3), box.width() / 4);  // left wall
+    EXPECT_GT(s.count(box, kZWall, middle, middle + 1, 3), box.width() / 4);  // right wall
+    EXPECT_GT(s.count(box, kCeiling, box.top + 4, box.top + 5, 3), box.width() / 2);
     // The long first name prints as a wide band of black glyph pixels.
     EXPECT_GT(labelBlack(s), 1500);
 }
 
-TEST_F(Viewer, HeldLeftArrowTurnsTheMoleculeUntilReleased)
+TEST_P(Viewer, HeldLeftArrowTurnsTheMoleculeAndStopsWithinAFrameOrTwoOfTheRelease)
 {
-    const Shot before = shot();
-    xdotool("keydown Left");
-    std::this_thread::sleep_for(700ms);
-    const Shot turning = shot();
-    xdotool("keyup Left");
-    settle();
-    const Shot released = shot();
-    settle();
-    EXPECT_FALSE(turning == before);
-    EXPECT_TRUE(shot() == released);
-}
-
-TEST_F(Viewer, RStartsAndStopsContinuousTurning)
-{
-    xdotool("key r");
-    settle();
-    const Shot a = shot();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(shot() == a);
-    xdotool("key r");
-    settle();
-    const Shot stopped = shot();
-    settle();
-    EXPECT_TRUE(shot() == stopped);
-}
-
-TEST_F(Viewer, MoleculeMenuPicksWater)
-{
-    const int longName = labelBlack(shot());
+    // The largest molecule, whose frames are slower than the key's repeats.
+    Shot before = screen();
     xdotool("key alt+m");
-    settle();
-    xdotool("key o");
-    settle();
-    xdotool("key w");
-    settle();
-    const int water = labelBlack(shot());
-    EXPECT_GT(water, 50);
-    EXPECT_LT(water * 4, longName);  // 5 characters instead of 38
+    ASSERT_TRUE(changesFrom(before)) << "no menu opened";
+    before = screen();
+    xdotool("key g");
+    ASSERT_TRUE(changesFrom(before)) << "no submenu opened";
+    xdotool("key Return");
+    ASSERT_TRUE(probe.settle());
+    before = screen();
+    xdotool("keydown Left");
+    EXPECT_TRUE(changesFrom(before));
+    // Held well past the auto-repeat delay, with repeats arriving faster than frames.
+    const long held = probe.frames();
+    EXPECT_TRUE(waitUntil([&] { return probe.frames() >= held + 60; }));
+    xdotool("keyup Left");
+    const long released = probe.frames();
+    ASSERT_TRUE(probe.settle());
+    // The pass that fetches the key-up, the paint that follows it, and at
+    // most one merged key-down and one composited repaint before them.
+    EXPECT_LE(probe.frames() - released, 4) << "frames after the release";
+    const Shot stopped = screen();
+    EXPECT_FALSE(stopped.sameIn(before, box));
 }
 
-TEST_F(Viewer, AltQuestionMarkOpensAboutAndEscapeClosesIt)
+TEST_P(Viewer, RStartsAndStopsContinuousTurning)
 {
+    const Shot before = screen();
+    const long start = probe.frames();
+    xdotool("key r");
+    EXPECT_TRUE(changesFrom(before));
+    EXPECT_TRUE(waitUntil([&] { return probe.frames() >= start + 30; }));
+    const Shot turning = screen();
+    EXPECT_TRUE(changesFrom(turning));
+    xdotool("key r");
+    ASSERT_TRUE(probe.settle());
+    const Shot stopped = screen();
+    const long still = probe.frames();
+    ASSERT_TRUE(probe.settle());
+    EXPECT_EQ(probe.frames(), still);
+    EXPECT_TRUE(screen().sameIn(stopped, box));
+}
+
+TEST_P(Viewer, MoleculeMenuPicksWater)
+{
+    const Shot before = screen();
+    const int longName = labelBlack(before);
+    xdotool("key alt+m");
+    ASSERT_TRUE(changesFrom(before)) << "no menu opened";
+    const Shot categories = screen();
+    xdotool("key o");
+    ASSERT_TRUE(changesFrom(categories)) << "no submenu opened";
+    xdotool("key w");
+    EXPECT_TRUE(waitUntil([&] {
+        const int water = labelBlack(screen());
+        return water > 50 && water * 4 < longName;  // 5 characters instead of 38
+    }));
+}
+
+TEST_P(Viewer, AltQuestionMarkOpensAboutAndEscapeClosesIt)
+{
+    const Shot before = screen();
     xdotool("key alt+shift+slash");
-    const std::string about = xvfb::output("timeout 5 xdotool search --sync --onlyvisible --name '^About$'");
-    EXPECT_FALSE(about.empty());
+    ASSERT_TRUE(changesFrom(before)) << "no dialog showed";
+    if (GetParam() == Desktop::x11) {
+        EXPECT_FALSE(xvfb::output("timeout 20 xdotool search --sync --onlyvisible --name '^About$'").empty());
+    }
     xdotool("key Escape");
-    settle();
-    EXPECT_TRUE(xvfb::output("xdotool search --onlyvisible --name '^About$'").empty());
+    EXPECT_TRUE(returnsTo(before)) << "the dialog stayed";
     // The viewer has the keyboard again: R still toggles turning.
     xdotool("key r");
-    settle();
-    const Shot a = shot();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(shot() == a);
+    EXPECT_TRUE(changesFrom(before));
+    xdotool("key r");
 }
 
-TEST_F(Viewer, FileExitEndsWithCodeZero)
+TEST_P(Viewer, FileExitEndsWithCodeZero)
 {
+    const Shot before = screen();
     xdotool("key alt+f");
-    settle();
+    ASSERT_TRUE(changesFrom(before)) << "no menu opened";
     xdotool("key x");
-    EXPECT_EQ(exitCode(5000ms), 0);
+    EXPECT_EQ(exitCode(), 0);
 }
 
-TEST_F(Viewer, CloseBoxEndsWithCodeZero)
+INSTANTIATE_TEST_SUITE_P(Desktops, Viewer, testing::Values(Desktop::x11, Desktop::wayland), nameOf);
+
+class ViewerOnX11 : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        requirePrograms({"Xvfb", "xdotool"});
+        ASSERT_TRUE(xvfb::start(&display));
+        ready = true;
+    }
+    static void TearDownTestSuite() { xvfb::stop(&display); }
+    void SetUp() override { ASSERT_TRUE(ready) << "Xvfb or xdotool could not be started"; }
+    static bool ready;
+    static xvfb::Session display;
+};
+
+bool ViewerOnX11::ready = false;
+xvfb::Session ViewerOnX11::display;
+
+TEST_F(ViewerOnX11, CloseBoxEndsWithCodeZero)
 {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const std::string id =
+        xvfb::output("timeout 30 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
+    ASSERT_FALSE(id.empty()) << "the viewer showed no window";
     // What a window manager sends when the close box is clicked.
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
     XEvent close = {};
     close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.window = std::stoul(id);
+    close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
     close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
     close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XCloseDisplay(display);
-    EXPECT_EQ(exitCode(5000ms), 0);
+    XSendEvent(x, close.xclient.window, False, NoEventMask, &close);
+    XCloseDisplay(x);
+    int status = -1;
+    const bool ended = waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+    if (!ended) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Wayland alone: no X server anywhere, the compositor headless.
+TEST(ViewerOnHeadlessWayland, PresentsFramesAndTheCompositorShowsTheRoom)
+{
+    requirePrograms({"weston", "weston-screenshooter"});
+    weston::Session headless;
+    ASSERT_TRUE(weston::startHeadless(&headless, 800, 700));
+    FrameProbe probe;
+    ASSERT_TRUE(probe.ready());
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        weston::useAsClient(headless);
+        setenv("LD_PRELOAD", KELVARIN_SWAP_PROBE, 1);
+        setenv("KELVARIN_SWAP_PROBE", probe.path().c_str(), 1);
+        execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    EXPECT_TRUE(waitUntil([&] { return probe.frames() > 0; })) << "no frame presented";
+    EXPECT_TRUE(probe.settle());
+    // The compositor's own picture of its output, as the user would see it.
+    std::string png;
+    int xWall = 0, zWall = 0, ceiling = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        png = weston::screenshot(headless);
+        if (png.empty())
+            return false;
+        const auto pixelsOf = [&](const char* colour) {
+            return std::atoi(xvfb::output("convert '" + png + "' -depth 8 txt:- | grep -c '" +
+                                          colour + "'").c_str());
+        };
+        xWall = pixelsOf("#18296A");
+        zWall = pixelsOf("#811D37");
+        ceiling = pixelsOf("#D3C7B8");
+        return xWall > 20000 && zWall > 20000 && ceiling > 20000;
+    })) << "screenshot " << png << ": walls " << xWall << ", " << zWall << ", ceiling " << ceiling;
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the viewer ended";
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    weston::stop(&headless);
 }
 
 }  // namespace

@@ -212,6 +212,42 @@ TEST_F(MessageModel, AutoRepeatGivesRepeatedKeyDownsAndOneKeyUp)
     EXPECT_EQ(recording::received(WM_KEYUP).size(), 1u);
 }
 
+TEST_F(MessageModel, AutoRepeatsNotYetFetchedMergeIntoOneKeyDownWithTheirCount)
+{
+    using platform::window::kKeyRepeatCount;
+    using platform::window::kKeyWasDown;
+    HWND window = shownWindow();
+    source->keyDown(window, VK_LEFT);
+    source->repeatBurst(window, VK_LEFT, 7, true);
+    source->repeatBurst(window, VK_RIGHT, 2, false);
+    source->repeatBurst(window, VK_LEFT, 3, false);
+    const std::vector<MSG> fetched = drain();
+    ASSERT_EQ(messagesOf(fetched), (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN,
+                                                      WM_KEYDOWN}));
+    // The first press stays on its own: it is not a repeat.
+    EXPECT_EQ(fetched[0].lParam & kKeyRepeatCount, 1);
+    EXPECT_EQ(fetched[0].lParam & kKeyWasDown, 0);
+    // Seven repeats are one message, and the release comes right after it.
+    EXPECT_EQ(fetched[1].wParam, WPARAM(VK_LEFT));
+    EXPECT_EQ(fetched[1].lParam & kKeyRepeatCount, 7);
+    EXPECT_NE(fetched[1].lParam & kKeyWasDown, 0);
+    EXPECT_EQ(fetched[2].wParam, WPARAM(VK_LEFT));
+    // Another key's repeats do not join them.
+    EXPECT_EQ(fetched[3].wParam, WPARAM(VK_RIGHT));
+    EXPECT_EQ(fetched[3].lParam & kKeyRepeatCount, 2);
+    EXPECT_EQ(fetched[4].wParam, WPARAM(VK_LEFT));
+    EXPECT_EQ(fetched[4].lParam & kKeyRepeatCount, 3);
+}
+
+TEST_F(MessageModel, ARepeatCountStopsAtItsSixteenBits)
+{
+    HWND window = shownWindow();
+    source->repeatBurst(window, VK_UP, 70000, false);
+    const std::vector<MSG> fetched = drain();
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_EQ(fetched[0].lParam & platform::window::kKeyRepeatCount, 0xFFFF);
+}
+
 TEST_F(MessageModel, TranslateMessagePostsTheCharacterRightAfterItsKey)
 {
     HWND window = shownWindow();

@@ -33,8 +33,8 @@ protected:
 
     void SetUp() override
     {
-        if (session.pid <= 0)
-            GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
+        // Missing servers fail every test; none is skipped.
+        ASSERT_GT(session.pid, 0) << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
         menu = recording::sampleMenu();
         recording::registerClass(&menu, POINT{434, 485});
         window = recording::createWindow();
@@ -85,17 +85,20 @@ protected:
     std::string xid;
 };
 
-TEST_F(QtBackend, KeyDownAndUpArriveAsWin32MessagesWithAutoRepeat)
+TEST_F(QtBackend, KeyDownAndUpArriveAsWin32MessagesWithTheUnfetchedRepeatsMerged)
 {
-    // Held past the X server's auto-repeat delay (660 ms by default).
+    // Held past the X server's auto-repeat delay (660 ms by default), while
+    // nothing is fetched: the repeats wait in the queue and become one.
     ASSERT_EQ(xvfb::run("xdotool keydown Left sleep 1.2 keyup Left"), 0);
     ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_KEYUP).empty(); }));
     const auto downs = recording::received(WM_KEYDOWN);
-    ASSERT_GE(downs.size(), 3u);
+    ASSERT_EQ(downs.size(), 2u);
     for (size_t i = 0; i < downs.size(); ++i) {
         EXPECT_EQ(downs[i].wParam, WPARAM(VK_LEFT));
         EXPECT_EQ((downs[i].lParam & platform::window::kKeyWasDown) != 0, i > 0) << i;
     }
+    EXPECT_EQ(downs[0].lParam & platform::window::kKeyRepeatCount, 1);
+    EXPECT_GE(downs[1].lParam & platform::window::kKeyRepeatCount, 3);
     const auto ups = recording::received(WM_KEYUP);
     ASSERT_EQ(ups.size(), 1u);
     EXPECT_EQ(ups[0].wParam, WPARAM(VK_LEFT));

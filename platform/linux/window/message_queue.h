@@ -8,6 +8,7 @@
 namespace platform::window {
 
 // Key messages' lParam bits.
+constexpr LPARAM kKeyRepeatCount = 0xFFFF;
 constexpr LPARAM kKeyExtended = 1 << 24;
 constexpr LPARAM kKeyAltDown = 1 << 29;
 constexpr LPARAM kKeyWasDown = 1 << 30;
@@ -21,7 +22,8 @@ constexpr WPARAM kMouseControl = 0x0008;
 
 // An input message from the source. `character` is what the key produces,
 // 0 for none; TranslateMessage turns it into WM_CHAR or WM_SYSCHAR. Input
-// for a disabled window is dropped when it would be fetched.
+// for a disabled window is dropped when it would be fetched. An auto-repeated
+// key-down joins the same key's repeat still waiting at the end of the queue.
 void postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, unsigned character = 0);
 
 // A message the source wants sent to the procedure. It is delivered the next

@@ -76,6 +76,18 @@ void ScriptedEventSource::keyUp(HWND window, UINT virtualKey, bool alt)
     step([=] { postInput(target(window), alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, lParam); });
 }
 
+void ScriptedEventSource::repeatBurst(HWND window, UINT virtualKey, int repeats, bool released)
+{
+    const unsigned character = characterForVirtualKey(virtualKey, false);
+    step([=] {
+        const HWND w = target(window);
+        for (int i = 0; i < repeats; ++i)
+            postInput(w, WM_KEYDOWN, virtualKey, 1 | kKeyWasDown, character);
+        if (released)
+            postInput(w, WM_KEYUP, virtualKey, 1 | kKeyWasDown | kKeyReleased);
+    });
+}
+
 void ScriptedEventSource::character(HWND window, unsigned character)
 {
     step([=] { postInput(target(window), WM_CHAR, character, 1); });

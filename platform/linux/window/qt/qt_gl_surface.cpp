@@ -152,7 +152,9 @@ public:
         gl->glBindFramebuffer(GL_FRAMEBUFFER, c->backBuffer);
         if (scissor)
             gl->glEnable(GL_SCISSOR_TEST);
-        gl->glFlush();
+        // Qt's context reads the texture next: the copy must be complete, not
+        // only flushed, for another context to see all of it.
+        gl->glFinish();
         client_->repaint();
         makeCurrent(c);
         return true;
