@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev qt6-wayland
   binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64
   xvfb xdotool x11-utils imagemagick
+  weston openbox wmctrl
 )
 if [[ "${1:-}" == "--generators" ]]; then
   packages+=(python3-rdkit python3-pil python3-numpy python3-scipy)

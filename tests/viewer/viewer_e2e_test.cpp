@@ -205,10 +205,20 @@ std::string nameOf(const testing::TestParamInfo<Desktop>& info)
     return info.param == Desktop::x11 ? "X11" : "Wayland";
 }
 
+// What is missing, or "".
+std::string missingProgram(std::initializer_list<const char*> programs)
+{
+    for (const char* program : programs) {
+        if (!xvfb::haveProgram(program))
+            return std::string(program) + " is missing: run scripts/install-deps.sh";
+    }
+    return "";
+}
+
 void requirePrograms(std::initializer_list<const char*> programs)
 {
-    for (const char* program : programs)
-        ASSERT_TRUE(xvfb::haveProgram(program)) << program << " is missing: run scripts/install-deps.sh";
+    const std::string missing = missingProgram(programs);
+    ASSERT_TRUE(missing.empty()) << missing;
 }
 
 // Auto-repeat far faster than frames, so that repeats not yet fetched pile
@@ -224,12 +234,21 @@ void fastAutoRepeat()
 
 class Viewer : public testing::TestWithParam<Desktop> {
 protected:
+    // A failure here is reported by every test's SetUp: none is skipped.
     static void SetUpTestSuite()
     {
-        requirePrograms({"Xvfb", "xdotool", "weston"});
-        ASSERT_TRUE(xvfb::start(&display));
+        problem = missingProgram({"Xvfb", "xdotool", "weston"});
+        if (!problem.empty())
+            return;
+        if (!xvfb::start(&display)) {
+            problem = "Xvfb did not start";
+            return;
+        }
         fastAutoRepeat();
-        ASSERT_TRUE(weston::startNested(&nested, 960, 720)) << "weston did not start in the Xvfb";
+        if (!weston::startNested(&nested, 960, 720)) {
+            problem = "weston did not start in the Xvfb";
+            return;
+        }
         ready = true;
     }
     static void TearDownTestSuite()
@@ -241,7 +260,7 @@ protected:
     void SetUp() override
     {
         // A suite that could not start its servers fails each test; it skips none.
-        ASSERT_TRUE(ready) << "Xvfb, xdotool or weston could not be started";
+        ASSERT_TRUE(ready) << problem;
         ASSERT_TRUE(probe.ready());
         pid = fork();
         ASSERT_GE(pid, 0);
@@ -324,6 +343,7 @@ protected:
     }
 
     static bool ready;
+    static std::string problem;
     static xvfb::Session display;
     static weston::Session nested;
     FrameProbe probe;
@@ -332,6 +352,7 @@ protected:
 };
 
 bool Viewer::ready = false;
+std::string Viewer::problem;
 xvfb::Session Viewer::display;
 weston::Session Viewer::nested;
 
@@ -401,10 +422,11 @@ TEST_P(Viewer, MoleculeMenuPicksWater)
     xdotool("key o");
     ASSERT_TRUE(changesFrom(categories)) << "no submenu opened";
     xdotool("key w");
+    int water = 0;
     EXPECT_TRUE(waitUntil([&] {
-        const int water = labelBlack(screen());
+        water = labelBlack(screen());
         return water > 50 && water * 4 < longName;  // 5 characters instead of 38
-    }));
+    })) << "label pixels " << water << ", first molecule's " << longName;
 }
 
 TEST_P(Viewer, AltQuestionMarkOpensAboutAndEscapeClosesIt)
@@ -438,9 +460,7 @@ class ViewerOnX11 : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        requirePrograms({"Xvfb", "xdotool"});
-        ASSERT_TRUE(xvfb::start(&display));
-        ready = true;
+        ready = missingProgram({"Xvfb", "xdotool"}).empty() && xvfb::start(&display);
     }
     static void TearDownTestSuite() { xvfb::stop(&display); }
     void SetUp() override { ASSERT_TRUE(ready) << "Xvfb or xdotool could not be started"; }

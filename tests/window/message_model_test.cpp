@@ -344,6 +344,37 @@ TEST_F(MessageModel, AltWithAMenuMnemonicOpensThatMenu)
     EXPECT_EQ(source->beeps(), 0);
 }
 
+TEST_F(MessageModel, F10AndAloneAltPutTheMenuBarInKeyboardMode)
+{
+    const platform::MenuTemplate menu = recording::sampleMenu();
+    HWND window = shownWindow(&menu);
+    source->keyDown(window, VK_F10, 0, 0);
+    source->keyUp(window, VK_F10, false);
+    drain();
+    // F10 is a system key: WM_SYSKEYUP, as a window system reports it.
+    source->keyDown(window, VK_F10, 0, 0, true);
+    source->keyUp(window, VK_F10, true);
+    drain();
+    EXPECT_EQ(source->openedMenus(), (std::vector<std::pair<HWND, int>>{{window, -1}}));
+
+    source->keyDown(window, VK_MENU, 2, 0, true);  // held, auto-repeating
+    source->keyUp(window, VK_MENU, true);
+    drain();
+    EXPECT_EQ(source->openedMenus().size(), 2u);
+
+    // Alt with another key, or with a click, is not Alt alone.
+    source->keyDown(window, VK_MENU, 0, 0, true);
+    source->keyDown(window, VK_SHIFT, 0, 0, true);
+    source->keyUp(window, VK_SHIFT, true);
+    source->keyUp(window, VK_MENU, true);
+    source->keyDown(window, VK_MENU, 0, 0, true);
+    source->buttonDown(window, Source::Button::left);
+    source->keyUp(window, VK_MENU, true);
+    drain();
+    EXPECT_EQ(source->openedMenus().size(), 2u);
+    EXPECT_EQ(source->beeps(), 0);
+}
+
 TEST_F(MessageModel, DraggingTheFrameSendsSizingThenSize)
 {
     HWND window = shownWindow();

@@ -36,6 +36,8 @@ struct Queue {
     MSG lastKey{};
     unsigned lastKeyCharacter = 0;
     BYTE keyState[256] = {};
+    bool altAlone = false;  // Alt is down and nothing else was pressed since
+    bool lastAltUpAlone = false;
 };
 
 Queue& queue()
@@ -71,13 +73,27 @@ bool deliverable(const InputMessage& entry)
     return w && w->enabled;
 }
 
+bool isButtonDown(UINT message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+
 void noteKeyRemoved(const InputMessage& entry)
 {
     Queue& q = queue();
     const MSG& m = entry.msg;
+    if (isButtonDown(m.message))
+        q.altAlone = false;
     if (!isKeyMessage(m.message))
         return;
     const bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+    if (down && m.wParam == VK_MENU && !(m.lParam & kKeyWasDown))
+        q.altAlone = true;
+    else if (down && m.wParam != VK_MENU)
+        q.altAlone = false;
+    q.lastAltUpAlone = !down && m.wParam == VK_MENU && q.altAlone;
+    if (!down && m.wParam == VK_MENU)
+        q.altAlone = false;
     q.keyState[m.wParam & 0xff] = down ? 0x80 : 0;
     if (m.wParam != VK_MENU)
         q.keyState[VK_MENU] = (m.lParam & kKeyAltDown) ? 0x80 : 0;
@@ -255,6 +271,11 @@ bool fetchMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool re
             return false;
         eventSource().wait();
     }
+}
+
+bool altReleasedAlone()
+{
+    return queue().lastAltUpAlone;
 }
 
 bool keyHeld(UINT virtualKey)

@@ -48,6 +48,9 @@ bool fetchMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool re
 
 // Key state as the fetched messages left it.
 bool keyHeld(UINT virtualKey);
+// True when the Alt key-up fetched last followed Alt's own key-down with no
+// other key or button in between.
+bool altReleasedAlone();
 // The character the source gave (0 for none) for the key-down that a fetch
 // removed last; false when `msg` is not that message.
 bool characterOfFetchedKey(const MSG& msg, unsigned* character);

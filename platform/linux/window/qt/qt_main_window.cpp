@@ -121,8 +121,13 @@ void reportClientSize(QtNativeWindow* native, bool byUser)
         w->outerHeight = toPixels(frame.height(), ratio);
     }
     const QSize client = type == SIZE_MINIMIZED ? QSize(0, 0) : clientPixelSize(native);
-    clientResized(native->window, client.width(), client.height(), type,
-                  byUser && type == SIZE_RESTORED && native->programmaticChanges == 0);
+    // The new size that follows a change of state (a restore) is the window
+    // manager's, not the user dragging the frame.
+    const bool sizing = byUser && type == SIZE_RESTORED && native->programmaticChanges == 0 &&
+                        !native->stateJustChanged;
+    if (byUser)
+        native->stateJustChanged = false;
+    clientResized(native->window, client.width(), client.height(), type, sizing);
 }
 
 QtMainWindow::QtMainWindow(QtNativeWindow* native) : native_(native) {}
@@ -155,8 +160,10 @@ void QtMainWindow::closeEvent(QCloseEvent* event)
 
 void QtMainWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        native_->stateJustChanged = true;
         reportClientSize(native_, false);
+    }
     QMainWindow::changeEvent(event);
 }
 

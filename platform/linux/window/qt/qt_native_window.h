@@ -31,6 +31,7 @@ struct QtNativeWindow {
     std::set<UINT> heldKeys;
     QMargins assumedFrame;
     bool frameKnown = false;      // the window manager's frame has been seen once
+    bool stateJustChanged = false;  // maximised, restored or minimised since the last resize
     int programmaticChanges = 0;  // our own resizes and shows are not the user's sizing
     int surfaces = 0;
     bool destroyed = false;
