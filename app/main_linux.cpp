@@ -1,17 +1,18 @@
-// Outside Windows the process starts here and hands over to WinMain.
+// Outside Windows the process starts here and hands over to WinMain. The
+// command line is ignored, but for the version that every tool answers.
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 #include "app/win_main.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* qtPlatform = std::getenv("QT_QPA_PLATFORM");
-    if ((!display || !*display) && (!wayland || !*wayland) && (!qtPlatform || !*qtPlatform)) {
-        std::fputs("kelvarin: no display to open a window on "
-                   "(neither DISPLAY nor WAYLAND_DISPLAY is set).\n", stderr);
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        if (std::fputs("kelvarin (Kelvarin) " KELVARIN_VERSION "\n", stdout) >= 0 &&
+            std::fflush(stdout) == 0)
+            return 0;
+        std::fprintf(stderr, "kelvarin: write error: %s\n", std::strerror(errno));
         return 1;
     }
     static char commandLine[] = "";

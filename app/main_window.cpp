@@ -2,21 +2,12 @@
 
 #include "app/app_state.h"
 #include "app/window_proc.h"
+#include "resources/resource_ids.h"
 
 char windowTitle[100];
 char windowClassName[100];
 HINSTANCE appInstance;
 HWND mainWindow;
-
-namespace {
-
-constexpr int kLargeIcon = 107;
-constexpr int kSmallIcon = 108;
-constexpr int kMenu = 109;
-constexpr int kWindowWidth = 533;   // outer size
-constexpr int kWindowHeight = 584;
-
-}  // namespace
 
 void registerMainWindowClass(HINSTANCE instance)
 {
@@ -27,12 +18,12 @@ void registerMainWindowClass(HINSTANCE instance)
     windowClass.cbClsExtra = 0;
     windowClass.cbWndExtra = 0;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kLargeIcon));
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_LARGE_ICON));
     windowClass.hCursor = LoadCursorA(NULL, IDC_ARROW);
     windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    windowClass.lpszMenuName = MAKEINTRESOURCEA(kMenu);
+    windowClass.lpszMenuName = MAKEINTRESOURCEA(IDR_MENU);
     windowClass.lpszClassName = windowClassName;
-    windowClass.hIconSm = LoadIconA(instance, MAKEINTRESOURCEA(kSmallIcon));
+    windowClass.hIconSm = LoadIconA(instance, MAKEINTRESOURCEA(IDI_SMALL_ICON));
     RegisterClassExA(&windowClass);
 }
 
@@ -40,7 +31,7 @@ int createMainWindow(HINSTANCE instance, int showCommand)
 {
     appInstance = instance;
     HWND window = CreateWindowExA(0, windowClassName, windowTitle, WS_OVERLAPPEDWINDOW,
-                                  CW_USEDEFAULT, 0, kWindowWidth, kWindowHeight,
+                                  CW_USEDEFAULT, 0, STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT,
                                   NULL, NULL, instance, NULL);
     if (!window)
         return 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "render/halve_down.h"
+#include "render/viewport.h"
 
 ViewportRect fitViewportToClient(const RECT& client)
 {
@@ -21,4 +22,14 @@ ViewportRect fitViewportToClient(const RECT& client)
         r.x = static_cast<int>(halveDown(int64_t(w) - r.width));
     }
     return r;
+}
+
+void fitViewport(const RECT& client)
+{
+    const ViewportRect fitted = fitViewportToClient(client);
+    viewport.clientRect = client;
+    viewport.x = fitted.x;
+    viewport.y = fitted.y;
+    viewport.width = fitted.width;
+    viewport.height = fitted.height;
 }

@@ -12,3 +12,7 @@ struct ViewportRect {
 };
 
 ViewportRect fitViewportToClient(const RECT& client);
+
+// What every size message does: `viewport` takes the fitted rectangle and
+// keeps the client rectangle it came from.
+void fitViewport(const RECT& client);

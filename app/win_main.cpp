@@ -8,34 +8,27 @@
 #include "render/frame.h"
 #include "render/graphics_context.h"
 #include "render/viewport.h"
+#include "resources/resource_ids.h"
 #include "view/input_state.h"
-
-namespace {
-
-constexpr UINT kTitleString = 103;
-constexpr UINT kClassNameString = 109;
-constexpr int kAccelerators = 109;
-
-}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
     // What the resize rule gives for the window's outer size, until the first
     // size message fits the viewport to the real client area.
-    viewport.clientRect = RECT{0, 0, 533, 584};
-    viewport.x = 0;
-    viewport.y = 23;
-    viewport.width = 533;
-    viewport.height = 538;
+    viewport.clientRect = RECT{0, 0, STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT};
+    viewport.x = STARTUP_VIEWPORT_X;
+    viewport.y = STARTUP_VIEWPORT_Y;
+    viewport.width = STARTUP_VIEWPORT_WIDTH;
+    viewport.height = STARTUP_VIEWPORT_HEIGHT;
 
-    LoadStringA(instance, kTitleString, windowTitle, sizeof windowTitle);
-    LoadStringA(instance, kClassNameString, windowClassName, sizeof windowClassName);
+    LoadStringA(instance, IDS_WINDOW_TITLE, windowTitle, sizeof windowTitle);
+    LoadStringA(instance, IDS_WINDOW_CLASS, windowClassName, sizeof windowClassName);
     registerMainWindowClass(instance);
     if (!createMainWindow(instance, showCommand))
         return 0;
 
     std::memset(inputState.keys, 0, sizeof inputState.keys);
-    HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(kAccelerators));
+    HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
     createGraphicsContext(mainWindow, &graphicsContext.deviceContext,
                           &graphicsContext.renderingContext, viewport.width, viewport.height);
     initScene();

@@ -2,20 +2,16 @@
 
 #include "app/app_state.h"
 #include "app/resize_rule.h"
-#include "molecules/molecule_table.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"
 #include "render/viewport.h"
+#include "resources/resource_ids.h"
 #include "view/frame_timer.h"
 #include "view/input_state.h"
+#include "view/view_state.h"
 
 namespace {
 
-constexpr int kCommandAbout = 104;
-constexpr int kCommandExit = 105;
-constexpr int kCommandInstructions = 162;
-constexpr int kDialogAbout = 103;
-constexpr int kDialogInstructions = 161;
 constexpr WPARAM kKeyR = 0x52;
 constexpr LONG kMinTrackWidth = 434;  // outer size
 constexpr LONG kMinTrackHeight = 485;
@@ -26,19 +22,28 @@ struct MoleculeCommand {
 };
 
 constexpr MoleculeCommand kMoleculeCommands[] = {
-    {140, 0}, {141, 1}, {142, 2},  {143, 3},  {144, 4},  {145, 5},  {150, 6},
-    {152, 7}, {153, 8}, {154, 9}, {156, 10}, {157, 11}, {159, 12}, {160, 13},
+    {IDM_PHOSPHATIDYL_ETHANOLAMINE, 0},
+    {IDM_PHOSPHATIDYL_CHOLINE, 1},
+    {IDM_UREA, 2},
+    {IDM_WATER, 3},
+    {IDM_HYALURONIC_ACID, 4},
+    {IDM_SUCROSE, 5},
+    {IDM_OLEIC_ACID, 6},
+    {IDM_CHOLESTEROL, 7},
+    {IDM_PALMITIC_ACID, 8},
+    {IDM_LINOLEIC_ACID, 9},
+    {IDM_VITAMIN_C, 10},
+    {IDM_ALDOSTERONE, 11},
+    {IDM_TRIGLYCERIDE, 12},
+    {IDM_VITAMIN_E, 13},
 };
 
 void applyResizeRule(HWND window)
 {
-    if (!GetClientRect(window, &viewport.clientRect))
-        viewport.clientRect = RECT{0, 0, 533, 584};
-    const ViewportRect fitted = fitViewportToClient(viewport.clientRect);
-    viewport.x = fitted.x;
-    viewport.y = fitted.y;
-    viewport.width = fitted.width;
-    viewport.height = fitted.height;
+    RECT client;
+    if (!GetClientRect(window, &client))
+        client = RECT{0, 0, STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT};
+    fitViewport(client);
     setViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 }
 
@@ -46,13 +51,13 @@ void applyResizeRule(HWND window)
 bool runCommand(HWND window, int command)
 {
     switch (command) {
-    case kCommandAbout:
-        DialogBoxParamA(appInstance, MAKEINTRESOURCEA(kDialogAbout), window, DialogProc, 0);
+    case IDM_ABOUT:
+        DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_ABOUT), window, DialogProc, 0);
         return true;
-    case kCommandInstructions:
-        DialogBoxParamA(appInstance, MAKEINTRESOURCEA(kDialogInstructions), window, DialogProc, 0);
+    case IDM_INSTRUCTIONS:
+        DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_INSTRUCTIONS), window, DialogProc, 0);
         return true;
-    case kCommandExit:
+    case IDM_EXIT:
         DestroyWindow(window);
         return true;
     default: {

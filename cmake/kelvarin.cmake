@@ -22,3 +22,6 @@ function(kelvarin_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
 endfunction()
+
+# What the Windows build's package is called; the tests that unpack it use it too.
+set(KELVARIN_WINDOWS_PACKAGE_NAME kelvarin-${PROJECT_VERSION}-windows-x86_64)

@@ -25,14 +25,24 @@ PIXELFORMATDESCRIPTOR sceneFormat()
 
 }  // namespace
 
-void setUpGraphicsContext(HDC deviceContext, HGLRC* renderingContext, int width, int height)
+ContextSetUp setUpGraphicsContext(HDC deviceContext, HGLRC* renderingContext, int width,
+                                  int height)
 {
     const PIXELFORMATDESCRIPTOR descriptor = sceneFormat();
     const int format = ChoosePixelFormat(deviceContext, &descriptor);
     SetPixelFormat(deviceContext, format, &descriptor);
 
     *renderingContext = wglCreateContext(deviceContext);
-    wglMakeCurrent(deviceContext, *renderingContext);
+    if (!*renderingContext)
+        return ContextSetUp::notCreated;
+    // GLU reads glGetString while it builds the mipmaps, and a context that
+    // is current but has no GL behind it answers null.
+    if (!wglMakeCurrent(deviceContext, *renderingContext) || !glGetString(GL_VERSION)) {
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(*renderingContext);
+        *renderingContext = nullptr;
+        return ContextSetUp::notCurrent;
+    }
 
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
@@ -51,6 +61,28 @@ void setUpGraphicsContext(HDC deviceContext, HGLRC* renderingContext, int width,
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    return ContextSetUp::live;
+}
+
+const char* missingContextMessage(ContextSetUp failure)
+{
+    switch (failure) {
+    case ContextSetUp::notCreated:
+        return "Kelvarin draws with OpenGL 1.1, but no OpenGL rendering context could be "
+               "created for its window.\n\n"
+               "Install or update the graphics card's OpenGL driver. On Linux that is Mesa "
+               "(Debian packages libgl1-mesa-dri, libglx-mesa0 and libegl-mesa0), and the "
+               "display must offer OpenGL through GLX or EGL.";
+    case ContextSetUp::notCurrent:
+        return "Kelvarin draws with OpenGL 1.1, but the OpenGL rendering context made for its "
+               "window could not be made current.\n\n"
+               "Install or update the graphics card's OpenGL driver. On Linux that is Mesa "
+               "(Debian packages libgl1-mesa-dri, libglx-mesa0 and libegl-mesa0), and the "
+               "display must offer OpenGL through GLX or EGL.";
+    case ContextSetUp::live:
+        break;
+    }
+    return "";
 }
 
 void tearDownGraphicsContext(HGLRC renderingContext)

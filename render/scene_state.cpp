@@ -2,6 +2,7 @@
 
 #include "render/graphics_context.h"
 #include "render/opengl.h"
+#include "resources/resource_ids.h"
 #include "view/frame_timer.h"
 
 void initScene()
@@ -18,8 +19,8 @@ void initScene()
     glEnable(GL_LIGHTING);
     glCullFace(GL_FRONT);
 
-    loadBitmapTexture(graphicsContext.textures, 129, 0);
-    loadBitmapTexture(graphicsContext.textures, 130, 1);
+    loadBitmapTexture(graphicsContext.textures, IDB_FRAME, 0);
+    loadBitmapTexture(graphicsContext.textures, IDB_FRAME_MASK, 1);
 }
 
 void loadBitmapTexture(unsigned int* names, int resourceId, int index)

@@ -8,11 +8,13 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-dev libx11-dev
+  libxcb1-dev libwayland-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
   qt6-base-dev libqt6opengl6-dev qt6-wayland
   binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64
-  xvfb xdotool x11-utils imagemagick
-  weston openbox wmctrl
+  xvfb xdotool x11-utils imagemagick weston openbox wmctrl
+  file lintian appstream desktop-file-utils gtk-update-icon-cache librsvg2-bin man-db bash-completion
+  wine wine64
 )
 if [[ "${1:-}" == "--generators" ]]; then
   packages+=(python3-rdkit python3-pil python3-numpy python3-scipy)

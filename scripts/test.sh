@@ -7,8 +7,13 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build
 cmake --build build -j"$(nproc)"
 
-# The Windows build keeps compiling against the real Win32 headers.
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-cmake --build build-windows -j"$(nproc)" --target kelvarin
+# The Windows build against the real Win32 headers, as released: its zip is
+# what the Windows tests check and run under Wine.
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+cmake --build build-windows -j"$(nproc)"
+cmake --build build-windows --target package
 
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# The Debian package: built, checked, installed, used and removed again.
+./tests/package/check_deb.sh build

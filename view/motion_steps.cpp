@@ -18,60 +18,62 @@ double cappedStep(double factor, double cap)
     return step < cap ? step : cap;
 }
 
+// One turning step of `angle` in `direction` (+1 or -1); passing 360 going
+// up or 0 going down wraps it by one turn.
+void turnStep(double* angle, int direction)
+{
+    if (!frameTimerTick())
+        return;
+    *angle += direction * cappedStep(kAngleFactor, kAngleCap);
+    if (direction > 0 && *angle > 360.0)
+        *angle -= 360.0;
+    if (direction < 0 && *angle < 0.0)
+        *angle += 360.0;
+}
+
+// One zoom step of the distance in `direction` (+1 out, -1 in), clamped to
+// 100 going out and -100 going in.
+void zoomStep(int direction)
+{
+    if (!frameTimerTick())
+        return;
+    viewState.distance += direction * cappedStep(kZoomFactor, kZoomCap);
+    if (direction > 0 && viewState.distance > 100.0)
+        viewState.distance = 100.0;
+    if (direction < 0 && viewState.distance < -100.0)
+        viewState.distance = -100.0;
+}
+
 }  // namespace
 
 void stepPitchPositive()
 {
-    if (!frameTimerTick())
-        return;
-    viewState.pitch += cappedStep(kAngleFactor, kAngleCap);
-    if (viewState.pitch > 360.0)
-        viewState.pitch -= 360.0;
+    turnStep(&viewState.pitch, +1);
 }
 
 void stepPitchNegative()
 {
-    if (!frameTimerTick())
-        return;
-    viewState.pitch -= cappedStep(kAngleFactor, kAngleCap);
-    if (viewState.pitch < 0.0)
-        viewState.pitch += 360.0;
+    turnStep(&viewState.pitch, -1);
 }
 
 void stepYawPositive()
 {
-    if (!frameTimerTick())
-        return;
-    viewState.yaw += cappedStep(kAngleFactor, kAngleCap);
-    if (viewState.yaw > 360.0)
-        viewState.yaw -= 360.0;
+    turnStep(&viewState.yaw, +1);
 }
 
 void stepYawNegative()
 {
-    if (!frameTimerTick())
-        return;
-    viewState.yaw -= cappedStep(kAngleFactor, kAngleCap);
-    if (viewState.yaw < 0.0)
-        viewState.yaw += 360.0;
+    turnStep(&viewState.yaw, -1);
 }
 
 void stepZoomOut()
 {
-    if (!frameTimerTick())
-        return;
-    viewState.distance += cappedStep(kZoomFactor, kZoomCap);
-    if (viewState.distance > 100.0)
-        viewState.distance = 100.0;
+    zoomStep(+1);
 }
 
 void stepZoomIn()
 {
-    if (!frameTimerTick())
-        return;
-    viewState.distance -= cappedStep(kZoomFactor, kZoomCap);
-    if (viewState.distance < -100.0)
-        viewState.distance = -100.0;
+    zoomStep(-1);
 }
 
 int processHeldInput()

@@ -14,3 +14,7 @@ struct ViewState {
 };
 
 extern ViewState viewState;
+
+// Makes MoleculeTable[index] the current molecule and changes nothing else;
+// index must be 0 to 13.
+void selectMolecule(int32_t index);

@@ -8,18 +8,20 @@
 #include <cstdio>
 #include <memory>
 
-#include "molecules/molecule_table.h"
 #include "platform/linux/gl_surface.h"
 #include "platform/win32.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"
+#include "resources/resource_ids.h"
 #include "view/frame_timer.h"
 #include "view/motion_steps.h"
+#include "view/view_state.h"
 
 namespace {
 
-constexpr int kWidth = 533;
-constexpr int kHeight = 538;
+// The start-up viewport's size, the whole window here.
+constexpr int kWidth = STARTUP_VIEWPORT_WIDTH;
+constexpr int kHeight = STARTUP_VIEWPORT_HEIGHT;
 constexpr int kLargestMolecule = 12;
 
 class GlxWindowSurface : public platform::GlSurface {
@@ -28,7 +30,8 @@ public:
         : display_(display), window_(window), visual_(visual)
     {
     }
-    void* createContext() override { return glXCreateContext(display_, visual_, nullptr, True); }
+    // The visual was chosen with the depth the viewer asks for.
+    void* createContext(int) override { return glXCreateContext(display_, visual_, nullptr, True); }
     bool makeCurrent(void* context) override
     {
         return glXMakeCurrent(display_, window_, static_cast<GLXContext>(context));

@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
-"""Measures the viewer against the bare Xlib+GLX program in one run, under an
-Xvfb of its own: start-up to the first presented frame, frames per second while
-spinning the largest molecule, CPU ticks while waiting, and peak RSS.
+"""Measures the viewer against the bare Xlib+GLX program, and the Windows build
+under Wine beside them, in one run under an Xvfb of its own: start-up to the
+first presented frame, frames per second while spinning the largest molecule,
+CPU ticks while waiting, and peak RSS.
 
-    bench/viewer/run_bench.py BUILD_DIR [--runs N]
+    bench/viewer/run_bench.py BUILD_DIR [--runs N] [--windows-build DIR | --no-wine]
+
+The Windows build defaults to build-windows beside BUILD_DIR. Wine runs in a
+fresh prefix of its own, booted once before the runs, in a virtual desktop.
+Its start-up is a first start: no Wine server, services or desktop running, as
+after `wineserver -k`; a second figure is a start while the desktop is up.
 """
 import argparse
 import mmap
@@ -17,7 +23,6 @@ import time
 
 SPIN_SECONDS = 5.0
 IDLE_SECONDS = 5.0
-TRIGLYCERIDE_COMMAND = 159
 
 
 def free_display():
@@ -75,99 +80,238 @@ def xdotool(display, *args):
                           capture_output=True, text=True, timeout=20).stdout.strip()
 
 
-def measure(command, window_name, display, probe_lib, select_molecule):
+class Wine:
+    """A private prefix, booted once, whose programs open in one virtual desktop."""
+
+    def __init__(self, display, folder):
+        self.folder = folder
+        self.env = dict(os.environ, DISPLAY=display, WINEPREFIX=os.path.join(folder, "prefix"),
+                        HOME=os.path.join(folder, "home"), XDG_CACHE_HOME=os.path.join(folder, "cache"),
+                        XDG_CONFIG_HOME=os.path.join(folder, "config"),
+                        XDG_DATA_HOME=os.path.join(folder, "data"), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+        for name in ("prefix", "home", "cache", "config", "data"):
+            os.mkdir(os.path.join(folder, name))
+        start = time.monotonic()
+        self.run("wineboot", "-i")
+        self.boot_ms = (time.monotonic() - start) * 1000
+        self.run("wine", "reg", "add", r"HKCU\Software\Wine\Explorer", "/v", "Desktop", "/d", "bench", "/f")
+        self.run("wine", "reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v", "bench", "/d",
+                 "1200x900", "/f")
+
+    def stop(self):
+        """Ends the server and every program of the prefix, for a first start."""
+        subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=120)
+
+    def run(self, *command):
+        subprocess.run(command, env=self.env, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=600)
+
+    def service_pids(self, program_pid):
+        """Wine's own processes in this prefix (server, services, desktop), not the program."""
+        marker = ("WINEPREFIX=" + self.env["WINEPREFIX"]).encode()
+        pids = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit() or int(entry) == program_pid:
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    if marker in f.read().split(b"\0"):
+                        pids.append(int(entry))
+            except OSError:
+                pass
+        return pids
+
+    def first_frame_ms(self, command, display, probe_lib):
+        """Start to first frame of one more start, the desktop being up; the program ends then."""
+        with tempfile.TemporaryDirectory() as tmp:
+            probe = Probe(os.path.join(tmp, "probe"))
+            env = dict(self.env, DISPLAY=display, LD_PRELOAD=probe_lib, KELVARIN_SWAP_PROBE=probe.path)
+            start = time.monotonic_ns()
+            proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                deadline = time.monotonic() + 60
+                while probe.read()[2] == 0:
+                    if time.monotonic() > deadline or proc.poll() is not None:
+                        raise RuntimeError("kelvarin.exe presented no frame")
+                    time.sleep(0.001)
+                return (probe.read()[0] - start) / 1e6
+            finally:
+                proc.terminate()
+                proc.wait(10)
+
+
+def total_ticks(pids):
+    total = 0
+    for pid in pids:
+        try:
+            total += cpu_ticks(pid)
+        except OSError:
+            pass
+    return total
+
+
+def measure(program, display, probe_lib):
+    program.get("prepare", lambda: None)()
     with tempfile.TemporaryDirectory() as tmp:
         probe = Probe(os.path.join(tmp, "probe"))
-        env = dict(os.environ, DISPLAY=display, LD_PRELOAD=probe_lib,
+        env = dict(program.get("env", os.environ), DISPLAY=display, LD_PRELOAD=probe_lib,
                    KELVARIN_SWAP_PROBE=probe.path)
         start = time.monotonic_ns()
-        proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proc = subprocess.Popen(program["command"], env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
         try:
-            deadline = time.monotonic() + 30
+            deadline = time.monotonic() + 60
             while probe.read()[2] == 0:
                 if time.monotonic() > deadline or proc.poll() is not None:
-                    raise RuntimeError(f"{command[0]} presented no frame")
+                    raise RuntimeError(f"{program['command'][-1]} presented no frame")
                 time.sleep(0.001)
             startup_ms = (probe.read()[0] - start) / 1e6
             time.sleep(1.0)
-            window = xdotool(display, "search", "--sync", "--onlyvisible", "--name", window_name).split()[0]
-            xdotool(display, "windowactivate", "--sync", window)
-            xdotool(display, "windowfocus", "--sync", window)
-            select_molecule(display, window)
+            window = xdotool(display, "search", "--sync", "--onlyvisible", "--name",
+                             program["window"]).split()[0]
+            program["focus"](display, window)
+            program["select"](display, window)
             time.sleep(0.5)
 
-            xdotool(display, "key", "--window", window, "r")
+            program["key"](display, window, "r")
             time.sleep(1.0)
             _, _, before = probe.read()
             time.sleep(SPIN_SECONDS)
             _, _, after = probe.read()
             fps = (after - before) / SPIN_SECONDS
-            xdotool(display, "key", "--window", window, "r")
+            program["key"](display, window, "r")
 
             time.sleep(1.0)
+            services = program["services"](proc.pid)
             ticks_before = cpu_ticks(proc.pid)
+            services_before = total_ticks(services)
             time.sleep(IDLE_SECONDS)
             idle_ticks = cpu_ticks(proc.pid) - ticks_before
+            services_ticks = total_ticks(services) - services_before
             rss = peak_rss_kib(proc.pid)
+            again_ms = program["again"](display, probe_lib) if "again" in program else 0.0
         finally:
             proc.terminate()
             try:
-                proc.wait(5)
+                proc.wait(10)
             except subprocess.TimeoutExpired:
                 proc.kill()
-    return {"startup_ms": startup_ms, "fps": fps, "idle_ticks": idle_ticks, "rss_kib": rss}
+                proc.wait()
+    return {"startup_ms": startup_ms, "fps": fps, "idle_ticks": idle_ticks, "rss_kib": rss,
+            "services_ticks": services_ticks, "again_ms": again_ms}
 
 
-def select_triglyceride_in_viewer(display, window):
-    # Molecule > Glycerides > Triglyceride, through the menu's mnemonics.
-    xdotool(display, "key", "--window", window, "alt+m")
-    time.sleep(0.3)
-    xdotool(display, "key", "g")
-    time.sleep(0.3)
-    xdotool(display, "key", "Return")
+def focus_window(display, window):
+    xdotool(display, "windowactivate", "--sync", window)
+    xdotool(display, "windowfocus", "--sync", window)
+
+
+def focus_in_desktop(display, window):
+    # No window manager to activate it; Wine focuses its new window itself.
+    pass
+
+
+def key_to_window(display, window, key):
+    xdotool(display, "key", "--window", window, key)
+
+
+def key_to_focus(display, window, key):
+    # Wine takes no synthetic events: keys go through XTEST to the focus.
+    xdotool(display, "key", key)
+
+
+def select_triglyceride(key):
+    def select(display, window):
+        # Molecule > Glycerides > Triglyceride, through the menu's mnemonics.
+        key(display, window, "alt+m")
+        time.sleep(0.3)
+        xdotool(display, "key", "g")
+        time.sleep(0.3)
+        xdotool(display, "key", "Return")
+    return select
 
 
 def select_largest_in_bare(display, window):
     xdotool(display, "key", "--window", window, "m")
 
 
+def no_services(pid):
+    return []
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build_dir")
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--windows-build", help="the cross build with app/kelvarin.exe")
+    parser.add_argument("--no-wine", action="store_true", help="leave the Windows build out")
     args = parser.parse_args()
     build = os.path.abspath(args.build_dir)
+    windows_build = os.path.abspath(args.windows_build or os.path.join(os.path.dirname(build), "build-windows"))
+    exe = os.path.join(windows_build, "app", "kelvarin.exe")
     probe_lib = os.path.join(build, "tests", "support", "libkelvarin_swap_probe.so")
     programs = {
-        "bare": ([os.path.join(build, "bench", "viewer", "kelvarin-bare-glx")], "^kelvarin-bare-glx$",
-                 select_largest_in_bare),
-        "viewer": ([os.path.join(build, "app", "kelvarin")], "^Kelvarin$", select_triglyceride_in_viewer),
+        "bare": {"command": [os.path.join(build, "bench", "viewer", "kelvarin-bare-glx")],
+                 "window": "^kelvarin-bare-glx$", "focus": focus_window, "key": key_to_window,
+                 "select": select_largest_in_bare, "services": no_services},
+        "viewer": {"command": [os.path.join(build, "app", "kelvarin")], "window": "^Kelvarin$",
+                   "focus": focus_window, "key": key_to_window,
+                   "select": select_triglyceride(key_to_window), "services": no_services},
     }
-    for tool in ("Xvfb", "xdotool", "xdpyinfo"):
+    tools = ["Xvfb", "xdotool", "xdpyinfo"]
+    if not args.no_wine:
+        tools += ["wine", "wineboot", "wineserver"]
+        if not os.path.exists(exe):
+            sys.exit(f"{exe} is missing: cross-build it (README, Windows) or pass --no-wine")
+    for tool in tools:
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing: run scripts/install-deps.sh")
 
     xvfb, display = start_xvfb()
-    results = {name: [] for name in programs}
+    wine = None
+    results = {}
     try:
-        for _ in range(args.runs):
-            for name, (command, window_name, select) in programs.items():
-                results[name].append(measure(command, window_name, display, probe_lib, select))
+        with tempfile.TemporaryDirectory() as wine_folder:
+            if not args.no_wine:
+                wine = Wine(display, wine_folder)
+                programs["wine"] = {"command": ["wine", exe], "env": wine.env, "window": "^Kelvarin$",
+                                    "focus": focus_in_desktop, "key": key_to_focus,
+                                    "select": select_triglyceride(key_to_focus),
+                                    "services": wine.service_pids, "prepare": wine.stop,
+                                    "again": lambda d, lib: wine.first_frame_ms(["wine", exe], d, lib)}
+            results = {name: [] for name in programs}
+            try:
+                for _ in range(args.runs):
+                    for name, program in programs.items():
+                        results[name].append(measure(program, display, probe_lib))
+            finally:
+                if wine:
+                    wine.stop()
     finally:
         xvfb.terminate()
 
     def median(name, key):
         return statistics.median(r[key] for r in results[name])
 
+    names = list(programs)
     rows = [("start-up to first frame (ms)", "startup_ms", "<= 1.25"),
             ("frames per second spinning", "fps", ">= 0.95"),
             ("CPU ticks while waiting 5 s", "idle_ticks", "0"),
             ("peak RSS (KiB)", "rss_kib", "<= 1.15")]
-    print(f"{'measure':32} {'bare':>10} {'viewer':>10} {'ratio':>7}  target  (median of {args.runs})")
+    print(f"{'measure':32}" + "".join(f" {n:>10}" for n in names) +
+          f" {'viewer/bare':>12}  target  (median of {args.runs})")
     for label, key, target in rows:
-        bare, viewer = median("bare", key), median("viewer", key)
-        ratio = viewer / bare if bare else float("nan")
-        print(f"{label:32} {bare:10.1f} {viewer:10.1f} {ratio:7.2f}  {target}")
+        values = {n: median(n, key) for n in names}
+        ratio = values["viewer"] / values["bare"] if values["bare"] else float("nan")
+        print(f"{label:32}" + "".join(f" {values[n]:10.1f}" for n in names) + f" {ratio:12.2f}  {target}")
+    if wine:
+        print(f"{'Wine start-up, desktop up (ms)':32} {median('wine', 'again_ms'):10.1f}")
+        print(f"{'Wine services, ticks in those 5 s':32} {median('wine', 'services_ticks'):10.1f}")
+        print(f"{'Wine prefix first boot (ms)':32} {wine.boot_ms:10.1f}")
 
 
 if __name__ == "__main__":

@@ -12,10 +12,10 @@ namespace platform {
 class GlSurface {
 public:
     virtual ~GlSurface() = default;
-    // A new rendering context for this surface (compatibility profile, the
-    // surface's pixel format); null on failure. The caller owns it through
-    // deleteContext.
-    virtual void* createContext() = 0;
+    // A new rendering context for this surface (compatibility profile, 8 bits
+    // per colour, a depth buffer of depthBits, the pixel format's); null on
+    // failure. The caller owns it through deleteContext.
+    virtual void* createContext(int depthBits) = 0;
     virtual bool makeCurrent(void* context) = 0;
     virtual void doneCurrent(void* context) = 0;
     virtual void deleteContext(void* context) = 0;

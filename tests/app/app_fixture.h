@@ -7,13 +7,14 @@
 #include <functional>
 
 #include "platform/linux/window/scripted_event_source.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/start_up_state.h"
 
 class ScriptedApp : public testing::Test {
 protected:
     using Source = platform::ScriptedEventSource;
 
     void SetUp() override;
-    void TearDown() override;
 
     // Queues a step that advances the clock and then runs `check`; the loop
     // takes one such step per pass while it polls.
@@ -25,5 +26,7 @@ protected:
     static long frames();
 
     Source* source = nullptr;
+    StartUpState startUp;
     DWORD now = 1000;
+    FakeClock clock{now};
 };

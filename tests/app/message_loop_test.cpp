@@ -11,6 +11,7 @@
 #include "platform/linux/gl/device_context.h"
 #include "platform/linux/gl_surface.h"
 #include "render/viewport.h"
+#include "resources/resource_ids.h"
 #include "tests/app/app_fixture.h"
 #include "view/frame_timer.h"
 #include "view/input_state.h"
@@ -60,14 +61,14 @@ TEST_F(MessageLoop, ContextTakesTheSizeComputedDuringCreation)
     });
     runWinMain();
 
-    ASSERT_NE(viewport.clientRect.bottom, 584);  // the scripted frame makes the client area smaller
+    ASSERT_NE(viewport.clientRect.bottom, STARTUP_WINDOW_HEIGHT);  // the scripted frame makes the client area smaller
     EXPECT_EQ(glViewport[0], 0);
     EXPECT_EQ(glViewport[1], 0);
     EXPECT_EQ(glViewport[2], viewport.width);
     EXPECT_EQ(glViewport[3], viewport.height);
     const double aspect = projection[5] / projection[0];
     EXPECT_NEAR(aspect, double(viewport.width) / viewport.height, 1e-6);
-    EXPECT_GT(std::abs(aspect - 533.0 / 538.0), 1e-5);
+    EXPECT_GT(std::abs(aspect - double(STARTUP_VIEWPORT_WIDTH) / STARTUP_VIEWPORT_HEIGHT), 1e-5);
 }
 
 TEST_F(MessageLoop, HeldArrowKeyPollsUntilItsRelease)
@@ -128,7 +129,7 @@ TEST_F(MessageLoop, ContinuousTurningIsOneYawStepAndOneFramePerPass)
     source->keyUp(nullptr, 'R');
     for (int i = 0; i < 8; ++i)
         sample();
-    source->menuCommand(nullptr, 105);
+    source->menuCommand(nullptr, IDM_EXIT);
     EXPECT_EQ(runWinMain(), 0);
 
     EXPECT_EQ(inputState.autoRotate, 1);
@@ -147,7 +148,7 @@ TEST_F(MessageLoop, QuitFetchedWhilePollingEndsBeforeAnotherPassOrFrame)
     source->keyUp(nullptr, 'R');
     for (size_t i = 0; i < kSettledPass; ++i)
         sample();
-    source->menuCommand(nullptr, 105);
+    source->menuCommand(nullptr, IDM_EXIT);
     EXPECT_EQ(runWinMain(), 0);
 
     // The last sampled pass turned and drew, the pass that ran Exit drew, and
@@ -179,7 +180,7 @@ TEST_F(MessageLoop, AcceleratorsOpenAboutOnlyWhileWaiting)
     source->dialogKey(VK_ESCAPE);  // finds no dialog
     source->keyUp(nullptr, VK_OEM_2, true);
     sample();
-    source->menuCommand(nullptr, 105);
+    source->menuCommand(nullptr, IDM_EXIT);
     EXPECT_EQ(runWinMain(), 0);
 
     ASSERT_EQ(source->dialogs().size(), 1u);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/resize_rule.h"
+#include "render/viewport.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -32,12 +34,39 @@ TEST(ResizeRule, ClientSizesToViewports)
     }
 }
 
+TEST(ResizeRule, StartUpViewportIsTheFitOfTheStartUpWindowSize)
+{
+    const RECT client = {0, 0, STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT};
+    const ViewportRect r = fitViewportToClient(client);
+    EXPECT_EQ(r.x, STARTUP_VIEWPORT_X);
+    EXPECT_EQ(r.y, STARTUP_VIEWPORT_Y);
+    EXPECT_EQ(r.width, STARTUP_VIEWPORT_WIDTH);
+    EXPECT_EQ(r.height, STARTUP_VIEWPORT_HEIGHT);
+}
+
 TEST(ResizeRule, UsesTheRectangleSizeNotItsCorner)
 {
     const RECT client = {10, 20, 810, 620};
     const ViewportRect r = fitViewportToClient(client);
     EXPECT_EQ(r.x, 103);
     EXPECT_EQ(r.width, 594);
+}
+
+TEST(ResizeRule, FitViewportTakesTheFitAndKeepsTheRectangle)
+{
+    const Viewport saved = viewport;
+    const RECT client = {10, 20, 810, 620};
+    fitViewport(client);
+    EXPECT_EQ(viewport.clientRect.left, 10);
+    EXPECT_EQ(viewport.clientRect.top, 20);
+    EXPECT_EQ(viewport.clientRect.right, 810);
+    EXPECT_EQ(viewport.clientRect.bottom, 620);
+    const ViewportRect r = fitViewportToClient(client);
+    EXPECT_EQ(viewport.x, r.x);
+    EXPECT_EQ(viewport.y, r.y);
+    EXPECT_EQ(viewport.width, r.width);
+    EXPECT_EQ(viewport.height, r.height);
+    viewport = saved;
 }
 
 }  // namespace

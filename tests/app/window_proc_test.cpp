@@ -11,6 +11,7 @@
 #include "app/window_proc.h"
 #include "molecules/molecule_table.h"
 #include "render/viewport.h"
+#include "resources/resource_ids.h"
 #include "tests/app/app_fixture.h"
 #include "view/frame_timer.h"
 #include "view/input_state.h"
@@ -23,8 +24,8 @@ protected:
     void SetUp() override
     {
         ScriptedApp::SetUp();
-        LoadStringA(GetModuleHandleA(NULL), 103, windowTitle, sizeof windowTitle);
-        LoadStringA(GetModuleHandleA(NULL), 109, windowClassName, sizeof windowClassName);
+        LoadStringA(GetModuleHandleA(NULL), IDS_WINDOW_TITLE, windowTitle, sizeof windowTitle);
+        LoadStringA(GetModuleHandleA(NULL), IDS_WINDOW_CLASS, windowClassName, sizeof windowClassName);
         registerMainWindowClass(GetModuleHandleA(NULL));
         ASSERT_EQ(createMainWindow(GetModuleHandleA(NULL), SW_SHOWNORMAL), 1);
         window = mainWindow;
@@ -114,11 +115,20 @@ TEST_F(WindowProc, PressesSetFlagsWithoutRestartingTheTimer)
 TEST_F(WindowProc, MoleculeCommandsSelectTheirEntryAndKeepTheView)
 {
     const std::vector<std::pair<int, std::string>> commands = {
-        {140, "Phosphatidyl Ethanolamine Phospholipid"}, {141, "Phosphatidyl Choline Phospholipid"},
-        {142, "Urea"}, {143, "Water"}, {144, "Hyaluronic Acid"}, {145, "Sucrose"},
-        {150, "Oleic Acid"}, {152, "Cholesterol"}, {153, "Palmitic Acid"},
-        {154, "Linoleic Acid"}, {156, "Vitamin C"}, {157, "Aldosterone"},
-        {159, "Triglyceride"}, {160, "Vitamin E"},
+        {IDM_PHOSPHATIDYL_ETHANOLAMINE, "Phosphatidyl Ethanolamine Phospholipid"},
+        {IDM_PHOSPHATIDYL_CHOLINE, "Phosphatidyl Choline Phospholipid"},
+        {IDM_UREA, "Urea"},
+        {IDM_WATER, "Water"},
+        {IDM_HYALURONIC_ACID, "Hyaluronic Acid"},
+        {IDM_SUCROSE, "Sucrose"},
+        {IDM_OLEIC_ACID, "Oleic Acid"},
+        {IDM_CHOLESTEROL, "Cholesterol"},
+        {IDM_PALMITIC_ACID, "Palmitic Acid"},
+        {IDM_LINOLEIC_ACID, "Linoleic Acid"},
+        {IDM_VITAMIN_C, "Vitamin C"},
+        {IDM_ALDOSTERONE, "Aldosterone"},
+        {IDM_TRIGLYCERIDE, "Triglyceride"},
+        {IDM_VITAMIN_E, "Vitamin E"},
     };
     viewState.yaw = 12.5;
     viewState.pitch = 300.0;
@@ -170,12 +180,12 @@ TEST_F(WindowProc, SizeMessagesRefitTheViewport)
 
     // A client rectangle that cannot be read falls back to the start-up size.
     MainWindowProc(nullptr, WM_SIZING, 0, 0);
-    EXPECT_EQ(viewport.clientRect.right, 533);
-    EXPECT_EQ(viewport.clientRect.bottom, 584);
-    EXPECT_EQ(viewport.x, 0);
-    EXPECT_EQ(viewport.y, 23);
-    EXPECT_EQ(viewport.width, 533);
-    EXPECT_EQ(viewport.height, 538);
+    EXPECT_EQ(viewport.clientRect.right, STARTUP_WINDOW_WIDTH);
+    EXPECT_EQ(viewport.clientRect.bottom, STARTUP_WINDOW_HEIGHT);
+    EXPECT_EQ(viewport.x, STARTUP_VIEWPORT_X);
+    EXPECT_EQ(viewport.y, STARTUP_VIEWPORT_Y);
+    EXPECT_EQ(viewport.width, STARTUP_VIEWPORT_WIDTH);
+    EXPECT_EQ(viewport.height, STARTUP_VIEWPORT_HEIGHT);
 }
 
 TEST_F(WindowProc, PaintAndEraseDoNotAskForAnotherPaint)
@@ -199,7 +209,7 @@ TEST_F(WindowProc, BothDialogsCloseOnOkEnterEscapeAndTheCloseBox)
         {"Esc", [](Source& s) { s.dialogKey(VK_ESCAPE); }, IDCANCEL},
         {"close box", [](Source& s) { s.dialogCloseBox(); }, IDCANCEL},
     };
-    for (int dialog : {103, 161}) {
+    for (int dialog : {IDD_ABOUT, IDD_INSTRUCTIONS}) {
         for (const Way& way : ways) {
             SCOPED_TRACE(testing::Message() << dialog << " " << way.name);
             way.act(*source);

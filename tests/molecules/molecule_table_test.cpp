@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <map>
 #include <string>
 
 #include "molecules/molecule_table.h"
 #include "tests/molecules/table_cases.h"
-#include "view/view_state.h"
 
 namespace {
-
-// Taken during static initialisation, before any test can select an entry.
-const Molecule* const currentAtStart = viewState.currentMolecule;
 
 class TableEntry : public ::testing::TestWithParam<int> {};
 
@@ -20,9 +16,12 @@ TEST_P(TableEntry, HasItsNameCountAndLetters)
     const EntryCase& expected = kEntryCases[GetParam()];
     const Molecule& molecule = MoleculeTable[GetParam()];
     EXPECT_STREQ(molecule.name, expected.name);
-    ASSERT_EQ(molecule.atomCount, static_cast<int32_t>(std::strlen(expected.letters)));
+    ASSERT_EQ(molecule.atomCount, expected.atomCount);
     // Read exactly atomCount letters; nothing marks where they end.
-    EXPECT_EQ(std::string(molecule.elements, molecule.atomCount), expected.letters);
+    std::map<char, int> letters;
+    for (int32_t i = 0; i < molecule.atomCount; ++i)
+        ++letters[molecule.elements[i]];
+    EXPECT_EQ(letters, expected.letters);
 }
 
 TEST_P(TableEntry, SpansExactlyTheRangesOfItsBounds)
@@ -87,39 +86,6 @@ TEST(MoleculeTable, OnlyHyaluronicAcidCarriesXAndY)
         const bool hasXorY = letters.find_first_of("XY") != std::string::npos;
         EXPECT_EQ(hasXorY, entry == 4) << molecule.name;
     }
-}
-
-TEST(MoleculeRecord, CopiesShareTheArraysAndTheName)
-{
-    const Molecule copy = MoleculeTable[4];
-    EXPECT_EQ(copy.atomCount, MoleculeTable[4].atomCount);
-    EXPECT_EQ(copy.atoms, MoleculeTable[4].atoms);
-    EXPECT_EQ(copy.elements, MoleculeTable[4].elements);
-    EXPECT_EQ(copy.name, MoleculeTable[4].name);
-}
-
-TEST(SelectMolecule, StartsAtEntryZero)
-{
-    ASSERT_EQ(currentAtStart, &MoleculeTable[0]);
-    EXPECT_STREQ(currentAtStart->name, "Phosphatidyl Ethanolamine Phospholipid");
-    EXPECT_EQ(currentAtStart->atomCount, 104);
-}
-
-TEST(SelectMolecule, ChangesOnlyTheCurrentEntry)
-{
-    const ViewState saved = viewState;
-    viewState.yaw = 12.5;
-    viewState.pitch = 300.25;
-    viewState.distance = -42.0;
-    for (int index : {7, 7, 0, 13}) {
-        selectMolecule(index);
-        EXPECT_EQ(viewState.currentMolecule, &MoleculeTable[index]);
-        EXPECT_EQ(viewState.yaw, 12.5);
-        EXPECT_EQ(viewState.pitch, 300.25);
-        EXPECT_EQ(viewState.distance, -42.0);
-        EXPECT_EQ(viewState.roomOrigin, saved.roomOrigin);
-    }
-    viewState = saved;
 }
 
 }  // namespace

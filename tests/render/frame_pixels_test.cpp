@@ -14,7 +14,9 @@
 #include "render/graphics_context.h"
 #include "render/opengl.h"
 #include "render/viewport.h"
-#include "tests/render/offscreen_scene.h"
+#include "tests/render/pixel_probe.h"
+#include "tests/support/start_up_state.h"
+#include "tools/offscreen/offscreen_frame.h"
 #include "view/view_state.h"
 
 namespace {
@@ -25,18 +27,16 @@ class FramePixels : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedView = viewState;
         viewState.yaw = 0;
         viewState.pitch = 0;
         viewState.distance = 50;
         viewState.currentMolecule = &kEmptyRoom;
-        if (!openScene(&scene, 525, 530))
-            GTEST_SKIP() << "no offscreen OpenGL";
+        ASSERT_EQ(openOffscreenFrame(&scene, 525, 530), OffscreenResult::Ready)
+            << "no offscreen OpenGL (EGL surfaceless pbuffer)";
     }
     void TearDown() override
     {
-        closeScene(&scene);
-        viewState = savedView;
+        closeOffscreenFrame(&scene);
         createAtomQuadric = savedQuadricSource;
     }
     void draw(double distance, const Molecule* molecule)
@@ -45,8 +45,8 @@ protected:
         viewState.currentMolecule = molecule;
         renderFrame(scene.dc);
     }
-    OffscreenScene scene;
-    ViewState savedView;
+    StartUpState startUp;
+    OffscreenFrame scene;
     GLUquadric* (*savedQuadricSource)() = createAtomQuadric;
 };
 
@@ -156,8 +156,9 @@ TEST_F(FramePixels, LabelIsBlackWithItsBaselineAtThePlacedPosition)
         {"Phosphatidyl Ethanolamine Phospholipid", 533, 584, 75, 484},
     };
     for (const Case& c : cases) {
-        closeScene(&scene);
-        ASSERT_TRUE(openScene(&scene, c.clientWidth, c.clientHeight));
+        closeOffscreenFrame(&scene);
+        ASSERT_EQ(openOffscreenFrame(&scene, c.clientWidth, c.clientHeight),
+                  OffscreenResult::Ready);
         const Molecule named(c.name, 0, nullptr, nullptr);
         draw(50, &named);
         const Ink first = blackIn(c.rasterX - 4, c.rasterY - 8, c.rasterX + 9, c.rasterY + 24);

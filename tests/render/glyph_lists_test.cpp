@@ -13,7 +13,8 @@
 #include "render/graphics_context.h"
 #include "render/opengl.h"
 #include "render/screen_text.h"
-#include "tests/render/offscreen_scene.h"
+#include "tests/render/pixel_probe.h"
+#include "tools/offscreen/offscreen_frame.h"
 
 namespace {
 
@@ -50,15 +51,15 @@ class GlyphLists : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!openScene(&scene, 525, 530))
-            GTEST_SKIP() << "no offscreen OpenGL";
+        ASSERT_EQ(openOffscreenFrame(&scene, 525, 530), OffscreenResult::Ready)
+            << "no offscreen OpenGL (EGL surfaceless pbuffer)";
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDisable(GL_LIGHTING);
         glDisable(GL_DEPTH_TEST);
         glColor3ub(255, 255, 255);
     }
-    void TearDown() override { closeScene(&scene); }
-    OffscreenScene scene;
+    void TearDown() override { closeOffscreenFrame(&scene); }
+    OffscreenFrame scene;
 };
 
 GLfloat rasterX()
@@ -216,8 +217,7 @@ TEST(OffscreenDeviceContext, HasTheSizeAskedAndNoneForAnEmptyOne)
 {
     EXPECT_EQ(platform::createOffscreenDeviceContext(0, 10), nullptr);
     HDC dc = platform::createOffscreenDeviceContext(31, 17);
-    if (!dc)
-        GTEST_SKIP() << "no offscreen OpenGL";
+    ASSERT_NE(dc, nullptr) << "no offscreen OpenGL (EGL surfaceless pbuffer)";
     EXPECT_EQ(dc->surface->pixelWidth(), 31);
     EXPECT_EQ(dc->surface->pixelHeight(), 17);
     // No pixel format yet: no context, as with WGL.

@@ -195,4 +195,67 @@ TEST(SnapshotOptions, RejectsBadCommandLines)
     }
 }
 
+TEST(SnapshotOptions, TinyNumbersAreNumbersAndOverflowIsNot)
+{
+    struct Case {
+        const char* option;
+        const char* value;
+        double parsed;
+    };
+    const Case tiny[] = {
+        {"--yaw", "4.9e-324", 4.9e-324},
+        {"--yaw", "1e-310", 1e-310},
+        {"--pitch", "-1e-320", -1e-320},
+        {"--distance", "2.5e-315", 2.5e-315},
+        {"--yaw", "1e-400", 0.0},
+    };
+    for (const Case& c : tiny) {
+        SnapshotOptions o;
+        std::string error;
+        auto a = argv({"a.png", c.option, c.value});
+        ASSERT_TRUE(parseSnapshotOptions(int(a.size()), a.data(), &o, &error)) << c.value << error;
+        const double got = std::string(c.option) == "--yaw"     ? o.yaw
+                           : std::string(c.option) == "--pitch" ? o.pitch
+                                                                : o.distance;
+        EXPECT_EQ(got, c.parsed) << c.value;
+    }
+    for (const char* huge : {"1e309", "-1e400", "0x1p1024", "inf", "-nan"}) {
+        SnapshotOptions o;
+        std::string error;
+        auto a = argv({"a.png", "--yaw", huge});
+        EXPECT_FALSE(parseSnapshotOptions(int(a.size()), a.data(), &o, &error)) << huge;
+        EXPECT_NE(error.find(huge), std::string::npos) << error;
+    }
+}
+
+TEST(SnapshotOptions, VersionAsksForNoPicture)
+{
+    SnapshotOptions o;
+    std::string error;
+    auto a = argv({"--version"});
+    ASSERT_TRUE(parseSnapshotOptions(int(a.size()), a.data(), &o, &error)) << error;
+    EXPECT_TRUE(o.showVersion);
+    EXPECT_FALSE(o.showHelp);
+}
+
+TEST(SnapshotOptions, AnglesWrapIntoZeroTo360AsTheSameTurn)
+{
+    struct Case {
+        double degrees;
+        double wrapped;
+    };
+    const Case cases[] = {
+        {0.0, 0.0},           {30.5, 30.5},       {360.0, 0.0},  {370.0, 10.0},
+        {-10.0, 350.0},       {-360.0, 0.0},      {720.25, 0.25}, {4.9e-324, 4.9e-324},
+        {-1e-310, 0.0},       {1e39, std::fmod(1e39, 360.0)},
+        {-1e39, 360.0 - std::fmod(1e39, 360.0)},  {1.7e308, std::fmod(1.7e308, 360.0)},
+    };
+    for (const Case& c : cases) {
+        const double w = wrapDegrees(c.degrees);
+        EXPECT_EQ(w, c.wrapped) << c.degrees;
+        EXPECT_GE(w, 0.0) << c.degrees;
+        EXPECT_LT(w, 360.0) << c.degrees;
+    }
+}
+
 }  // namespace

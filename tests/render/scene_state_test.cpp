@@ -2,13 +2,18 @@
 
 #include <cmath>
 
+#include "platform/linux/gl/device_context.h"
 #include "platform/linux/gl_surface.h"
 #include "platform/linux/window/window_layer.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"
 #include "render/opengl.h"
 #include "render/viewport.h"
-#include "tests/render/offscreen_scene.h"
+#include "resources/resource_ids.h"
+#include "tests/render/pixel_probe.h"
+#include "tests/support/start_up_state.h"
+#include "tools/offscreen/offscreen_frame.h"
+#include "tests/support/failing_surface.h"
 #include "view/frame_timer.h"
 #include "view/view_state.h"
 
@@ -28,18 +33,14 @@ class SceneState : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedView = viewState;
         frameTimer = FrameTimer{77, 1234u, 9, 1, 1};
-        if (!openScene(&scene, 533, 584))
-            GTEST_SKIP() << "no offscreen OpenGL";
+        ASSERT_EQ(openOffscreenFrame(&scene, STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT),
+                  OffscreenResult::Ready)
+            << "no offscreen OpenGL (EGL surfaceless pbuffer)";
     }
-    void TearDown() override
-    {
-        closeScene(&scene);
-        viewState = savedView;
-    }
-    OffscreenScene scene;
-    ViewState savedView;
+    void TearDown() override { closeOffscreenFrame(&scene); }
+    StartUpState startUp;
+    OffscreenFrame scene;
 };
 
 TEST_F(SceneState, FixedStateAfterInitScene)
@@ -74,7 +75,8 @@ TEST_F(SceneState, FixedStateAfterInitScene)
     GLdouble projection[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     EXPECT_NEAR(projection[5], 1.0 / std::tan(22.5 * M_PI / 180.0), 1e-5);
-    EXPECT_NEAR(projection[5] / projection[0], 533.0 / 538.0, 1e-5);
+    EXPECT_NEAR(projection[5] / projection[0],
+                double(STARTUP_VIEWPORT_WIDTH) / STARTUP_VIEWPORT_HEIGHT, 1e-5);
 
     // Bitmap 129 in slot 0, 130 in slot 1, the last one loaded still bound.
     const GLuint* t = graphicsContext.textures;
@@ -112,14 +114,14 @@ TEST_F(SceneState, FixedStateAfterInitScene)
 
 TEST_F(SceneState, CreationViewportIsAtTheCornerUntilSetViewport)
 {
-    EXPECT_EQ(viewport.y, 23);
-    // openScene already applied the fitted viewport; the creation step alone did not.
+    EXPECT_EQ(viewport.y, STARTUP_VIEWPORT_Y);
+    // openOffscreenFrame already applied the fitted viewport; the creation step alone did not.
     GLint applied[4];
     glGetIntegerv(GL_VIEWPORT, applied);
-    EXPECT_EQ(applied[0], 0);
-    EXPECT_EQ(applied[1], 23);
-    EXPECT_EQ(applied[2], 533);
-    EXPECT_EQ(applied[3], 538);
+    EXPECT_EQ(applied[0], STARTUP_VIEWPORT_X);
+    EXPECT_EQ(applied[1], STARTUP_VIEWPORT_Y);
+    EXPECT_EQ(applied[2], STARTUP_VIEWPORT_WIDTH);
+    EXPECT_EQ(applied[3], STARTUP_VIEWPORT_HEIGHT);
 
     HDC dc = platform::createOffscreenDeviceContext(64, 64);
     ASSERT_NE(dc, nullptr);
@@ -149,10 +151,10 @@ TEST_F(SceneState, FrameRestoresWhatItChanges)
     EXPECT_EQ(integer(GL_LIST_BASE), 0);
     GLint applied[4];
     glGetIntegerv(GL_VIEWPORT, applied);
-    EXPECT_EQ(applied[0], 0);
-    EXPECT_EQ(applied[1], 23);
-    EXPECT_EQ(applied[2], 533);
-    EXPECT_EQ(applied[3], 538);
+    EXPECT_EQ(applied[0], STARTUP_VIEWPORT_X);
+    EXPECT_EQ(applied[1], STARTUP_VIEWPORT_Y);
+    EXPECT_EQ(applied[2], STARTUP_VIEWPORT_WIDTH);
+    EXPECT_EQ(applied[3], STARTUP_VIEWPORT_HEIGHT);
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
     EXPECT_EQ(integer(GL_CULL_FACE_MODE), GL_FRONT);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
@@ -162,7 +164,8 @@ TEST_F(SceneState, FrameRestoresWhatItChanges)
 
     GLdouble projection[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    EXPECT_NEAR(projection[5] / projection[0], 533.0 / 538.0, 1e-5);
+    EXPECT_NEAR(projection[5] / projection[0],
+                double(STARTUP_VIEWPORT_WIDTH) / STARTUP_VIEWPORT_HEIGHT, 1e-5);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -202,7 +205,7 @@ TEST_F(SceneState, NothingHappensBeforeThereIsAContext)
     setViewport(5, 6, 7, 8);
     GLint applied[4];
     glGetIntegerv(GL_VIEWPORT, applied);
-    EXPECT_EQ(applied[2], 533);
+    EXPECT_EQ(applied[2], STARTUP_VIEWPORT_WIDTH);
     graphicsContext = saved;
 
     wglMakeCurrent(nullptr, nullptr);
@@ -220,6 +223,43 @@ TEST_F(SceneState, MissingBitmapShowsTheMessageAndExitsWithZero)
     unsigned int names[2] = {0, 0};
     EXPECT_EXIT(loadBitmapTexture(names, 131, 0), ::testing::ExitedWithCode(0),
                 "Error!: Couldn't load bitmap!");
+}
+
+TEST(ContextSetUp, SaysWhyThereIsNoLiveContextAndKeepsNone)
+{
+    struct Case {
+        FailingSurface::Fails fails;
+        ContextSetUp expected;
+        int deletedContexts;
+    };
+    const Case cases[] = {
+        {FailingSurface::Fails::creation, ContextSetUp::notCreated, 0},
+        {FailingSurface::Fails::makingCurrent, ContextSetUp::notCurrent, 1},
+        {FailingSurface::Fails::gl, ContextSetUp::notCurrent, 1},
+    };
+    for (const Case& c : cases) {
+        // Nothing current from earlier tests: GL then answers only for the surface.
+        wglMakeCurrent(nullptr, nullptr);
+        int deleted = 0;
+        HDC dc = platform::makeDeviceContext(nullptr,
+                                             std::make_unique<FailingSurface>(c.fails, &deleted));
+        HGLRC rc = reinterpret_cast<HGLRC>(&deleted);
+        EXPECT_EQ(setUpGraphicsContext(dc, &rc, 533, 538), c.expected) << int(c.fails);
+        EXPECT_EQ(rc, nullptr) << int(c.fails);
+        EXPECT_EQ(deleted, c.deletedContexts) << int(c.fails);
+        EXPECT_EQ(platform::currentDeviceContext(), nullptr) << int(c.fails);
+        platform::releaseDeviceContext(dc);
+    }
+
+    HDC dc = platform::createOffscreenDeviceContext(64, 64);
+    ASSERT_NE(dc, nullptr);
+    HGLRC rc = nullptr;
+    const GraphicsContext saved = graphicsContext;
+    EXPECT_EQ(setUpGraphicsContext(dc, &rc, 64, 64), ContextSetUp::live);
+    EXPECT_NE(rc, nullptr);
+    tearDownGraphicsContext(rc);
+    platform::releaseDeviceContext(dc);
+    graphicsContext = saved;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/render/offscreen_scene.h"
+#include "tests/render/pixel_probe.h"
 
 namespace {
 

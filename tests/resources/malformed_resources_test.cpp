@@ -9,6 +9,7 @@
 #include "platform/linux/resource_records.h"
 #include "platform/linux/resources/resource_source.h"
 #include "platform/win32.h"
+#include "resources/resource_ids.h"
 #include "tests/resources/res_builder.h"
 
 namespace {
@@ -50,8 +51,9 @@ bool acceleratorsLoad(uint16_t id) { return LoadAcceleratorsA(program(), MAKEINT
 bool iconLoads(uint16_t id) { return LoadIconA(program(), MAKEINTRESOURCEA(id)) != nullptr; }
 
 int resourcesThatLoad() {
-    return stringLoads(103) + stringLoads(109) + acceleratorsLoad(109) + iconLoads(107) + iconLoads(108) +
-           bitmapLoads(129) + bitmapLoads(130) + menuLoads(109) + dialogLoads(103) + dialogLoads(161);
+    return stringLoads(IDS_WINDOW_TITLE) + stringLoads(IDS_WINDOW_CLASS) + acceleratorsLoad(IDR_ACCELERATORS) +
+           iconLoads(IDI_LARGE_ICON) + iconLoads(IDI_SMALL_ICON) + bitmapLoads(IDB_FRAME) +
+           bitmapLoads(IDB_FRAME_MASK) + menuLoads(IDR_MENU) + dialogLoads(IDD_ABOUT) + dialogLoads(IDD_INSTRUCTIONS);
 }
 
 Bytes withSize(Bytes bytes, size_t size) {
@@ -97,7 +99,7 @@ TEST(MalformedResources, TruncatedResourcesDoNotLoad) {
     };
     Bytes strings = builtResource(6, 7);
     Bytes image = builtResource(3, 1);
-    Bytes group = builtResource(14, 107);
+    Bytes group = builtResource(14, IDI_LARGE_ICON);
     // A 3 x 2 bitmap: 40-byte header, two rows of 9 bytes padded to 12.
     Bytes smallBitmap(40 + 24, 0);
     put32At(smallBitmap, 0, 40);
@@ -106,14 +108,16 @@ TEST(MalformedResources, TruncatedResourcesDoNotLoad) {
     smallBitmap[12] = 1;
     smallBitmap[14] = 24;
     Case cases[] = {
-        {"accelerators", {}, 9, 109, [] { return acceleratorsLoad(109); }, 16},
-        {"menu", {}, 4, 109, [] { return menuLoads(109); }, builtResource(4, 109).size()},
-        {"about dialog", {}, 5, 103, [] { return dialogLoads(103); }, builtResource(5, 103).size()},
-        {"instructions dialog", {}, 5, 161, [] { return dialogLoads(161); }, builtResource(5, 161).size()},
-        {"string 109", {}, 6, 7, [] { return stringLoads(109); }, strings.size() - 4},  // two empty slots follow
-        {"icon group", {{3, 1, image}}, 14, 107, [] { return iconLoads(107); }, group.size()},
-        {"icon image", {{14, 107, group}}, 3, 1, [] { return iconLoads(107); }, image.size()},
-        {"bitmap", {}, 2, 129, [] { return bitmapLoads(129); }, smallBitmap.size()},
+        {"accelerators", {}, 9, IDR_ACCELERATORS, [] { return acceleratorsLoad(IDR_ACCELERATORS); }, 16},
+        {"menu", {}, 4, IDR_MENU, [] { return menuLoads(IDR_MENU); }, builtResource(4, IDR_MENU).size()},
+        {"about dialog", {}, 5, IDD_ABOUT, [] { return dialogLoads(IDD_ABOUT); }, builtResource(5, IDD_ABOUT).size()},
+        {"instructions dialog", {}, 5, IDD_INSTRUCTIONS,
+         [] { return dialogLoads(IDD_INSTRUCTIONS); }, builtResource(5, IDD_INSTRUCTIONS).size()},
+        {"string 109", {}, 6, 7,
+         [] { return stringLoads(IDS_WINDOW_CLASS); }, strings.size() - 4},  // two empty slots follow
+        {"icon group", {{3, 1, image}}, 14, IDI_LARGE_ICON, [] { return iconLoads(IDI_LARGE_ICON); }, group.size()},
+        {"icon image", {{14, IDI_LARGE_ICON, group}}, 3, 1, [] { return iconLoads(IDI_LARGE_ICON); }, image.size()},
+        {"bitmap", {}, 2, IDB_FRAME, [] { return bitmapLoads(IDB_FRAME); }, smallBitmap.size()},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,50 +153,55 @@ Bytes deepMenu(int depth) {
 }
 
 TEST(MalformedResources, InconsistentContentIsRefused) {
-    Bytes noEnd = builtResource(9, 109);
+    Bytes noEnd = builtResource(9, IDR_ACCELERATORS);
     noEnd[8] = 0x10;  // second entry lacks the end-of-table bit
-    Bytes tooManyControls = builtResource(5, 103);
+    Bytes tooManyControls = builtResource(5, IDD_ABOUT);
     tooManyControls[16] = 4;  // claims a fourth control
-    Bytes oldDialog = builtResource(5, 103);
+    Bytes oldDialog = builtResource(5, IDD_ABOUT);
     oldDialog[2] = 0;  // not the extended signature
     Bytes lyingString = builtResource(6, 7);
     lyingString[14] = 200;  // string 103 claims 200 characters
-    Bytes groupOfFive = builtResource(14, 107);
+    Bytes groupOfFive = builtResource(14, IDI_LARGE_ICON);
     groupOfFive[4] = 5;
     Bytes image = builtResource(3, 1);
     Bytes oddImage = image;
     put32At(oddImage, 8, 97);
-    Bytes bitmap8 = builtResource(2, 130);
+    Bytes bitmap8 = builtResource(2, IDB_FRAME_MASK);
     bitmap8[14] = 8;
-    Bytes wideBitmap = builtResource(2, 130);
+    Bytes wideBitmap = builtResource(2, IDB_FRAME_MASK);
     put32At(wideBitmap, 4, 0x7FFFFFFF);
-    Bytes tallBitmap = builtResource(2, 130);
+    Bytes tallBitmap = builtResource(2, IDB_FRAME_MASK);
     put32At(tallBitmap, 8, 0x80000001u);  // top row first, 2^31 - 1 rows
-    const Bytes group = builtResource(14, 107);
+    const Bytes group = builtResource(14, IDI_LARGE_ICON);
 
     struct Case {
         const char* name;
         std::vector<ResEntry> entries;
         std::function<bool()> loads;
     } cases[] = {
-        {"accelerators without an end", {{9, 109, noEnd}}, [] { return acceleratorsLoad(109); }},
-        {"dialog with a missing control", {{5, 103, tooManyControls}}, [] { return dialogLoads(103); }},
-        {"dialog in the old format", {{5, 103, oldDialog}}, [] { return dialogLoads(103); }},
-        {"menu nested too deep", {{4, 109, deepMenu(200)}}, [] { return menuLoads(109); }},
-        {"string longer than its block", {{6, 7, lyingString}}, [] { return stringLoads(103); }},
-        {"icon group with missing entries", {{14, 107, groupOfFive}, {3, 1, image}}, [] { return iconLoads(107); }},
-        {"icon group without its image", {{14, 107, group}, {3, 2, image}}, [] { return iconLoads(107); }},
-        {"icon image with an odd height", {{14, 107, group}, {3, 1, oddImage}}, [] { return iconLoads(107); }},
-        {"8-bit bitmap", {{2, 130, bitmap8}}, [] { return bitmapLoads(130); }},
-        {"bitmap wider than its data", {{2, 130, wideBitmap}}, [] { return bitmapLoads(130); }},
-        {"bitmap taller than its data", {{2, 130, tallBitmap}}, [] { return bitmapLoads(130); }},
+        {"accelerators without an end", {{9, IDR_ACCELERATORS, noEnd}},
+         [] { return acceleratorsLoad(IDR_ACCELERATORS); }},
+        {"dialog with a missing control", {{5, IDD_ABOUT, tooManyControls}}, [] { return dialogLoads(IDD_ABOUT); }},
+        {"dialog in the old format", {{5, IDD_ABOUT, oldDialog}}, [] { return dialogLoads(IDD_ABOUT); }},
+        {"menu nested too deep", {{4, IDR_MENU, deepMenu(200)}}, [] { return menuLoads(IDR_MENU); }},
+        {"string longer than its block", {{6, 7, lyingString}}, [] { return stringLoads(IDS_WINDOW_TITLE); }},
+        {"icon group with missing entries", {{14, IDI_LARGE_ICON, groupOfFive}, {3, 1, image}},
+         [] { return iconLoads(IDI_LARGE_ICON); }},
+        {"icon group without its image", {{14, IDI_LARGE_ICON, group}, {3, 2, image}},
+         [] { return iconLoads(IDI_LARGE_ICON); }},
+        {"icon image with an odd height", {{14, IDI_LARGE_ICON, group}, {3, 1, oddImage}},
+         [] { return iconLoads(IDI_LARGE_ICON); }},
+        {"8-bit bitmap", {{2, IDB_FRAME_MASK, bitmap8}}, [] { return bitmapLoads(IDB_FRAME_MASK); }},
+        {"bitmap wider than its data", {{2, IDB_FRAME_MASK, wideBitmap}}, [] { return bitmapLoads(IDB_FRAME_MASK); }},
+        {"bitmap taller than its data", {{2, IDB_FRAME_MASK, tallBitmap}},
+         [] { return bitmapLoads(IDB_FRAME_MASK); }},
     };
     for (const Case& c : cases) {
         ReadFrom source(buildRes(c.entries));
         EXPECT_FALSE(c.loads()) << c.name;
     }
-    ReadFrom shallow(buildRes({{4, 109, deepMenu(3)}}));
-    EXPECT_TRUE(menuLoads(109)) << "a few levels of nesting are fine";
+    ReadFrom shallow(buildRes({{4, IDR_MENU, deepMenu(3)}}));
+    EXPECT_TRUE(menuLoads(IDR_MENU)) << "a few levels of nesting are fine";
 }
 
 TEST(MalformedResources, TopRowFirstBitmapIsStoredBottomRowFirst) {
@@ -204,9 +213,9 @@ TEST(MalformedResources, TopRowFirstBitmapIsStoredBottomRowFirst) {
     dib[14] = 24;
     dib[40] = 0x11;  // top row
     dib[44] = 0x22;  // bottom row
-    ReadFrom source(buildRes({{2, 129, dib}}));
-    HBITMAP bitmap =
-        static_cast<HBITMAP>(LoadImageA(program(), MAKEINTRESOURCEA(129), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ReadFrom source(buildRes({{2, IDB_FRAME, dib}}));
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImageA(program(), MAKEINTRESOURCEA(IDB_FRAME), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->height, 2);
     EXPECT_EQ(bitmap->widthBytes, 4);
@@ -220,10 +229,10 @@ TEST(MalformedResources, EnglishUsIsPreferredAndOtherLanguagesStillServe) {
     german[16] = 'G';  // first character of string 103
     ReadFrom both(buildRes({{6, 7, german, 0x0407}, {6, 7, english, 0x0409}}));
     char buffer[100];
-    ASSERT_EQ(LoadStringA(program(), 103, buffer, sizeof buffer), 8);
+    ASSERT_EQ(LoadStringA(program(), IDS_WINDOW_TITLE, buffer, sizeof buffer), 8);
     EXPECT_STREQ(buffer, "Kelvarin");
     ReadFrom only(buildRes({{6, 7, german, 0x0407}}));
-    ASSERT_EQ(LoadStringA(program(), 103, buffer, sizeof buffer), 8);
+    ASSERT_EQ(LoadStringA(program(), IDS_WINDOW_TITLE, buffer, sizeof buffer), 8);
     EXPECT_STREQ(buffer, "Gelvarin");
 }
 

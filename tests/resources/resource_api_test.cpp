@@ -7,6 +7,7 @@
 #include "platform/linux/resource_records.h"
 #include "platform/linux/resources/resource_source.h"
 #include "platform/win32.h"
+#include "resources/resource_ids.h"
 #include "tests/resources/res_builder.h"
 
 namespace {
@@ -32,8 +33,9 @@ TEST(EmbeddedResources, LoadStringCopiesTruncatesAndTerminates) {
         const char* text;
         int result;
     } cases[] = {
-        {103, 100, "Kelvarin", 8}, {109, 100, "KELVARIN", 8}, {103, 9, "Kelvarin", 8},
-        {103, 8, "Kelvari", 7},    {109, 4, "KEL", 3},        {103, 1, "", 0},
+        {IDS_WINDOW_TITLE, 100, "Kelvarin", 8}, {IDS_WINDOW_CLASS, 100, "KELVARIN", 8},
+        {IDS_WINDOW_TITLE, 9, "Kelvarin", 8},   {IDS_WINDOW_TITLE, 8, "Kelvari", 7},
+        {IDS_WINDOW_CLASS, 4, "KEL", 3},        {IDS_WINDOW_TITLE, 1, "", 0},
         {104, 100, "", 0},  // empty slot in the block
         {5000, 100, "", 0}, // no such block
     };
@@ -51,16 +53,16 @@ TEST(EmbeddedResources, LoadStringCopiesTruncatesAndTerminates) {
 }
 
 TEST(EmbeddedResources, AcceleratorTableHasTheTwoAboutKeys) {
-    HACCEL table = LoadAcceleratorsA(program(), MAKEINTRESOURCEA(109));
+    HACCEL table = LoadAcceleratorsA(program(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->entries.size(), 2u);
     EXPECT_EQ(table->entries[0].fVirt, FALT);
     EXPECT_EQ(table->entries[0].key, '?');
-    EXPECT_EQ(table->entries[0].cmd, 104);
+    EXPECT_EQ(table->entries[0].cmd, IDM_ABOUT);
     EXPECT_EQ(table->entries[1].fVirt, FALT);
     EXPECT_EQ(table->entries[1].key, '/');
-    EXPECT_EQ(table->entries[1].cmd, 104);
-    EXPECT_EQ(LoadAcceleratorsA(program(), MAKEINTRESOURCEA(109)), table) << "a shared handle";
+    EXPECT_EQ(table->entries[1].cmd, IDM_ABOUT);
+    EXPECT_EQ(LoadAcceleratorsA(program(), MAKEINTRESOURCEA(IDR_ACCELERATORS)), table) << "a shared handle";
     EXPECT_EQ(LoadAcceleratorsA(program(), "#109"), table);
     EXPECT_EQ(LoadAcceleratorsA(program(), MAKEINTRESOURCEA(110)), nullptr);
 }
@@ -69,7 +71,7 @@ TEST(EmbeddedResources, BitmapsLoadAsDibSectionsReadByGetObject) {
     struct Case {
         uint16_t id;
         LONG width, height, widthBytes;
-    } cases[] = {{129, 525, 530, 1576}, {130, 507, 512, 1524}};
+    } cases[] = {{IDB_FRAME, 525, 530, 1576}, {IDB_FRAME_MASK, 507, 512, 1524}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         HBITMAP bitmap = static_cast<HBITMAP>(
@@ -92,21 +94,21 @@ TEST(EmbeddedResources, BitmapsLoadAsDibSectionsReadByGetObject) {
         delete bitmap;
     }
     EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(131), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), nullptr);
-    EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCEA(129), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), nullptr);
-    EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(129), IMAGE_BITMAP, 64, 64, LR_CREATEDIBSECTION), nullptr)
+    EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCEA(IDB_FRAME), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), nullptr);
+    EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(IDB_FRAME), IMAGE_BITMAP, 64, 64, LR_CREATEDIBSECTION), nullptr)
         << "no scaling";
 }
 
 TEST(EmbeddedResources, BothIconGroupsShowTheSameMaskedPicture) {
-    HICON large = LoadIconA(program(), MAKEINTRESOURCEA(107));
-    HICON small = LoadIconA(program(), MAKEINTRESOURCEA(108));
+    HICON large = LoadIconA(program(), MAKEINTRESOURCEA(IDI_LARGE_ICON));
+    HICON small = LoadIconA(program(), MAKEINTRESOURCEA(IDI_SMALL_ICON));
     ASSERT_NE(large, nullptr);
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(large->width, 48);
     EXPECT_EQ(large->height, 48);
     EXPECT_EQ(large->argb, small->argb);
-    EXPECT_EQ(LoadIconA(program(), MAKEINTRESOURCEA(107)), large) << "a shared handle";
-    EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(107), IMAGE_ICON, 0, 0, 0), large);
+    EXPECT_EQ(LoadIconA(program(), MAKEINTRESOURCEA(IDI_LARGE_ICON)), large) << "a shared handle";
+    EXPECT_EQ(LoadImageA(program(), MAKEINTRESOURCEA(IDI_LARGE_ICON), IMAGE_ICON, 0, 0, 0), large);
 
     // Compare with the stored image: colour rows and AND mask, bottom row first.
     Bytes image = builtResource(3, 1);
@@ -126,8 +128,8 @@ TEST(EmbeddedResources, BothIconGroupsShowTheSameMaskedPicture) {
     EXPECT_EQ(large->argb[0] >> 24, 0u) << "corner shows through";
     EXPECT_EQ(large->argb[24 * 48 + 24] >> 24, 0xFFu) << "centre is opaque";
 
-    EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(107)), nullptr) << "stock icons are not offered";
-    EXPECT_EQ(LoadIconA(program(), MAKEINTRESOURCEA(109)), nullptr);
+    EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(IDI_LARGE_ICON)), nullptr) << "stock icons are not offered";
+    EXPECT_EQ(LoadIconA(program(), MAKEINTRESOURCEA(IDR_MENU)), nullptr);
 }
 
 TEST(EmbeddedResources, OnlyTheArrowCursorIsOffered) {
@@ -141,16 +143,16 @@ TEST(EmbeddedResources, OnlyTheArrowCursorIsOffered) {
 
 TEST(EmbeddedResources, MenuAndDialogTemplatesLoadByNumber) {
     platform::MenuTemplate menu;
-    ASSERT_TRUE(platform::loadMenuTemplate(MAKEINTRESOURCEA(109), &menu));
+    ASSERT_TRUE(platform::loadMenuTemplate(MAKEINTRESOURCEA(IDR_MENU), &menu));
     ASSERT_EQ(menu.items.size(), 3u);
     EXPECT_EQ(menu.items[2].text, "&Help");
     platform::DialogTemplate about, instructions;
-    ASSERT_TRUE(platform::loadDialogTemplate(MAKEINTRESOURCEA(103), &about));
-    ASSERT_TRUE(platform::loadDialogTemplate(MAKEINTRESOURCEA(161), &instructions));
+    ASSERT_TRUE(platform::loadDialogTemplate(MAKEINTRESOURCEA(IDD_ABOUT), &about));
+    ASSERT_TRUE(platform::loadDialogTemplate(MAKEINTRESOURCEA(IDD_INSTRUCTIONS), &instructions));
     EXPECT_EQ(about.caption, "About");
     EXPECT_EQ(instructions.caption, "Instructions");
-    EXPECT_FALSE(platform::loadMenuTemplate(MAKEINTRESOURCEA(103), &menu));
-    EXPECT_FALSE(platform::loadDialogTemplate(MAKEINTRESOURCEA(109), &about));
+    EXPECT_FALSE(platform::loadMenuTemplate(MAKEINTRESOURCEA(IDD_ABOUT), &menu));
+    EXPECT_FALSE(platform::loadDialogTemplate(MAKEINTRESOURCEA(IDR_MENU), &about));
 }
 
 }  // namespace

@@ -3,22 +3,28 @@
 #include "platform/linux/clock.h"
 
 namespace {
+
 DWORD fakeNow = 0;
-DWORD readFake() { return fakeNow; }
+
+DWORD readFake()
+{
+    return fakeNow;
+}
+
 }  // namespace
 
-void fake_clock::install(DWORD now)
+FakeClock::FakeClock(DWORD now)
 {
     fakeNow = now;
     platform::setClockSource(readFake);
 }
 
-void fake_clock::set(DWORD now)
-{
-    fakeNow = now;
-}
-
-void fake_clock::uninstall()
+FakeClock::~FakeClock()
 {
     platform::setClockSource(nullptr);
+}
+
+void FakeClock::set(DWORD now)
+{
+    fakeNow = now;
 }

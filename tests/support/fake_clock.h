@@ -1,13 +1,14 @@
-// A settable clock behind timeGetTime for tests.
+// A settable clock behind timeGetTime for as long as the object lives.
 #pragma once
 
 #include "platform/win32.h"
 
-namespace fake_clock {
+class FakeClock {
+public:
+    explicit FakeClock(DWORD now = 0);
+    ~FakeClock();
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
 
-// Installs the fake clock reading `now`; later calls to set() move it.
-void install(DWORD now = 0);
-void set(DWORD now);
-void uninstall();
-
-}  // namespace fake_clock
+    void set(DWORD now);
+};

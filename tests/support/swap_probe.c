@@ -56,13 +56,81 @@ static void noteSwap(void)
 typedef void (*GlxSwap)(void*, unsigned long);
 typedef unsigned int (*EglSwap)(void*, void*);
 
+static GlxSwap realGlxSwap;
+
 void glXSwapBuffers(void* display, unsigned long drawable)
 {
-    static GlxSwap real;
-    if (!real)
-        real = (GlxSwap)dlsym(RTLD_NEXT, "glXSwapBuffers");
-    real(display, drawable);
+    if (!realGlxSwap)
+        realGlxSwap = (GlxSwap)dlsym(RTLD_NEXT, "glXSwapBuffers");
+    realGlxSwap(display, drawable);
     noteSwap();
+}
+
+/* Wine presents with glXSwapBuffersMscOML where GLX has it, found through
+ * glXGetProcAddressARB, and finds both that and glXSwapBuffers with dlsym on
+ * its own handle to libGL, which skips the definitions here. Those look-ups
+ * get wrappers that count the frame and call what was found. */
+typedef int64_t (*OmlSwap)(void*, unsigned long, int64_t, int64_t, int64_t);
+typedef void* (*GetProcAddress)(const unsigned char*);
+
+static OmlSwap realOmlSwap;
+static GetProcAddress realGetProcAddressArb;
+static GetProcAddress realGetProcAddress;
+
+static int64_t omlSwap(void* display, unsigned long drawable, int64_t target, int64_t divisor,
+                       int64_t remainder)
+{
+    int64_t count = realOmlSwap(display, drawable, target, divisor, remainder);
+    noteSwap();
+    return count;
+}
+
+static void* wrapped(const char* name, void* found)
+{
+    if (!found)
+        return NULL;
+    if (strcmp(name, "glXSwapBuffers") == 0 && found != (void*)glXSwapBuffers) {
+        realGlxSwap = (GlxSwap)found;
+        return (void*)glXSwapBuffers;
+    }
+    if (strcmp(name, "glXSwapBuffersMscOML") == 0 && found != (void*)omlSwap) {
+        realOmlSwap = (OmlSwap)found;
+        return (void*)omlSwap;
+    }
+    return found;
+}
+
+static void* getProcAddressArb(const unsigned char* name)
+{
+    return wrapped((const char*)name, realGetProcAddressArb(name));
+}
+
+static void* getProcAddress(const unsigned char* name)
+{
+    return wrapped((const char*)name, realGetProcAddress(name));
+}
+
+/* RTLD_NEXT look-ups through here are relative to this library: right for
+ * the probe's own, the only ones the measured programs make. */
+void* dlsym(void* handle, const char* name)
+{
+    static void* (*real)(void*, const char*);
+    if (!real)
+        real = (void* (*)(void*, const char*))dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.34");
+    if (!real)
+        real = (void* (*)(void*, const char*))dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.2.5");
+    void* found = real(handle, name);
+    if (!found || handle == RTLD_NEXT || handle == RTLD_DEFAULT)
+        return found;
+    if (strcmp(name, "glXGetProcAddressARB") == 0 && found != (void*)getProcAddressArb) {
+        realGetProcAddressArb = (GetProcAddress)found;
+        return (void*)getProcAddressArb;
+    }
+    if (strcmp(name, "glXGetProcAddress") == 0 && found != (void*)getProcAddress) {
+        realGetProcAddress = (GetProcAddress)found;
+        return (void*)getProcAddress;
+    }
+    return wrapped(name, found);
 }
 
 unsigned int eglSwapBuffers(void* display, void* surface)

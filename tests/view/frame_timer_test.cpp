@@ -88,13 +88,13 @@ TEST(FrameTimer, WorkedSequences)
     for (const Sequence& s : sequences()) {
         SCOPED_TRACE(s.name);
         frameTimer = s.start;
-        fake_clock::install();
+        FakeClock clock;
         for (size_t i = 0; i < s.events.size(); ++i) {
             SCOPED_TRACE("event " + std::to_string(i));
             const Event& e = s.events[i];
             if (e.kind == Event::Tick) {
                 const FrameTimer before = frameTimer;
-                fake_clock::set(e.clock);
+                clock.set(e.clock);
                 EXPECT_EQ(frameTimerTick(), e.result);
                 // A settled timer writes nothing; any other tick takes the reading.
                 EXPECT_EQ(frameTimer.lastTime, before.settled ? before.lastTime : e.clock);
@@ -107,36 +107,33 @@ TEST(FrameTimer, WorkedSequences)
             EXPECT_EQ(frameTimer.sampleCount, e.samples);
             EXPECT_EQ(frameTimer.settled, e.settled);
         }
-        fake_clock::uninstall();
     }
 }
 
 TEST(FrameTimer, SettledTickChangesNothing)
 {
     frameTimer = {7, 1234, 9, 1, 1};
-    fake_clock::install(99999);
+    FakeClock clock(99999);
     EXPECT_EQ(frameTimerTick(), 1);
     EXPECT_EQ(frameTimer.lastTime, 1234u);
     EXPECT_EQ(frameTimer.averageInterval, 7);
     EXPECT_EQ(frameTimer.sampleCount, 9);
-    fake_clock::uninstall();
 }
 
 TEST(FrameTimer, SumsPastThe32BitRangeStaySound)
 {
     // A 32-bit numerator would wrap negative here; the mean must not.
     frameTimer = {2000000000, 0, 2, 1, 0};
-    fake_clock::install(2000000000u);
+    FakeClock clock(2000000000u);
     EXPECT_EQ(frameTimerTick(), 1);
     EXPECT_EQ(frameTimer.averageInterval, 2000000000);
     EXPECT_EQ(frameTimer.settled, 1);
 
     frameTimer = {5, 0, INT32_MAX, 1, 0};
-    fake_clock::set(5);
+    clock.set(5);
     EXPECT_EQ(frameTimerTick(), 1);
     EXPECT_EQ(frameTimer.sampleCount, INT32_MAX);
     EXPECT_EQ(frameTimer.averageInterval, 5);
-    fake_clock::uninstall();
 }
 
 }  // namespace

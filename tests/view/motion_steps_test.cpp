@@ -6,6 +6,7 @@
 
 #include "platform/win32.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/start_up_state.h"
 #include "view/frame_timer.h"
 #include "view/input_state.h"
 #include "view/motion_steps.h"
@@ -58,11 +59,14 @@ TEST(MotionSteps, CapsWrapsAndClamps)
         {"zoom out from 100 stays", stepZoomOut, Field::Distance, 100.0, 16, 100.0},
         {"zoom in clamps at -100", stepZoomIn, Field::Distance, -99.9, 16, -100.0},
         {"zoom in passes through 0", stepZoomIn, Field::Distance, 0.3, 16, 0.3 - 16 * 0.03},
+        // Each direction clamps only at its own bound.
+        {"zoom out from -100 leaves it", stepZoomOut, Field::Distance, -100.0, 16, -100.0 + 16 * 0.03},
+        {"zoom in from 100 leaves it", stepZoomIn, Field::Distance, 100.0, 16, 100.0 - 16 * 0.03},
         {"a mean of 0 moves nothing", stepYawPositive, Field::Yaw, 42.0, 0, 42.0},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
-        viewState = {0.0, 0.0, 50.0, -50, nullptr};
+        resetToStartUp();
         settleAt(c.mean);
         field(c.field) = c.before;
         c.step();
@@ -82,10 +86,11 @@ class HeldInputPass : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(&inputState, 0, sizeof inputState);
-        viewState = {100.0, 100.0, 50.0, -50, nullptr};
+        viewState.yaw = 100.0;
+        viewState.pitch = 100.0;
         settleAt(4);
     }
+    StartUpState startUp;
 };
 
 TEST_F(HeldInputPass, FirstNamedInputOfEachGroupWins)
@@ -129,12 +134,11 @@ TEST_F(HeldInputPass, EachGroupAloneReportsHeld)
 TEST_F(HeldInputPass, RefusedTickStillReportsHeld)
 {
     frameTimer = {16, 0, 3, 0, 0};  // restarted: the next tick only records
-    fake_clock::install(500);
+    FakeClock clock(500);
     inputState.keys[VK_LEFT] = 1;
     EXPECT_EQ(processHeldInput(), 1);
     EXPECT_EQ(viewState.yaw, 100.0);
     EXPECT_EQ(frameTimer.started, 1);
-    fake_clock::uninstall();
 }
 
 TEST_F(HeldInputPass, NothingHeldTicksNothing)
@@ -154,7 +158,7 @@ TEST_F(HeldInputPass, StepsOfOnePassAreTimedOneAfterAnother)
 {
     // After a restart the first step of the pass records, the next measures 0 ms.
     frameTimer = {16, 0, 3, 0, 0};
-    fake_clock::install(700);
+    FakeClock clock(700);
     inputState.keys[VK_UP] = 1;
     inputState.keys[VK_LEFT] = 1;
     EXPECT_EQ(processHeldInput(), 1);
@@ -162,7 +166,6 @@ TEST_F(HeldInputPass, StepsOfOnePassAreTimedOneAfterAnother)
     EXPECT_EQ(frameTimer.sampleCount, 4);
     EXPECT_EQ(frameTimer.averageInterval, 12);  // (3 * 16 + 0) / 4
     EXPECT_EQ(viewState.yaw, 102.0);
-    fake_clock::uninstall();
 }
 
 }  // namespace

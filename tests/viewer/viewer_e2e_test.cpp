@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/screen_capture.h"
 #include "tests/support/weston_session.h"
 #include "tests/support/xvfb_session.h"
 
@@ -33,15 +35,17 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kPatience = 30s;  // generous: the machine running the tests is loaded
 
-struct Rgb {
-    int r, g, b;
-};
+using screen::Rgb;
 
 struct Box {
     int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
     int width() const { return right - left; }
     int height() const { return bottom - top; }
     bool empty() const { return right <= left || bottom <= top; }
+    bool operator==(const Box& o) const
+    {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
 };
 
 // The screen's pixels, as a user sees them.
@@ -55,18 +59,13 @@ struct Shot {
         const uint32_t p = pixels[size_t(y) * width + x];
         return {int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
     }
-    static bool near(Rgb p, Rgb colour, int tolerance)
-    {
-        return std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
-               std::abs(p.b - colour.b) <= tolerance;
-    }
     // Pixels of about the given colour in rows [top, bottom) of `box`.
     int count(const Box& box, Rgb colour, int top, int bottom, int tolerance) const
     {
         int n = 0;
         for (int y = std::max(top, box.top); y < std::min(bottom, box.bottom); ++y) {
             for (int x = box.left; x < box.right; ++x)
-                n += near(at(x, y), colour, tolerance) ? 1 : 0;
+                n += screen::near(at(x, y), colour, tolerance) ? 1 : 0;
         }
         return n;
     }
@@ -121,7 +120,7 @@ Box pictureIn(const Shot& s)
     for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {
             const Rgb p = s.at(x, y);
-            if (Shot::near(p, kXWall, 2) || Shot::near(p, kZWall, 2) || Shot::near(p, kCeiling, 2)) {
+            if (screen::near(p, kXWall, 2) || screen::near(p, kZWall, 2) || screen::near(p, kCeiling, 2)) {
                 box.left = std::min(box.left, x);
                 box.top = std::min(box.top, y);
                 box.right = std::max(box.right, x + 1);
@@ -278,9 +277,10 @@ protected:
             box = pictureIn(screen());
             return box.width() > 400 && box.height() > 400;
         })) << "the viewer showed no picture";
-        // Every test starts with a click in the picture: the keyboard must
-        // still reach the program after it.
-        click();
+        // Every test but those of the start picture begins with a click in
+        // the picture: the keyboard must still reach the program after it.
+        if (clickFirst)
+            click();
         ASSERT_TRUE(probe.settle());
         box = pictureIn(screen());
     }
@@ -349,6 +349,7 @@ protected:
     FrameProbe probe;
     pid_t pid = -1;
     Box box;
+    bool clickFirst = true;
 };
 
 bool Viewer::ready = false;
@@ -455,6 +456,126 @@ TEST_P(Viewer, FileExitEndsWithCodeZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, Viewer, testing::Values(Desktop::x11, Desktop::wayland), nameOf);
+
+// The picture as the program first drew it, before any input.
+class ViewerAtStart : public Viewer {
+protected:
+    ViewerAtStart() { clickFirst = false; }
+
+    // The client area: the room's box grown over the black bars the
+    // viewport leaves beside or above and below it.
+    static Box clientAround(const Shot& s, Box b)
+    {
+        const auto black = [&](int left, int top, int right, int bottom) {
+            if (left < 0 || top < 0 || right > s.width || bottom > s.height)
+                return false;
+            for (int y = top; y < bottom; ++y) {
+                for (int x = left; x < right; ++x) {
+                    if (s.at(x, y) != kBlack)
+                        return false;
+                }
+            }
+            return true;
+        };
+        while (black(b.left, b.top - 1, b.right, b.top))
+            --b.top;
+        while (black(b.left, b.bottom, b.right, b.bottom + 1))
+            ++b.bottom;
+        while (black(b.left - 1, b.top, b.left, b.bottom))
+            --b.left;
+        while (black(b.right, b.top, b.right + 1, b.bottom))
+            ++b.right;
+        return b;
+    }
+
+    // Pixels of the live client area that differ from the snapshot tool's
+    // frame at its size; where the first one is, in `first`.
+    static int differingFromSnapshot(const Shot& s, const Box& client, std::string* first)
+    {
+        char folder[] = "/tmp/kelvarin-viewer-XXXXXX";
+        if (!mkdtemp(folder))
+            return -1;
+        const std::string png = std::string(folder) + "/snapshot.png";
+        const std::string size = std::to_string(client.width()) + "x" + std::to_string(client.height());
+        screen::Shot drawn;
+        const bool made = xvfb::run(std::string(KELVARIN_SNAPSHOT) + " " + png + " --size " + size) == 0 &&
+                          screen::readPng(png, &drawn);
+        std::remove(png.c_str());
+        rmdir(folder);
+        if (!made || drawn.width != client.width() || drawn.height != client.height())
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < client.height(); ++y) {
+            for (int x = 0; x < client.width(); ++x) {
+                const Rgb live = s.at(client.left + x, client.top + y);
+                const Rgb snapshot = drawn.at(x, y);
+                if (live == snapshot)
+                    continue;
+                if (differing++ == 0) {
+                    *first = "first at " + std::to_string(x) + "," + std::to_string(y) + ": live " +
+                             std::to_string(live.r) + "," + std::to_string(live.g) + "," +
+                             std::to_string(live.b) + ", snapshot " + std::to_string(snapshot.r) + "," +
+                             std::to_string(snapshot.g) + "," + std::to_string(snapshot.b);
+                }
+            }
+        }
+        return differing;
+    }
+};
+
+// The first frame is drawn at the client area's laid-out size, with the
+// viewport's corner at 0,0 until a size message comes after it: the room
+// sits on the client area's bottom edge, at the height the resize rule gives.
+TEST_P(ViewerAtStart, FirstFrameFillsTheLaidOutClientAreaFromItsCorner)
+{
+    const Box client = clientAround(screen(), box);
+    ASSERT_GT(client.height(), client.width()) << "the creation size leaves the client area upright";
+    EXPECT_EQ(box.left, client.left);
+    EXPECT_EQ(box.right, client.right);
+    EXPECT_EQ(box.bottom, client.bottom);
+    EXPECT_EQ(box.height(), client.width() + client.width() / 100);
+}
+
+// After a size message, the client area is the snapshot tool's frame at the
+// same size in every pixel: the same depth buffer, the same viewport.
+// On X11, where xdotool resizes the window.
+class ViewerOnX11AtStart : public ViewerAtStart {};
+
+TEST_P(ViewerOnX11AtStart, ClientAreaIsTheSnapshotToolsFrameAtTheSameSize)
+{
+    const std::string id =
+        xvfb::output("timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
+    ASSERT_FALSE(id.empty());
+    const screen::Placement outer = screen::placement(std::stoul(id));
+    const std::string window = std::to_string(outer.window);
+    const Box client = clientAround(screen(), box);
+    // Below the menu bar, the whole width of the window, down to its bottom edge.
+    EXPECT_EQ(client.left, outer.x);
+    EXPECT_EQ(client.right, outer.x + outer.width);
+    EXPECT_EQ(client.bottom, outer.y + outer.height);
+    EXPECT_GT(client.top, outer.y);
+    // Away and back: two size messages, the second for the creation size.
+    const auto resizeTo = [&](int width, int height) {
+        xdotool("windowsize " + window + " " + std::to_string(width) + " " + std::to_string(height));
+        return waitUntil([&] {
+            const screen::Placement now = screen::placement(outer.window);
+            return now.width == width && now.height == height;
+        });
+    };
+    ASSERT_TRUE(resizeTo(outer.width + 67, outer.height + 41));
+    ASSERT_TRUE(probe.settle());
+    ASSERT_TRUE(resizeTo(outer.width, outer.height));
+    ASSERT_TRUE(probe.settle());
+    const Shot live = screen();
+    EXPECT_EQ(clientAround(live, pictureIn(live)), client);
+    std::string first;
+    EXPECT_EQ(differingFromSnapshot(live, client, &first), 0)
+        << "client " << client.width() << "x" << client.height() << " at " << client.left << ","
+        << client.top << "; " << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ViewerAtStart, testing::Values(Desktop::x11, Desktop::wayland), nameOf);
+INSTANTIATE_TEST_SUITE_P(Desktops, ViewerOnX11AtStart, testing::Values(Desktop::x11), nameOf);
 
 class ViewerOnX11 : public testing::Test {
 protected:

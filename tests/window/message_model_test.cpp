@@ -419,8 +419,7 @@ TEST_F(MessageModel, WindowDeviceContextIsOffscreenAndBeginPaintHandsItBack)
 {
     HWND window = shownWindow();
     HDC dc = GetDC(window);
-    if (!dc)
-        GTEST_SKIP() << "no offscreen OpenGL";
+    ASSERT_NE(dc, nullptr) << "no offscreen OpenGL (EGL surfaceless pbuffer)";
     InvalidateRect(window, nullptr, FALSE);
     PAINTSTRUCT paint;
     EXPECT_EQ(BeginPaint(window, &paint), dc);

@@ -6,6 +6,7 @@
 
 #include "platform/linux/window/scripted_event_source.h"
 #include "platform/linux/window/window_layer.h"
+#include "resources/resource_ids.h"
 #include "recording_window.h"
 
 namespace {
@@ -27,7 +28,7 @@ protected:
     {
         source = &platform::useScriptedEventSource();
         WNDCLASSEXA windowClass = recording::classInfo();
-        windowClass.lpszMenuName = MAKEINTRESOURCEA(109);
+        windowClass.lpszMenuName = MAKEINTRESOURCEA(IDR_MENU);
         ASSERT_NE(RegisterClassExA(&windowClass), 0);
         window = recording::createWindow();
         ShowWindow(window, SW_SHOWNORMAL);
@@ -74,8 +75,8 @@ TEST_F(ProgramResources, AboutAndInstructionsRunFromTheirTemplates)
         LONG height;
     };
     const Case cases[] = {
-        {103, "About", [](Source& s) { s.dialogKey(VK_ESCAPE); }, IDCANCEL, 345, 73},
-        {161, "Instructions", [](Source& s) { s.dialogKey(VK_RETURN); }, IDOK, 279, 148},
+        {IDD_ABOUT, "About", [](Source& s) { s.dialogKey(VK_ESCAPE); }, IDCANCEL, 345, 73},
+        {IDD_INSTRUCTIONS, "Instructions", [](Source& s) { s.dialogKey(VK_RETURN); }, IDOK, 279, 148},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -95,12 +96,12 @@ TEST_F(ProgramResources, AboutAndInstructionsRunFromTheirTemplates)
 TEST_F(ProgramResources, AboutsIconControlShowsIcon107)
 {
     source->dialogButton(IDOK);
-    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(103), window, endingDialogProc, 0);
+    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_ABOUT), window, endingDialogProc, 0);
     ASSERT_EQ(source->dialogs().size(), 1u);
     const auto& icons = source->dialogs().front().icons;
     ASSERT_EQ(icons.size(), 3u);
     ASSERT_NE(icons[0], nullptr);
-    const HICON icon107 = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(107));
+    const HICON icon107 = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_LARGE_ICON));
     ASSERT_NE(icon107, nullptr);
     EXPECT_EQ(icons[0]->width, 48);
     EXPECT_EQ(icons[0]->argb, icon107->argb);

@@ -183,7 +183,7 @@ TEST_F(QtBackend, ClientAreaShowsWhatSwapBuffersPresentedAndNothingDrawnSince)
     ASSERT_TRUE(GetClientRect(window, &client));
     EXPECT_EQ(surface->pixelWidth(), client.right);
     EXPECT_EQ(surface->pixelHeight(), client.bottom);
-    void* context = surface->createContext();
+    void* context = surface->createContext(16);
     ASSERT_NE(context, nullptr);
     ASSERT_TRUE(surface->makeCurrent(context));
     GLint depthBits = 0;
@@ -192,7 +192,7 @@ TEST_F(QtBackend, ClientAreaShowsWhatSwapBuffersPresentedAndNothingDrawnSince)
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     glGetIntegerv(GL_RED_BITS, &redBits);
     glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
-    EXPECT_GE(depthBits, 16);
+    EXPECT_EQ(depthBits, 16);
     EXPECT_EQ(redBits, 8);
     EXPECT_EQ(alphaBits, 0);
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
@@ -220,6 +220,22 @@ TEST_F(QtBackend, ClientAreaShowsWhatSwapBuffersPresentedAndNothingDrawnSince)
     EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{7, 8, 90, 100}));
     surface->doneCurrent(context);
     surface->deleteContext(context);
+}
+
+TEST_F(QtBackend, ClientContextHasTheDepthBufferThePixelFormatAsks)
+{
+    for (const int wanted : {16, 24}) {
+        std::unique_ptr<platform::GlSurface> surface = platform::window::createQtSurface(window);
+        ASSERT_NE(surface, nullptr);
+        void* context = surface->createContext(wanted);
+        ASSERT_NE(context, nullptr);
+        ASSERT_TRUE(surface->makeCurrent(context));
+        GLint depthBits = 0;
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        EXPECT_EQ(depthBits, wanted);
+        surface->doneCurrent(context);
+        surface->deleteContext(context);
+    }
 }
 
 INT_PTR CALLBACK endingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)

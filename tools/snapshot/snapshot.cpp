@@ -1,38 +1,29 @@
 // kelvarin-snapshot: draws, offscreen and with the viewer's own code, the
 // frame the viewer shows in a client area of the given size, and saves it as PNG.
-#include <png.h>
-
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/resize_rule.h"
-#include "molecules/molecule_table.h"
-#include "platform/linux/gl_surface.h"
 #include "render/frame.h"
 #include "render/frame_capture.h"
-#include "render/graphics_context.h"
-#include "render/viewport.h"
+#include "tools/offscreen/offscreen_frame.h"
+#include "tools/snapshot/png_output.h"
 #include "tools/snapshot/snapshot_options.h"
 #include "view/view_state.h"
 
 namespace {
 
-bool writePng(const std::string& path, int width, int height,
-              const std::vector<unsigned char>& rgb)
+// Help and version text; a failed write is an error like any other.
+int printAndExit(const char* text)
 {
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
-    const bool written =
-        png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr) != 0;
-    if (!written)
-        std::fprintf(stderr, "kelvarin-snapshot: cannot write %s: %s\n", path.c_str(),
-                     image.message);
-    png_image_free(&image);
-    return written;
+    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "kelvarin-snapshot: write error: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -45,45 +36,45 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kelvarin-snapshot: %s\n%s", error.c_str(), kSnapshotUsage);
         return 2;
     }
-    if (options.showHelp) {
-        std::fputs(kSnapshotUsage, stdout);
-        return 0;
-    }
+    if (options.showHelp)
+        return printAndExit(kSnapshotUsage);
+    if (options.showVersion)
+        return printAndExit("kelvarin-snapshot (Kelvarin) " KELVARIN_VERSION "\n");
+    // Past a file size limit the write then fails and is reported, instead of
+    // the signal ending the program with its new file half written.
+    std::signal(SIGXFSZ, SIG_IGN);
 
-    // The viewport the viewer's size message fits to this client area.
-    const RECT client = {0, 0, options.width, options.height};
-    const ViewportRect fitted = fitViewportToClient(client);
-    viewport.clientRect = client;
-    viewport.x = fitted.x;
-    viewport.y = fitted.y;
-    viewport.width = fitted.width;
-    viewport.height = fitted.height;
-
-    HDC dc = platform::createOffscreenDeviceContext(options.width, options.height);
-    if (!dc) {
+    OffscreenFrame frame;
+    switch (openOffscreenFrame(&frame, options.width, options.height)) {
+    case OffscreenResult::Ready:
+        break;
+    case OffscreenResult::NoOffscreenGl:
         std::fputs("kelvarin-snapshot: no offscreen OpenGL (EGL surfaceless pbuffer) available\n",
                    stderr);
+        closeOffscreenFrame(&frame);
         return 1;
-    }
-    graphicsContext.deviceContext = dc;
-    setUpGraphicsContext(dc, &graphicsContext.renderingContext, viewport.width, viewport.height);
-    if (!graphicsContext.renderingContext) {
+    case OffscreenResult::NoContext:
         std::fputs("kelvarin-snapshot: cannot create an OpenGL context\n", stderr);
-        platform::releaseDeviceContext(dc);
+        closeOffscreenFrame(&frame);
+        return 1;
+    case OffscreenResult::NoCurrentContext:
+        std::fputs("kelvarin-snapshot: cannot make the OpenGL context current\n", stderr);
+        closeOffscreenFrame(&frame);
         return 1;
     }
-    initScene();
-    setViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 
     selectMolecule(options.molecule);
-    viewState.yaw = options.yaw;
-    viewState.pitch = options.pitch;
+    viewState.yaw = wrapDegrees(options.yaw);
+    viewState.pitch = wrapDegrees(options.pitch);
     viewState.distance = options.distance;
-    renderFrame(dc);
+    renderFrame(frame.dc);
     const std::vector<unsigned char> pixels = readFramePixels(options.width, options.height);
+    closeOffscreenFrame(&frame);
 
-    tearDownGraphicsContext(graphicsContext.renderingContext);
-    platform::releaseDeviceContext(dc);
-
-    return writePng(options.outputPath, options.width, options.height, pixels) ? 0 : 1;
+    if (!savePng(options.outputPath, options.width, options.height, pixels, &error)) {
+        std::fprintf(stderr, "kelvarin-snapshot: cannot write %s: %s (left as it was)\n",
+                     options.outputPath.c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
 }

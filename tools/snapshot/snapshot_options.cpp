@@ -14,7 +14,9 @@ const char* const kSnapshotUsage =
     "  --yaw DEG      turn about the vertical axis (default 0)\n"
     "  --pitch DEG    turn about the X axis (default 0)\n"
     "  --distance D   signed camera distance, -100 to 100 (default 50)\n"
-    "  --size WxH     client area in pixels, 1 to 8192 each (default 525x530)\n";
+    "  --size WxH     client area in pixels, 1 to 8192 each (default 525x530)\n"
+    "  --help         print this help and exit\n"
+    "  --version      print the version and exit\n";
 
 namespace {
 
@@ -25,9 +27,10 @@ bool parseNumber(const char* text, double* value)
     if (!*text)
         return false;
     char* end = nullptr;
-    errno = 0;
     *value = std::strtod(text, &end);
-    return errno == 0 && *end == '\0' && std::isfinite(*value);
+    // strtod flags underflow too, with the nearest double as its result, which
+    // draws like 0; overflow comes back as infinity.
+    return *end == '\0' && std::isfinite(*value);
 }
 
 bool parseInteger(const char* text, long* value)
@@ -69,6 +72,10 @@ bool parseSnapshotOptions(int argc, const char* const* argv, SnapshotOptions* op
             options->showHelp = true;
             return true;
         }
+        if (argument == "--version") {
+            options->showVersion = true;
+            return true;
+        }
         if (argument.rfind("--", 0) != 0) {
             if (haveOutput) {
                 *error = "more than one output file given: '" + argument + "'";
@@ -105,7 +112,7 @@ bool parseSnapshotOptions(int argc, const char* const* argv, SnapshotOptions* op
         } else {
             double number = 0;
             if (!parseNumber(value, &number)) {
-                *error = argument + " must be a number, not '" + value + "'";
+                *error = argument + " must be a finite number, not '" + value + "'";
                 return false;
             }
             if (argument == "--yaw") {
@@ -127,4 +134,14 @@ bool parseSnapshotOptions(int argc, const char* const* argv, SnapshotOptions* op
         return false;
     }
     return true;
+}
+
+double wrapDegrees(double degrees)
+{
+    // fmod is exact, so the remainder is the turn the angle stands for.
+    double wrapped = std::fmod(degrees, 360.0);
+    if (wrapped < 0.0)
+        wrapped += 360.0;
+    // A tiny negative remainder rounds up to 360 when shifted: the same turn as 0.
+    return wrapped < 360.0 ? wrapped : 0.0;
 }

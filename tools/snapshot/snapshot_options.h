@@ -11,11 +11,16 @@ struct SnapshotOptions {
     double distance = 50.0;
     int width = 525;
     int height = 530;
-    bool showHelp = false;  // --help: print the usage and draw nothing
+    bool showHelp = false;     // --help: print the usage and draw nothing
+    bool showVersion = false;  // --version: print the version and draw nothing
 };
 
 // Fills options from argv; on a bad command line returns false with the reason in error.
 bool parseSnapshotOptions(int argc, const char* const* argv, SnapshotOptions* options,
                           std::string* error);
+
+// The same turn as `degrees`, within 0 to 360 like the viewer keeps its
+// angles: GL turns by a float, which has no usable value for huge angles.
+double wrapDegrees(double degrees);
 
 extern const char* const kSnapshotUsage;

@@ -37,21 +37,42 @@ bool platform::isStockObject(HGDIOBJ object)
     return object == &systemFont;
 }
 
+namespace {
+
+// The formats every surface offers, numbered from 1: double-buffered RGB with
+// up to 24 colour bits and no alpha, accumulation, stencil or auxiliary
+// buffers; they differ only in the depth buffer, shallowest first.
+constexpr int kFormatDepthBits[] = {16, 24};
+constexpr int kFormatCount = int(sizeof kFormatDepthBits / sizeof kFormatDepthBits[0]);
+
+}  // namespace
+
+int platform::pixelFormatDepthBits(int format)
+{
+    return format >= 1 && format <= kFormatCount ? kFormatDepthBits[format - 1] : 0;
+}
+
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor)
 {
     if (!dc || !dc->surface || !descriptor)
         return 0;
-    // Every surface gives RGB colour with a depth buffer, no more than 24 colour bits.
     const bool supported = (descriptor->dwFlags & PFD_SUPPORT_OPENGL) &&
                            descriptor->iPixelType == PFD_TYPE_RGBA &&
-                           descriptor->cColorBits <= 24 && descriptor->cDepthBits <= 24 &&
-                           descriptor->cAccumBits == 0 && descriptor->cAuxBuffers == 0;
-    return supported ? 1 : 0;
+                           descriptor->cColorBits <= 24 && descriptor->cAccumBits == 0 &&
+                           descriptor->cAuxBuffers == 0;
+    if (!supported)
+        return 0;
+    // Of the formats with at least the depth asked for, the shallowest.
+    for (int format = 1; format <= kFormatCount; ++format) {
+        if (platform::pixelFormatDepthBits(format) >= descriptor->cDepthBits)
+            return format;
+    }
+    return 0;
 }
 
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor)
 {
-    if (!dc || format != 1)
+    if (!dc || platform::pixelFormatDepthBits(format) == 0)
         return FALSE;
     dc->pixelFormat = format;
     if (descriptor)

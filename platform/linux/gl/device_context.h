@@ -22,6 +22,10 @@ struct HGLRC__ {
 
 namespace platform {
 
+// Depth-buffer bits of a pixel format ChoosePixelFormat can return; 0 for
+// any other number.
+int pixelFormatDepthBits(int format);
+
 // The font every device context starts with; DeleteObject leaves it alone.
 bool isStockObject(HGDIOBJ object);
 

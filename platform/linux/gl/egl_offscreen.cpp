@@ -25,13 +25,13 @@ EGLDisplay surfacelessDisplay()
 }
 
 // 8 bits per colour channel exactly, so colours read back as they were drawn
-// (EGL lists deeper formats first), no alpha, the least depth of at least 16 bits.
-EGLConfig chooseConfig(EGLDisplay display)
+// (EGL lists deeper formats first), no alpha, the least depth of at least depthBits.
+EGLConfig chooseConfig(EGLDisplay display, EGLint depthBits)
 {
     const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
                              EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
                              EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
-                             EGL_DEPTH_SIZE, 16, EGL_NONE};
+                             EGL_DEPTH_SIZE, depthBits, EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(display, wanted, nullptr, 0, &count) || count <= 0)
         return nullptr;
@@ -56,6 +56,21 @@ EGLConfig chooseConfig(EGLDisplay display)
     return best;
 }
 
+EGLint depthOf(EGLDisplay display, EGLConfig config)
+{
+    EGLint depth = 0;
+    eglGetConfigAttrib(display, config, EGL_DEPTH_SIZE, &depth);
+    return depth;
+}
+
+EGLSurface createPbuffer(EGLDisplay display, EGLConfig config, int width, int height)
+{
+    const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    return eglCreatePbufferSurface(display, config, size);
+}
+
+// A pbuffer's depth buffer is fixed when it is made: one made with the least
+// depth is remade, before its first context, for a pixel format that wants more.
 class PbufferSurface : public platform::GlSurface {
 public:
     PbufferSurface(EGLDisplay display, EGLConfig config, EGLSurface surface, int width, int height)
@@ -64,13 +79,26 @@ public:
     }
     ~PbufferSurface() override { eglDestroySurface(display_, surface_); }
 
-    void* createContext() override
+    void* createContext(int depthBits) override
     {
+        if (depthOf(display_, config_) < depthBits) {
+            EGLConfig deeper = contexts_ == 0 ? chooseConfig(display_, depthBits) : nullptr;
+            EGLSurface surface = deeper ? createPbuffer(display_, deeper, width_, height_)
+                                        : EGL_NO_SURFACE;
+            if (surface == EGL_NO_SURFACE)
+                return nullptr;
+            eglDestroySurface(display_, surface_);
+            config_ = deeper;
+            surface_ = surface;
+        }
         eglBindAPI(EGL_OPENGL_API);
         const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                      EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
         EGLContext context = eglCreateContext(display_, config_, EGL_NO_CONTEXT, attributes);
-        return context == EGL_NO_CONTEXT ? nullptr : context;
+        if (context == EGL_NO_CONTEXT)
+            return nullptr;
+        ++contexts_;
+        return context;
     }
     bool makeCurrent(void* context) override
     {
@@ -83,6 +111,7 @@ public:
     void deleteContext(void* context) override
     {
         eglDestroyContext(display_, static_cast<EGLContext>(context));
+        --contexts_;
     }
     // A pbuffer has one buffer; what was drawn stays readable after the swap.
     bool swapBuffers(void*) override { return eglSwapBuffers(display_, surface_); }
@@ -95,6 +124,7 @@ private:
     EGLSurface surface_;
     int width_;
     int height_;
+    int contexts_ = 0;
 };
 
 }  // namespace
@@ -106,11 +136,10 @@ HDC platform::createOffscreenDeviceContext(int width, int height)
     EGLDisplay display = surfacelessDisplay();
     if (display == EGL_NO_DISPLAY)
         return nullptr;
-    EGLConfig config = chooseConfig(display);
+    EGLConfig config = chooseConfig(display, 16);
     if (!config)
         return nullptr;
-    const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-    EGLSurface surface = eglCreatePbufferSurface(display, config, size);
+    EGLSurface surface = createPbuffer(display, config, width, height);
     if (surface == EGL_NO_SURFACE)
         return nullptr;
     return makeDeviceContext(nullptr, std::make_unique<PbufferSurface>(display, config, surface,

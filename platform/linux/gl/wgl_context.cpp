@@ -23,7 +23,7 @@ HGLRC wglCreateContext(HDC dc)
     // As with WGL, a context needs a pixel format set on the DC first.
     if (!dc || !dc->surface || dc->pixelFormat == 0)
         return nullptr;
-    void* context = dc->surface->createContext();
+    void* context = dc->surface->createContext(platform::pixelFormatDepthBits(dc->pixelFormat));
     if (!context)
         return nullptr;
     HGLRC rc = new HGLRC__;

@@ -247,7 +247,7 @@ void ScriptedEventSource::beep()
 
 std::unique_ptr<GlSurface> ScriptedEventSource::createSurface(HWND)
 {
-    return nullptr;
+    return surfaces_ ? surfaces_() : nullptr;
 }
 
 ScriptedEventSource& useScriptedEventSource()

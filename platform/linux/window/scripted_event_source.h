@@ -59,6 +59,13 @@ public:
     void dialogButton(int id);
     void dialogCloseBox();
 
+    // What windows' device contexts draw into; with no maker (the default)
+    // they draw offscreen.
+    void useSurfaces(std::function<std::unique_ptr<GlSurface>()> maker)
+    {
+        surfaces_ = std::move(maker);
+    }
+
     size_t pendingSteps() const { return steps_.size(); }
     bool ranDry() const { return ranDry_; }
     // Steps that found no window to act on (e.g. a dialog step with no dialog).
@@ -111,6 +118,7 @@ private:
     std::vector<std::pair<HWND, int>> openedMenus_;
     std::vector<HWND> activations_;
     int beeps_ = 0;
+    std::function<std::unique_ptr<GlSurface>()> surfaces_;
 };
 
 }  // namespace platform

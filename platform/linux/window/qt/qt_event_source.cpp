@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 #include "platform/linux/window/qt/qt_menu_bar.h"
 #include "platform/linux/window/qt/qt_native_window.h"
@@ -64,6 +65,13 @@ public:
     int messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override
     {
         ensureApplication();
+        // On a platform that shows nothing, nobody could read or answer the
+        // box: its text goes to stderr and it takes its default button.
+        const QString platform = QGuiApplication::platformName();
+        if (platform == "offscreen" || platform == "minimal") {
+            std::fprintf(stderr, "%s: %s\n", caption, text);
+            return IDOK;
+        }
         QtNativeWindow* native = nativeOf(owner);
         QWidget* parent = native && native->main ? static_cast<QWidget*>(native->main) : nullptr;
         const bool okCancel = (type & kMessageBoxTypeMask) == kOkCancel;

@@ -22,6 +22,9 @@
 namespace platform::window {
 namespace {
 
+// GL_FRAMEBUFFER_FLIP_Y_MESA, newer than Qt's GL headers.
+constexpr GLenum kFramebufferFlipY = 0x8BBB;
+
 QSurfaceFormat clientFormat()
 {
     QSurfaceFormat format;
@@ -44,6 +47,7 @@ struct ProgramContext {
     GLuint backBuffer = 0;  // framebuffer object
     GLuint colour = 0;      // renderbuffers
     GLuint depth = 0;
+    int depthBits = 16;  // the pixel format's
     QSize size;
     GLuint present = 0;  // framebuffer object over the widget's texture
     GLuint presentTexture = 0;
@@ -62,12 +66,13 @@ public:
         releaseNative(native_);
     }
 
-    void* createContext() override
+    void* createContext(int depthBits) override
     {
         QOpenGLContext* shared = widgetContext();
         if (!shared)
             return nullptr;
         auto* c = new ProgramContext;
+        c->depthBits = depthBits;
         c->context.setFormat(shared->format());
         c->context.setShareContext(shared);
         c->context.setScreen(shared->screen());
@@ -175,6 +180,12 @@ private:
             QResizeEvent resize(client_->size(), client_->size());
             QCoreApplication::sendEvent(client_, &resize);
         }
+        if (!client_->isValid()) {
+            // Qt crashes drawing a window whose GL widget has no context, as
+            // the error box would have it do: the window goes first.
+            native_->main->hide();
+            return nullptr;
+        }
         return client_->context();
     }
 
@@ -195,11 +206,17 @@ private:
         gl->glBindRenderbuffer(GL_RENDERBUFFER, c->colour);
         gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, wanted.width(), wanted.height());
         gl->glBindRenderbuffer(GL_RENDERBUFFER, c->depth);
-        gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, wanted.width(), wanted.height());
+        gl->glRenderbufferStorage(GL_RENDERBUFFER, c->depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
+                                  wanted.width(), wanted.height());
         gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
         gl->glBindFramebuffer(GL_FRAMEBUFFER, c->backBuffer);
         gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c->colour);
         gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, c->depth);
+        // Mesa rasterises a window's framebuffer flipped against a framebuffer
+        // object's, which moves the odd pixel by one level; flipped alike, the
+        // back buffer gets the very pixels a window or a pbuffer would.
+        if (c->context.hasExtension("GL_MESA_framebuffer_flip_y"))
+            gl->glFramebufferParameteri(GL_FRAMEBUFFER, kFramebufferFlipY, GL_TRUE);
         c->size = wanted;
     }
 

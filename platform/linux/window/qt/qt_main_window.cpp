@@ -15,6 +15,7 @@
 #include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/qt/qt_menu_bar.h"
 #include "platform/linux/window/qt/qt_native_window.h"
+#include "platform/linux/window/qt/qt_platform_start.h"
 #include "platform/linux/window/window_records.h"
 
 namespace platform::window {
@@ -93,10 +94,12 @@ void ensureApplication()
 {
     if (QCoreApplication::instance())
         return;
+    choosePlatformOrExit();
     static int argc = 1;
     static char name[] = "kelvarin";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    releaseDisplayChecks();
     QApplication::setQuitOnLastWindowClosed(false);
 }
 

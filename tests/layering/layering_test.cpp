@@ -1,0 +1,205 @@
+// The include rules that keep the layers apart, checked over the source tree:
+// a folder includes only from its own layer and the layers below it, the
+// program's layers reach the platform only through platform/win32.h, and Qt
+// is known only to the Qt backend and to the tests of that backend.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Top-level folders from the bottom up; a file may include from its own
+// folder's rank and below.
+const std::map<std::string, int> kLayerRank = {
+    {"platform", 0}, {"resources", 1}, {"molecules", 2}, {"view", 3},
+    {"render", 4},   {"app", 5},       {"tools", 6},     {"bench", 6},
+    {"tests", 6},
+};
+// The layers of the program itself, which see the platform only as Win32.
+const std::set<std::string> kProgramLayers = {"molecules", "view", "render", "app"};
+const std::string kPlatformHeader = "platform/win32.h";
+const std::string kQtBackend = "platform/linux/window/qt/";
+
+struct Include {
+    int line;
+    bool system;       // <...> rather than "..."
+    std::string name;  // as written
+};
+
+struct Violation {
+    std::string where;  // file:line
+    std::string header;
+    std::string rule;
+};
+
+std::string topFolder(const std::string& path)
+{
+    return path.substr(0, path.find('/'));
+}
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool isQtHeader(const std::string& name)
+{
+    static const std::regex lowerCase(R"(q[a-z0-9_]*\.h)");
+    return startsWith(name, "Q") || startsWith(name, "qpa/") || std::regex_match(name, lowerCase);
+}
+
+std::vector<Include> includesOf(const fs::path& file)
+{
+    static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::vector<Include> includes;
+    std::ifstream in(file);
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        std::smatch match;
+        if (std::regex_search(text, match, directive))
+            includes.push_back({line, match[1] == "<", match[2]});
+    }
+    return includes;
+}
+
+// A quoted name without a folder is the including file's neighbour; any
+// other quoted name is from the source root.
+std::string resolve(const std::string& file, const Include& include)
+{
+    if (include.name.find('/') != std::string::npos)
+        return include.name;
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? include.name : file.substr(0, slash + 1) + include.name;
+}
+
+std::vector<Violation> violationsIn(const std::string& file, const std::vector<Include>& includes)
+{
+    const std::string folder = topFolder(file);
+    const int rank = kLayerRank.at(folder);
+    bool testsTheQtBackend = false;
+    for (const Include& include : includes) {
+        if (folder == "tests" && !include.system && startsWith(resolve(file, include), kQtBackend))
+            testsTheQtBackend = true;
+    }
+
+    std::vector<Violation> found;
+    for (const Include& include : includes) {
+        const std::string where = file + ":" + std::to_string(include.line);
+        if (include.system) {
+            if (isQtHeader(include.name) && !startsWith(file, kQtBackend) && !testsTheQtBackend)
+                found.push_back({where, include.name, "Qt outside the Qt backend"});
+            continue;
+        }
+        const std::string target = resolve(file, include);
+        const auto targetLayer = kLayerRank.find(topFolder(target));
+        if (targetLayer == kLayerRank.end())
+            continue;
+        if (targetLayer->second > rank)
+            found.push_back({where, include.name, "includes from a layer above"});
+        else if (kProgramLayers.count(folder) && topFolder(target) == "platform" &&
+                 target != kPlatformHeader)
+            found.push_back({where, include.name, "reaches past " + kPlatformHeader});
+    }
+    return found;
+}
+
+std::vector<Violation> layeringViolations(const fs::path& root)
+{
+    static const std::set<std::string> kSources = {".h", ".hpp", ".c", ".cc", ".cpp", ".rc"};
+    std::vector<Violation> found;
+    for (const auto& [folder, rank] : kLayerRank) {
+        if (!fs::is_directory(root / folder))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            if (!entry.is_regular_file() || !kSources.count(entry.path().extension().string()))
+                continue;
+            const std::string file = entry.path().lexically_relative(root).generic_string();
+            for (Violation& v : violationsIn(file, includesOf(entry.path())))
+                found.push_back(std::move(v));
+        }
+    }
+    return found;
+}
+
+std::string describe(const std::vector<Violation>& violations)
+{
+    std::string text;
+    for (const Violation& v : violations)
+        text += v.where + ": " + v.header + " (" + v.rule + ")\n";
+    return text;
+}
+
+TEST(Layering, TheSourceTreeKeepsTheRules)
+{
+    ASSERT_TRUE(fs::is_directory(fs::path(KELVARIN_SOURCE_DIR) / "app"));
+    const std::vector<Violation> violations = layeringViolations(KELVARIN_SOURCE_DIR);
+    EXPECT_TRUE(violations.empty()) << describe(violations);
+}
+
+// A small tree with one file per rule, planted in a temporary folder.
+class PlantedTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::path(testing::TempDir()) / "kelvarin-layers-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void plant(const std::string& file, const std::vector<std::string>& includes)
+    {
+        fs::create_directories((root / file).parent_path());
+        std::ofstream out(root / file);
+        out << "// planted\n";
+        for (const std::string& include : includes)
+            out << "#include " << include << "\n";
+    }
+
+    fs::path root;
+};
+
+TEST_F(PlantedTree, EachWrongIncludeIsFoundAndNothingElse)
+{
+    plant("molecules/table.cpp", {"\"molecules/molecule.h\"", "\"view/view_state.h\""});
+    plant("view/steps.cpp", {"\"molecules/molecule.h\"", "\"platform/win32.h\"", "\"steps.h\"",
+                             "<cstdint>", "<queue>"});
+    plant("render/frame.cpp", {"\"view/view_state.h\"", "\"resources/resource_ids.h\"",
+                               "\"platform/linux/gl_surface.h\"", "\"app/resize_rule.h\""});
+    plant("app/window.cpp", {"\"render/frame.h\"", "<QWidget>"});
+    plant("resources/program.rc", {"\"rc_constants.h\""});
+    plant("platform/linux/window/qt/backend.cpp", {"<QWidget>", "<qpa/qplatformnativeinterface.h>"});
+    plant("platform/linux/window/model.cpp", {"\"platform/linux/win32_types.h\"", "<QtCore/QObject>",
+                                              "<qglobal.h>", "\"render/frame.h\""});
+    plant("tests/platform/qt_key_map_test.cpp", {"\"platform/linux/window/qt/qt_key_map.h\"", "<Qt>"});
+    plant("tests/app/window_test.cpp", {"\"app/win_main.h\"", "\"platform/linux/gl_surface.h\"",
+                                        "<QString>"});
+    plant("tools/snapshot.cpp", {"\"app/resize_rule.h\"", "\"platform/linux/gl_surface.h\""});
+
+    std::set<std::pair<std::string, std::string>> found;
+    for (const Violation& v : layeringViolations(root))
+        found.insert({v.where, v.header});
+    const std::set<std::pair<std::string, std::string>> expected = {
+        {"molecules/table.cpp:3", "view/view_state.h"},
+        {"render/frame.cpp:4", "platform/linux/gl_surface.h"},
+        {"render/frame.cpp:5", "app/resize_rule.h"},
+        {"app/window.cpp:3", "QWidget"},
+        {"platform/linux/window/model.cpp:3", "QtCore/QObject"},
+        {"platform/linux/window/model.cpp:4", "qglobal.h"},
+        {"platform/linux/window/model.cpp:5", "render/frame.h"},
+        {"tests/app/window_test.cpp:4", "QString"},
+    };
+    EXPECT_EQ(found, expected) << describe(layeringViolations(root));
+}
+
+}  // namespace

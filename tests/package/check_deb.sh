@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured, built tree and checks it the
+# way a user meets it: lintian and the desktop validators on its contents,
+# then a round trip on this machine: install it with apt, start the viewer
+# from the desktop file through PATH on a private Xvfb and see its first
+# frame, run both tools, remove it and check that nothing of it is left.
+# Needs root or sudo; every failure ends the run with a message.
+#   tests/package/check_deb.sh BUILD_DIR
+set -euo pipefail
+
+build=$(realpath "${1:?usage: $0 BUILD_DIR}")
+if [[ $(id -u) -ne 0 ]]; then SUDO=sudo; else SUDO=; fi
+export DEBIAN_FRONTEND=noninteractive
+apt_get() { $SUDO apt-get -o DPkg::Lock::Timeout=900 -y -qq "$@"; }
+
+fail() {
+  echo "check_deb: FAILED: $*" >&2
+  exit 1
+}
+step() { echo "check_deb: $*"; }
+
+work=$(mktemp -d)
+xvfb_pid=
+viewer_pid=
+we_installed=
+pulled_in=()
+cleanup() {
+  [[ -n $viewer_pid ]] && kill "$viewer_pid" 2>/dev/null && wait "$viewer_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [[ -n $we_installed ]] && dpkg-query -W -f='${Status}' kelvarin 2>/dev/null | grep -q ' installed'; then
+    echo "check_deb: removing the package this failed run installed" >&2
+    apt_get purge kelvarin "${pulled_in[@]}" >/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The screen or a snapshot: the colour of one pixel, and how many pixels in a
+# band of rows are nearly black.
+pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | awk -F'[(),]' 'NR == 2 { print $3 "," $4 "," $5 }'; }
+black_in_rows() {
+  local width
+  width=$(identify -format %w "$1")
+  convert "$1" -crop "${width}x$(($3 - $2))+0+$2" +repage -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 && $3 < 30 && $4 < 30 && $5 < 30 { n++ } END { print n + 0 }'
+}
+# The room's left and right walls low in the view, where no molecule reaches,
+# and the name printed across the upper part.
+shows_room() {
+  local png=$1 min_label=$2 w h
+  w=$(identify -format %w "$png") h=$(identify -format %h "$png")
+  [[ $(pixel "$png" $((w / 4)) $((h * 7 / 10))) == 24,41,106 ]] &&
+    [[ $(pixel "$png" $((w * 3 / 4)) $((h * 7 / 10))) == 129,29,55 ]] &&
+    (($(black_in_rows "$png" $((h / 8)) $((h / 4))) >= min_label))
+}
+
+step "building the package"
+rm -f "$build"/kelvarin_*.deb
+(cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G DEB"; }
+debs=("$build"/kelvarin_*_amd64.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one kelvarin_VERSION_amd64.deb in $build"
+deb=${debs[0]}
+version=$(dpkg-deb -f "$deb" Version)
+[[ $(basename "$deb") == "kelvarin_${version}_amd64.deb" ]] || fail "package file name $(basename "$deb")"
+
+step "control fields"
+for field in Package Version Architecture Maintainer Section Priority Installed-Size Depends Description; do
+  [[ -n $(dpkg-deb -f "$deb" "$field") ]] || fail "control field $field is missing"
+done
+[[ $(dpkg-deb -f "$deb" Section) == science && $(dpkg-deb -f "$deb" Priority) == optional ]] ||
+  fail "section or priority"
+depends=$(dpkg-deb -f "$deb" Depends)
+depended_on=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*//; s/ //g')
+for needed in qt6-wayland libgl1-mesa-dri fonts-liberation2 libc6 libqt6gui6 libpng16-16; do
+  grep -qxF "$needed" <<<"$depended_on" || fail "Depends lacks $needed: $depends"
+done
+
+step "lintian"
+lintian --fail-on error,warning --display-info "$deb" || fail "lintian reports errors or warnings"
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+dpkg-deb -c "$deb" | awk '{ print substr($6, 2) }' | sed 's:/$::' | grep . >"$work/paths"
+share=$root/usr/share
+
+step "changelog, desktop file and metainfo"
+zcat "$share/doc/kelvarin/changelog.gz" | head -n 1 | grep -q "^kelvarin ($version) " ||
+  fail "the changelog's top entry is not version $version"
+desktop-file-validate "$share/applications/kelvarin.desktop" || fail "desktop-file-validate"
+metainfo=("$share"/metainfo/*.metainfo.xml)
+[[ ${#metainfo[@]} -eq 1 && -f ${metainfo[0]} ]] || fail "expected one metainfo file"
+appstreamcli validate --no-net "${metainfo[0]}" || fail "appstreamcli validate"
+launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "${metainfo[0]}")
+[[ -f $share/applications/$launchable ]] || fail "metainfo launches '$launchable', which the package lacks"
+if ! grep -q '<screenshot type="default">' "${metainfo[0]}" || ! grep -q '<caption>' "${metainfo[0]}"; then
+  fail "metainfo lacks the captioned screenshot"
+fi
+
+step "icons"
+hicolor=$share/icons/hicolor
+svg=$hicolor/scalable/apps/kelvarin.svg
+[[ -f $svg ]] || fail "no scalable icon"
+for size in 16 24 32 48 64 128 256; do
+  png=$hicolor/${size}x${size}/apps/kelvarin.png
+  [[ -f $png ]] || fail "no ${size}x${size} icon"
+  [[ $(identify -format %wx%h "$png") == "${size}x${size}" ]] || fail "$png is not ${size}x${size}"
+  # Every size is the same design as the SVG: only edges and shading steps differ.
+  rsvg-convert -w "$size" -h "$size" "$svg" -o "$work/svg.png"
+  rmse=$(compare -metric RMSE "$png" "$work/svg.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/') || true
+  awk -v e="$rmse" 'BEGIN { exit !(e < 0.05) }' || fail "${size}x${size} icon differs from the SVG (RMSE $rmse)"
+done
+cp -r "$hicolor" "$work/hicolor"
+gtk-update-icon-cache --force --ignore-theme-index --quiet "$work/hicolor" || fail "gtk-update-icon-cache"
+
+step "manual pages"
+snapshot_help=$("$root/usr/bin/kelvarin-snapshot" --help)
+for program in "$root"/usr/bin/*; do
+  name=$(basename "$program")
+  page=$share/man/man1/$name.1.gz
+  [[ -f $page ]] || fail "no manual page for $name"
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || fail "man reports for $name: $warnings"
+done
+LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$share/man/man1/kelvarin-snapshot.1.gz" >"$work/snapshot.txt"
+grep -o -- '--[a-z]*' <<<"$snapshot_help" | sort -u >"$work/snapshot-options"
+while read -r option; do
+  grep -q -- "^ *$option" "$work/snapshot.txt" || fail "man kelvarin-snapshot does not explain $option"
+  # Examples are indented deeper than the synopsis, which names every option too.
+  grep -Eq -- "^ {10,}kelvarin-snapshot .*$option( |$)" "$work/snapshot.txt" ||
+    fail "man kelvarin-snapshot has no example with $option"
+done <"$work/snapshot-options"
+
+step "installing with apt-get"
+if dpkg-query -W -f='${Status}' kelvarin 2>/dev/null | grep -q ' installed'; then
+  echo "check_deb: kelvarin is installed already (an earlier run stopped early); removing it first"
+  apt_get purge kelvarin
+fi
+: >"$work/dirs-before"
+while read -r path; do
+  if [[ -L $path || (-e $path && ! -d $path) ]]; then fail "$path exists before the package is installed"; fi
+  if [[ -d $path ]]; then echo "$path" >>"$work/dirs-before"; fi
+done <"$work/paths"
+# What apt will add besides the package itself, to take away again afterwards.
+mapfile -t pulled_in < <(apt-get -s install "$deb" | awk '$1 == "Inst" && $2 != "kelvarin" { print $2 }')
+we_installed=1
+apt_get install "$deb" || fail "apt-get install $deb"
+dpkg-query -W -f='${Status}' kelvarin | grep -q 'install ok installed' || fail "dpkg does not list kelvarin"
+hash -r
+for program in kelvarin kelvarin-snapshot kelvarin-xyz; do
+  [[ $(command -v "$program") == /usr/bin/$program ]] ||
+    fail "$program on PATH is '$(command -v "$program")', not /usr/bin/$program"
+done
+[[ $(man -w kelvarin-snapshot) == /usr/share/man/man1/kelvarin-snapshot.1.gz ]] || fail "man -w kelvarin-snapshot"
+
+step "bash completion"
+completion=$(bash -c '
+  source /usr/share/bash-completion/bash_completion
+  _completion_loader kelvarin-snapshot
+  registered=$(complete -p kelvarin-snapshot) || exit 1
+  function=$(sed -n "s/.* -F \([^ ]*\) .*/\1/p" <<<"$registered")
+  complete_line() {
+    COMP_WORDS=("$@") COMP_CWORD=$(($# - 1)) COMP_LINE="$*" COMP_POINT=${#COMP_LINE} COMPREPLY=()
+    "$function" kelvarin-snapshot "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    echo "${COMPREPLY[*]}"
+  }
+  complete_line kelvarin-snapshot --mol
+  complete_line kelvarin-snapshot out.png --molecule 1') || fail "bash-completion does not load kelvarin-snapshot's completion"
+[[ $completion == $'--molecule\n1 10 11 12 13' ]] || fail "completion gave: $completion"
+
+step "the viewer from the desktop file, under a private Xvfb"
+exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/kelvarin.desktop)
+[[ -n $exec_line ]] || fail "the installed desktop file has no Exec line"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+mkdir -m 700 "$work/runtime"
+DISPLAY=:$(cat "$work/display")
+export DISPLAY XDG_RUNTIME_DIR=$work/runtime
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+# shellcheck disable=SC2086 # the Exec line is split into words, as a launcher does
+$exec_line >"$work/viewer.log" 2>&1 &
+viewer_pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1) || true
+[[ -n $window ]] || { cat "$work/viewer.log"; fail "the viewer showed no window"; }
+# Docks and task bars match the window to its menu entry by the class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/kelvarin.desktop)
+xprop -id "$window" WM_CLASS | grep -qF "\"$wm_class\"" ||
+  fail "window class $(xprop -id "$window" WM_CLASS) is not the desktop file's StartupWMClass '$wm_class'"
+seen=
+for _ in $(seq 120); do
+  if import -window "$window" "$work/screen.png" 2>/dev/null && shows_room "$work/screen.png" 1000; then
+    seen=1
+    break
+  fi
+  kill -0 "$viewer_pid" 2>/dev/null || { cat "$work/viewer.log"; fail "the viewer ended early"; }
+  sleep 0.5
+done
+[[ -n $seen ]] || fail "the viewer's window never showed the room and the molecule's name"
+kill "$viewer_pid"
+wait "$viewer_pid" 2>/dev/null || true
+viewer_pid=
+
+step "kelvarin-xyz | head"
+set +o pipefail
+kelvarin-xyz | head >"$work/xyz.txt"
+status=("${PIPESTATUS[@]}")
+set -o pipefail
+# head may close the pipe before the writer is done: SIGPIPE (141) is the normal end then.
+[[ ${status[0]} -eq 0 || ${status[0]} -eq 141 ]] || fail "kelvarin-xyz exited with ${status[0]}"
+[[ $(wc -l <"$work/xyz.txt") -eq 10 ]] || fail "kelvarin-xyz | head gave $(wc -l <"$work/xyz.txt") lines"
+sed -n 1p "$work/xyz.txt" | grep -Eq '^[0-9]+$' || fail "XYZ block does not start with an atom count"
+if sed -n '3,10p' "$work/xyz.txt" | grep -Evq '^[A-Z] -?[0-9.e+-]+ -?[0-9.e+-]+ -?[0-9.e+-]+$'; then
+  fail "XYZ atom lines are malformed: $(cat "$work/xyz.txt")"
+fi
+
+step "kelvarin-snapshot"
+kelvarin-snapshot "$work/snapshot.png" --molecule 0 || fail "kelvarin-snapshot exited with $?"
+[[ $(identify -format %wx%h "$work/snapshot.png") == 525x530 ]] || fail "snapshot is not 525x530"
+shows_room "$work/snapshot.png" 1000 || fail "the snapshot does not show the room and the molecule's name"
+if kelvarin-snapshot >/dev/null 2>&1; then fail "kelvarin-snapshot without an output file succeeded"; fi
+
+step "removing with apt-get"
+apt_get remove --purge kelvarin "${pulled_in[@]}" || fail "apt-get remove --purge kelvarin"
+we_installed=
+if dpkg-query -W -f='${Status}' kelvarin 2>/dev/null | grep -q ' installed'; then
+  fail "dpkg still lists kelvarin"
+fi
+for package in "${pulled_in[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q ' installed' &&
+    fail "$package, which the install pulled in, is still installed"
+done
+while read -r path; do
+  if [[ -L $path || (-e $path && ! -d $path) ]]; then fail "$path is left behind"; fi
+  if [[ -d $path ]] && ! grep -qxF "$path" "$work/dirs-before"; then fail "directory $path is left behind"; fi
+done <"$work/paths"
+hash -r
+if command -v kelvarin >/dev/null; then fail "kelvarin is still on PATH: $(command -v kelvarin)"; fi
+
+step "passed: $(basename "$deb"), $(stat -c %s "$deb") bytes, Installed-Size $(dpkg-deb -f "$deb" Installed-Size) KiB"
+step "Depends: $depends"

@@ -1,0 +1,170 @@
+// What kelvarin-snapshot leaves at its output path: a complete picture, or,
+// when the write fails or the path is no regular file, exactly what was there.
+// Writes fail through a file size limit (EFBIG), never through a device.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/support/child_process.h"
+
+namespace {
+
+const std::string kSnapshot = KELVARIN_SNAPSHOT;
+// One of the shell's 1024-byte blocks: smaller than any picture the tool writes.
+const std::string kSizeLimit = "ulimit -f 1; ";
+const std::string kOldBytes = std::string(5000, 'k') + "the file that was here";
+
+using Names = std::vector<std::string>;
+
+child::Outcome snapshot(const child::Scratch& scratch, const std::string& arguments,
+                        const std::string& before = "")
+{
+    return child::runScript(before + kSnapshot + " " + arguments, scratch.path());
+}
+
+bool isPng(const std::string& bytes)
+{
+    return bytes.size() > 1000 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+}
+
+mode_t permissions(const std::string& path)
+{
+    struct stat status = {};
+    stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+std::string linkText(const std::string& path)
+{
+    char text[PATH_MAX] = {};
+    const ssize_t n = readlink(path.c_str(), text, sizeof text - 1);
+    return n < 0 ? "" : std::string(text, size_t(n));
+}
+
+TEST(SnapshotOutput, AFailedWriteLeavesTheExistingFileAsItWas)
+{
+    child::Scratch scratch;
+    const std::string keep = scratch.path("keep.png");
+    child::writeFile(keep, kOldBytes);
+    chmod(keep.c_str(), 0640);
+
+    // Once with SIGXFSZ ignored by the caller, once with it left to the tool.
+    for (const std::string& signal : {std::string("trap '' XFSZ; "), std::string()}) {
+        const child::Outcome run = snapshot(scratch, "keep.png", signal + kSizeLimit);
+        EXPECT_EQ(run.exitCode, 1) << signal << run.err;
+        EXPECT_EQ(run.err, "kelvarin-snapshot: cannot write keep.png: File too large "
+                           "(left as it was)\n");
+        EXPECT_TRUE(child::readFile(keep) == kOldBytes) << signal;
+        EXPECT_EQ(scratch.entries(), Names{"keep.png"}) << "a new file was left behind";
+    }
+
+    const child::Outcome run = snapshot(scratch, "keep.png");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(isPng(child::readFile(keep)));
+    EXPECT_EQ(permissions(keep), 0640u);
+    EXPECT_EQ(scratch.entries(), Names{"keep.png"});
+}
+
+TEST(SnapshotOutput, AWriteThatFailsOnlyAtTheEndLeavesTheExistingFileAsItWas)
+{
+    child::Scratch scratch;
+    ASSERT_EQ(snapshot(scratch, "whole.png").exitCode, 0);
+    const size_t size = child::readFile(scratch.path("whole.png")).size();
+    std::remove(scratch.path("whole.png").c_str());
+    const std::string keep = scratch.path("keep.png");
+    child::writeFile(keep, kOldBytes);
+
+    // Room for all but the last few bytes: the last flush is what fails.
+    const std::string limit = "ulimit -f " + std::to_string((size - 1) / 1024) + "; ";
+    const child::Outcome run = snapshot(scratch, "keep.png", limit);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_TRUE(child::readFile(keep) == kOldBytes);
+    EXPECT_EQ(scratch.entries(), Names{"keep.png"});
+}
+
+TEST(SnapshotOutput, WritesThroughASymbolicLinkAndKeepsTheLink)
+{
+    child::Scratch scratch;
+    mkdir(scratch.path("pictures").c_str(), 0755);
+    const std::string real = scratch.path("pictures/real.png");
+    child::writeFile(real, kOldBytes);
+    ASSERT_EQ(symlink("pictures/real.png", scratch.path("link.png").c_str()), 0);
+
+    child::Outcome run = snapshot(scratch, "link.png --molecule 3", kSizeLimit);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(linkText(scratch.path("link.png")), "pictures/real.png");
+    EXPECT_TRUE(child::readFile(real) == kOldBytes);
+    EXPECT_EQ(scratch.entries(), (Names{"link.png", "pictures"}));
+
+    run = snapshot(scratch, "link.png --molecule 3");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(linkText(scratch.path("link.png")), "pictures/real.png");
+    ASSERT_EQ(snapshot(scratch, "direct.png --molecule 3").exitCode, 0);
+    EXPECT_TRUE(isPng(child::readFile(real)));
+    EXPECT_TRUE(child::readFile(real) == child::readFile(scratch.path("direct.png")));
+    EXPECT_EQ(scratch.entries(), (Names{"direct.png", "link.png", "pictures"}));
+}
+
+TEST(SnapshotOutput, RefusesWhatIsNotARegularFileAndTouchesNothing)
+{
+    child::Scratch scratch;
+    mkdir(scratch.path("folder").c_str(), 0755);
+    child::writeFile(scratch.path("folder/inside.png"), kOldBytes);
+    ASSERT_EQ(mkfifo(scratch.path("fifo").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("nowhere.png", scratch.path("dangling").c_str()), 0);
+    ASSERT_EQ(symlink("folder", scratch.path("folder-link").c_str()), 0);
+    const Names before = scratch.entries();
+
+    struct Case {
+        const char* target;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder", "it is a directory"},
+        {"folder/", "it is a directory"},
+        {"folder-link", "it is a directory"},
+        {"fifo", "it is not a regular file"},
+        {"dangling", "it is a symbolic link to nothing"},
+    };
+    for (const Case& c : cases) {
+        const child::Outcome run = snapshot(scratch, c.target);
+        EXPECT_TRUE(run.ended) << c.target << " kept the tool waiting";
+        EXPECT_EQ(run.exitCode, 1) << c.target;
+        EXPECT_EQ(run.err, std::string("kelvarin-snapshot: cannot write ") + c.target + ": " +
+                               c.reason + " (left as it was)\n");
+        EXPECT_EQ(scratch.entries(), before) << c.target;
+    }
+    struct stat status = {};
+    ASSERT_EQ(lstat(scratch.path("fifo").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(linkText(scratch.path("dangling")), "nowhere.png");
+    EXPECT_EQ(linkText(scratch.path("folder-link")), "folder");
+    EXPECT_TRUE(child::readFile(scratch.path("folder/inside.png")) == kOldBytes);
+}
+
+TEST(SnapshotOutput, ANewFileGetsTheUsualPermissions)
+{
+    child::Scratch scratch;
+    const child::Outcome run = snapshot(scratch, "new.png", "umask 027; ");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(isPng(child::readFile(scratch.path("new.png"))));
+    EXPECT_EQ(permissions(scratch.path("new.png")), 0640u);
+    EXPECT_EQ(scratch.entries(), Names{"new.png"});
+}
+
+TEST(SnapshotOutput, AMissingFolderIsReported)
+{
+    child::Scratch scratch;
+    const child::Outcome run = snapshot(scratch, "missing/new.png");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "kelvarin-snapshot: cannot write missing/new.png: cannot create a new "
+                       "file in missing: No such file or directory (left as it was)\n");
+    EXPECT_TRUE(scratch.entries().empty());
+}
+
+}  // namespace

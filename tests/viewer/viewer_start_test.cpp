@@ -1,0 +1,158 @@
+// How the viewer ends when it cannot start: every way of not reaching a
+// display is said on stderr with exit code 1, before Qt could abort; a
+// window without OpenGL gets a message box and exit code 1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/free_display.h"
+#include "tests/support/xvfb_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kNoDisplay = "kelvarin: no display to open a window on (";
+const std::string kNoContext =
+    "Error!: Kelvarin draws with OpenGL 1.1, but no OpenGL rendering context could be created "
+    "for its window.\n";
+
+class ViewerStart : public testing::Test {
+protected:
+    // Only what a desktop session would give, and the case's own variables.
+    std::vector<std::string> environment(const std::vector<std::string>& variables) const
+    {
+        std::vector<std::string> e = {std::string("PATH=") + std::getenv("PATH"),
+                                      "HOME=" + scratch.path(),
+                                      "XDG_RUNTIME_DIR=" + scratch.path()};
+        e.insert(e.end(), variables.begin(), variables.end());
+        return e;
+    }
+
+    child::Outcome run(const std::vector<std::string>& variables) const
+    {
+        child::Process viewer({KELVARIN_VIEWER}, environment(variables), scratch.path());
+        return viewer.wait(60s);
+    }
+
+    child::Scratch scratch;
+};
+
+struct Case {
+    const char* what;
+    std::vector<std::string> variables;
+    std::string reason;
+};
+
+TEST_F(ViewerStart, EveryDisplayThatCannotBeReachedIsReportedWithCodeOne)
+{
+    const std::string unused = unusedXDisplay();
+    const Case cases[] = {
+        {"nothing named", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set)."},
+        {"no X server at that number", {"DISPLAY=" + unused},
+         "cannot connect to the X display '" + unused + "')."},
+        {"garbage DISPLAY", {"DISPLAY=no display here!"},
+         "cannot connect to the X display 'no display here!')."},
+        {"dead WAYLAND_DISPLAY", {"WAYLAND_DISPLAY=kelvarin-gone"},
+         "cannot connect to the Wayland display 'kelvarin-gone'; DISPLAY is not set)."},
+        {"dead Wayland and dead X", {"WAYLAND_DISPLAY=kelvarin-gone", "DISPLAY=" + unused},
+         "cannot connect to the Wayland display 'kelvarin-gone'; "
+         "cannot connect to the X display '" + unused + "')."},
+        {"Wayland session with no compositor", {"XDG_SESSION_TYPE=wayland"},
+         "cannot connect to the Wayland display 'wayland-0'; DISPLAY is not set)."},
+        {"unknown Qt platform", {"QT_QPA_PLATFORM=bogus"},
+         "the Qt platform plugin 'bogus' is not installed; installed Qt platforms: "},
+        {"unknown Qt platform, then dead X", {"QT_QPA_PLATFORM=bogus;xcb", "DISPLAY=" + unused},
+         "the Qt platform plugin 'bogus' is not installed; cannot connect to the X display '" +
+             unused + "'; installed Qt platforms: "},
+    };
+    for (const Case& c : cases) {
+        const child::Outcome outcome = run(c.variables);
+        ASSERT_TRUE(outcome.ended) << c.what;
+        EXPECT_EQ(outcome.exitCode, 1) << c.what << ", ended by signal " << outcome.signal;
+        EXPECT_EQ(outcome.err.rfind(kNoDisplay + c.reason, 0), 0u)
+            << c.what << ":\n" << outcome.err;
+        EXPECT_EQ(outcome.err.find("Reinstalling"), std::string::npos) << c.what;
+        EXPECT_EQ(outcome.out, "") << c.what;
+    }
+}
+
+TEST_F(ViewerStart, OffscreenWithoutOpenGLSaysSoOnStderrAndEndsWithCodeOne)
+{
+    // Nobody can see a box there: its text goes to stderr instead.
+    const child::Outcome outcome = run({"QT_QPA_PLATFORM=offscreen"});
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.exitCode, 1) << "ended by signal " << outcome.signal;
+    EXPECT_NE(outcome.err.find(kNoContext), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("libgl1-mesa-dri"), std::string::npos) << outcome.err;
+}
+
+class ViewerStartOnX : public ViewerStart {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(xvfb::start(&session)) << "Xvfb did not start"; }
+    static void TearDownTestSuite() { xvfb::stop(&session); }
+
+    static std::string liveDisplay() { return "DISPLAY=:" + std::to_string(session.display); }
+    // The first visible window of the process with this title, or "".
+    static std::string windowOf(pid_t pid, const std::string& title)
+    {
+        std::string id =
+            xvfb::output("timeout 30 xdotool search --sync --all --onlyvisible --pid " +
+                         std::to_string(pid) + " --name '^" + title + "$' | head -n 1");
+        while (!id.empty() && id.back() == '\n')
+            id.pop_back();
+        return id;
+    }
+
+    static xvfb::Session session;
+};
+
+xvfb::Session ViewerStartOnX::session;
+
+TEST_F(ViewerStartOnX, AnUnknownPlatformIsRefusedEvenWithALiveDisplay)
+{
+    const child::Outcome outcome = run({liveDisplay(), "QT_QPA_PLATFORM=bogus"});
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.exitCode, 1);
+    const std::string reason = "the Qt platform plugin 'bogus' is not installed";
+    EXPECT_EQ(outcome.err.rfind(kNoDisplay + reason, 0), 0u) << outcome.err;
+}
+
+TEST_F(ViewerStartOnX, PlatformsThatCannotBeReachedFallBackToTheLiveX)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {liveDisplay(), "WAYLAND_DISPLAY=kelvarin-gone"},
+        {liveDisplay(), "QT_QPA_PLATFORM=bogus;xcb"},
+        {liveDisplay(), "QT_QPA_PLATFORM=wayland;xcb", "WAYLAND_DISPLAY=kelvarin-gone"},
+    };
+    for (const auto& variables : cases) {
+        child::Process viewer({KELVARIN_VIEWER}, environment(variables), scratch.path());
+        EXPECT_FALSE(windowOf(viewer.pid(), "Kelvarin").empty()) << variables.back();
+        EXPECT_TRUE(viewer.running()) << variables.back();
+        // Qt was handed the platform that works, not left to try the others.
+        viewer.stop();
+        EXPECT_EQ(viewer.wait(30s).err.find("Qt platform plugin"), std::string::npos)
+            << variables.back();
+    }
+}
+
+TEST_F(ViewerStartOnX, NoOpenGLForTheWindowShowsAMessageBoxThenEndsWithCodeOne)
+{
+    child::Process viewer({KELVARIN_VIEWER},
+                          environment({liveDisplay(), "QT_XCB_GL_INTEGRATION=none"}),
+                          scratch.path());
+    const std::string box = windowOf(viewer.pid(), "Error!");
+    ASSERT_FALSE(box.empty()) << "no message box";
+    EXPECT_TRUE(viewer.running()) << "the box waits for the user";
+    xvfb::run("xdotool windowfocus --sync " + box + " key Return");
+    const child::Outcome outcome = viewer.wait(30s);
+    ASSERT_TRUE(outcome.ended) << "still running after the box was answered";
+    EXPECT_EQ(outcome.exitCode, 1) << "ended by signal " << outcome.signal;
+}
+
+}  // namespace

@@ -1,0 +1,444 @@
+// The Windows build as shipped, unpacked from its zip and run under Wine in a
+// virtual desktop on a private Xvfb, driven with xdotool as a user would drive
+// it and judged from what the screen shows.
+#include <gtest/gtest.h>
+
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/screen_capture.h"
+#include "tests/support/xvfb_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using screen::Placement;
+using screen::Rgb;
+using screen::Shot;
+
+constexpr Rgb kXWall = {24, 41, 106};
+constexpr Rgb kZWall = {129, 29, 55};
+constexpr Rgb kCeiling = {211, 199, 184};
+constexpr Rgb kBlack = {0, 0, 0};
+constexpr int kBlackTolerance = 10;
+
+// Generous: Wine's first start in a fresh prefix is slow on a loaded machine.
+constexpr auto kStartTimeout = 120s;
+constexpr auto kTimeout = 30s;
+// How long a picture must stay the same to count as still.
+constexpr auto kSteady = 1500ms;
+
+// The smallest outer size the program allows.
+constexpr int kMinTrackWidth = 434;
+constexpr int kMinTrackHeight = 485;
+
+std::string number(long n)
+{
+    return std::to_string(n);
+}
+
+bool exists(const std::string& path)
+{
+    struct stat s;
+    return stat(path.c_str(), &s) == 0;
+}
+
+bool isBlack(Rgb p)
+{
+    return screen::near(p, kBlack, kBlackTolerance);
+}
+
+// The name printed near the top: black pixels in the top quarter with lighter
+// ones on both sides in their row, which leaves out the black margins the
+// viewport rule leaves around the room.
+struct Label {
+    int top = -1;
+    int bottom = -1;
+    int left = -1;
+    int pixels = 0;
+};
+
+Label labelOf(const Shot& s)
+{
+    Label label;
+    for (int y = 0; y < s.height / 4; ++y) {
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < s.width; ++x) {
+            if (!isBlack(s.at(x, y))) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        for (int x = first + 1; first >= 0 && x < last; ++x) {
+            if (!isBlack(s.at(x, y)))
+                continue;
+            if (label.top < 0)
+                label.top = y;
+            label.bottom = y;
+            if (label.left < 0 || x < label.left)
+                label.left = x;
+            ++label.pixels;
+        }
+    }
+    return label;
+}
+
+bool showsTheRoom(const Shot& s)
+{
+    if (s.width < 100 || s.height < 100)
+        return false;
+    const int middle = s.height / 2;
+    return s.count(kXWall, middle, middle + 1, 3) > s.width / 4 &&
+           s.count(kZWall, middle, middle + 1, 3) > s.width / 4 &&
+           s.count(kCeiling, s.height / 8, s.height / 8 + 1, 3) > s.width / 2;
+}
+
+class Wine : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        for (const char* tool : {"wine", "wineboot", "wineserver", "Xvfb", "xdotool"})
+            ASSERT_TRUE(xvfb::haveProgram(tool)) << tool << " is missing: scripts/install-deps.sh";
+        ASSERT_TRUE(exists(KELVARIN_WINDOWS_PACKAGE))
+            << KELVARIN_WINDOWS_PACKAGE << " is missing: scripts/test.sh cross-builds and packs it";
+
+        char folder[4096];
+        std::snprintf(folder, sizeof folder, "%skelvarin-wine-XXXXXX", testing::TempDir().c_str());
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        root = folder;
+        ASSERT_EQ(xvfb::run("cd '" + root + "' && '" KELVARIN_CMAKE "' -E tar xf '" KELVARIN_WINDOWS_PACKAGE
+                            "'"),
+                  0);
+        const std::string exe = root + "/" KELVARIN_WINDOWS_PACKAGE_NAME "/kelvarin.exe";
+        ASSERT_TRUE(exists(exe));
+
+        // Wine and Mesa keep what they write (prefix, caches, menu entries)
+        // inside this folder.
+        for (const char* sub : {"/prefix", "/home", "/cache", "/config", "/data"})
+            ASSERT_EQ(mkdir((root + sub).c_str(), 0700), 0);
+        setenv("WINEPREFIX", (root + "/prefix").c_str(), 1);
+        setenv("HOME", (root + "/home").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+        setenv("WINEDEBUG", "-all", 1);
+        // No Mono or Gecko installer, no desktop menu entries.
+        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d", 1);
+
+        ASSERT_TRUE(xvfb::start(&session));
+        // One server for the whole run, so each start skips its start-up; it
+        // ends by itself a while after its last program if the test dies.
+        ASSERT_EQ(wineCommand("wineserver -p120"), 0);
+        ASSERT_EQ(wineCommand("timeout 600 wineboot -i"), 0);
+        // Every program opens in one virtual desktop: without a window
+        // manager, Wine's plain top-level windows stall.
+        ASSERT_EQ(wineCommand("wine reg add 'HKCU\\Software\\Wine\\Explorer' /v Desktop /d kelvarin-test /f"), 0);
+        ASSERT_EQ(wineCommand("wine reg add 'HKCU\\Software\\Wine\\Explorer\\Desktops' /v kelvarin-test /d 1000x760 /f"),
+                  0);
+        program = exe;
+    }
+
+    static void TearDownTestSuite()
+    {
+        const testing::TestSuite* suite = testing::UnitTest::GetInstance()->current_test_suite();
+        if (!root.empty() && suite && suite->Failed())
+            xvfb::run("tail -n 40 '" + root + "/wine.log' '" + root + "/kelvarin.log' >&2");
+        if (!root.empty()) {
+            wineCommand("wineserver -k");
+            wineCommand("timeout 60 wineserver -w");
+        }
+        xvfb::stop(&session);
+        if (!root.empty())
+            xvfb::run("rm -rf '" + root + "'");
+    }
+
+    // A command with its output in the run's log.
+    static int wineCommand(const std::string& command)
+    {
+        return xvfb::run(command + " >>'" + root + "/wine.log' 2>&1");
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(program.empty()) << "the prefix was not set up";
+        const std::string log = root + "/kelvarin.log";
+        const pid_t parent = getpid();
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent)
+                _exit(1);
+            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            dup2(out, STDOUT_FILENO);
+            dup2(out, STDERR_FILENO);
+            // The wine script execs the loader: this process becomes kelvarin.exe.
+            execlp("wine", "wine", program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_TRUE(screen::waitUntil([&] { return (window = findWindow("Kelvarin")) != 0; },
+                                      kStartTimeout))
+            << "kelvarin.exe showed no window";
+        desktop = screen::parentOf(window);
+        // GL draws into a child window of its own that covers the client area.
+        ASSERT_TRUE(screen::waitUntil([&] { return showsTheRoom(screen::grab(client())); }, kStartTimeout))
+            << "no room drawn in the client area";
+        ASSERT_TRUE(screen::waitUntil([&] { return hasFocus(); }, kTimeout));
+        ASSERT_TRUE(steady(&start));
+    }
+
+    void TearDown() override
+    {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+        // The next case must not find this one's window.
+        EXPECT_TRUE(screen::waitUntil([] { return findWindow("Kelvarin") == 0; }, kTimeout));
+    }
+
+    // The visible window with exactly this title, or 0.
+    static unsigned long findWindow(const std::string& title)
+    {
+        const std::string ids =
+            xvfb::output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+        return ids.empty() ? 0 : std::stoul(ids);
+    }
+
+    static void xdotool(const std::string& arguments) { xvfb::run("xdotool " + arguments); }
+
+    unsigned long client() const { return screen::largestChild(window).window; }
+
+    bool hasFocus() const
+    {
+        const std::string focus = xvfb::output("xdotool getwindowfocus 2>/dev/null");
+        const unsigned long id = focus.empty() ? 0 : std::stoul(focus);
+        return id != 0 && (id == window || id == client());
+    }
+
+    bool steady(Shot* shot) const { return screen::waitUntilSteady(client(), kSteady, kTimeout, shot); }
+
+    bool changesFrom(const Shot& before) const
+    {
+        return screen::waitUntil([&] {
+            const Shot now = screen::grab(client());
+            return now.width > 0 && now != before;
+        }, kTimeout);
+    }
+
+    // A menu or submenu opens as an untitled window beside the main one.
+    bool menusOpen(int count) const
+    {
+        return screen::waitUntil([&] { return screen::untitledChildren(desktop) == count; }, kTimeout);
+    }
+
+    // Drags the frame's lower right corner to a new place, as a user sizes the
+    // window; Wine's own sizing loop runs.
+    void dragCornerTo(int x, int y) const
+    {
+        const Placement outer = screen::placement(window);
+        xdotool("mousemove " + number(outer.x + outer.width - 1) + " " + number(outer.y + outer.height - 1) +
+                " mousedown 1 mousemove " + number(x) + " " + number(y) + " mouseup 1");
+    }
+
+    bool clientBecomes(int width, int height) const
+    {
+        return screen::waitUntil([&] {
+            const Placement now = screen::largestChild(window);
+            return now.width == width && now.height == height;
+        }, kTimeout);
+    }
+
+    int exitCode(std::chrono::milliseconds within)
+    {
+        int code = -1;
+        screen::waitUntil([&] {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) != pid)
+                return false;
+            pid = -1;
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return true;
+        }, within);
+        return code;
+    }
+
+    static xvfb::Session session;
+    static std::string root;
+    static std::string program;
+    pid_t pid = -1;
+    unsigned long window = 0;
+    unsigned long desktop = 0;
+    Shot start;
+};
+
+xvfb::Session Wine::session;
+std::string Wine::root;
+std::string Wine::program;
+
+TEST_F(Wine, StartsInTheRoomWithTheFirstMoleculeNamed)
+{
+    EXPECT_TRUE(showsTheRoom(start));
+    // The long first name prints as a wide band of black glyph pixels.
+    EXPECT_GT(labelOf(start).pixels, 1000);
+}
+
+TEST_F(Wine, HeldLeftArrowTurnsTheMoleculeUntilReleased)
+{
+    xdotool("keydown Left");
+    EXPECT_TRUE(changesFrom(start));
+    xdotool("keyup Left");
+    Shot released;
+    ASSERT_TRUE(steady(&released)) << "still turning after the key was released";
+    EXPECT_NE(released, start);
+}
+
+TEST_F(Wine, RStartsAndStopsContinuousTurning)
+{
+    xdotool("key r");
+    ASSERT_TRUE(changesFrom(start));
+    // Turning on by itself, with no key held.
+    const Shot turning = screen::grab(client());
+    EXPECT_TRUE(changesFrom(turning));
+    xdotool("key r");
+    Shot stopped;
+    EXPECT_TRUE(steady(&stopped)) << "still turning after the second R";
+}
+
+TEST_F(Wine, MoleculeMenuOtherPicksWater)
+{
+    const int longName = labelOf(start).pixels;
+    const int none = screen::untitledChildren(desktop);
+    xdotool("key alt+m");
+    ASSERT_TRUE(menusOpen(none + 1));
+    xdotool("key o");
+    ASSERT_TRUE(menusOpen(none + 2));
+    xdotool("key w");
+    ASSERT_TRUE(menusOpen(none));
+    // 5 characters instead of 38.
+    EXPECT_TRUE(screen::waitUntil([&] {
+        const int water = labelOf(screen::grab(client())).pixels;
+        return water > 50 && water * 4 < longName;
+    }, kTimeout));
+}
+
+TEST_F(Wine, AltQuestionMarkOpensAboutAndEscapeClosesIt)
+{
+    xdotool("key alt+shift+slash");
+    ASSERT_TRUE(screen::waitUntil([] { return findWindow("About") != 0; }, kTimeout));
+    xdotool("key Escape");
+    ASSERT_TRUE(screen::waitUntil([] { return findWindow("About") == 0; }, kTimeout));
+    // The viewer has the keyboard again: R still toggles turning.
+    Shot still;
+    ASSERT_TRUE(steady(&still));
+    xdotool("key r");
+    EXPECT_TRUE(changesFrom(still));
+    xdotool("key r");
+    EXPECT_TRUE(steady(&still));
+}
+
+TEST_F(Wine, HelpInstructionsOpensAndEnterClosesIt)
+{
+    const int none = screen::untitledChildren(desktop);
+    xdotool("key alt+h");
+    ASSERT_TRUE(menusOpen(none + 1));
+    xdotool("key i");
+    ASSERT_TRUE(screen::waitUntil([] { return findWindow("Instructions") != 0; }, kTimeout));
+    xdotool("key Return");
+    EXPECT_TRUE(screen::waitUntil([] { return findWindow("Instructions") == 0; }, kTimeout));
+}
+
+TEST_F(Wine, SizingRefitsTheRoomAndStopsAtTheMinimumSize)
+{
+    const Placement outer = screen::placement(window);
+    const Placement before = screen::largestChild(window);
+    // Wider than high: the viewport rule leaves equal black margins left and right.
+    dragCornerTo(outer.x + outer.width - 1 + 150, outer.y + outer.height - 1 + 20);
+    ASSERT_TRUE(clientBecomes(before.width + 150, before.height + 20));
+    Shot wide;
+    ASSERT_TRUE(steady(&wide));
+    EXPECT_TRUE(showsTheRoom(wide));
+    const int middle = wide.height / 2;
+    int left = 0;
+    while (left < wide.width && isBlack(wide.at(left, middle)))
+        ++left;
+    int right = 0;
+    while (right < wide.width && isBlack(wide.at(wide.width - 1 - right, middle)))
+        ++right;
+    EXPECT_GT(left, 0);
+    EXPECT_LE(std::abs(left - right), 1) << left << " and " << right;
+
+    dragCornerTo(outer.x + 100, outer.y + 100);
+    EXPECT_TRUE(screen::waitUntil([&] {
+        const Placement now = screen::placement(window);
+        return now.width == kMinTrackWidth && now.height == kMinTrackHeight;
+    }, kTimeout));
+    Shot small;
+    ASSERT_TRUE(steady(&small));
+    EXPECT_TRUE(showsTheRoom(small));
+}
+
+TEST_F(Wine, AfterSizingAwayAndBackTheClientIsTheSnapshotToolsFrame)
+{
+    const Placement outer = screen::placement(window);
+    const Placement before = screen::largestChild(window);
+    dragCornerTo(outer.x + outer.width - 1 + 90, outer.y + outer.height - 1 + 70);
+    ASSERT_TRUE(clientBecomes(before.width + 90, before.height + 70));
+    dragCornerTo(outer.x + outer.width - 1, outer.y + outer.height - 1);
+    ASSERT_TRUE(clientBecomes(before.width, before.height));
+    Shot live;
+    ASSERT_TRUE(steady(&live));
+
+    const std::string png = root + "/snapshot.png";
+    const std::string size = number(before.width) + "x" + number(before.height);
+    ASSERT_EQ(xvfb::run(std::string(KELVARIN_SNAPSHOT) + " '" + png + "' --size " + size), 0);
+    Shot drawn;
+    ASSERT_TRUE(screen::readPng(png, &drawn));
+    ASSERT_EQ(live.width, drawn.width);
+    ASSERT_EQ(live.height, drawn.height);
+
+    // Wine prints the name narrower and without its spaces (README, Windows):
+    // the label is compared by its rows and where it starts only.
+    const Label wine = labelOf(live);
+    const Label ours = labelOf(drawn);
+    ASSERT_GT(ours.pixels, 1000);
+    EXPECT_EQ(wine.top, ours.top);
+    EXPECT_EQ(wine.bottom, ours.bottom);
+    EXPECT_EQ(wine.left, ours.left);
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < live.height; ++y) {
+        if (y >= ours.top && y <= ours.bottom)
+            continue;
+        for (int x = 0; x < live.width; ++x) {
+            if (live.at(x, y) == drawn.at(x, y))
+                continue;
+            if (differing++ == 0)
+                first = "first at " + number(x) + "," + number(y);
+        }
+    }
+    EXPECT_EQ(differing, 0) << first << " in a " << size << " client area";
+}
+
+TEST_F(Wine, FileExitEndsWithCodeZero)
+{
+    const int none = screen::untitledChildren(desktop);
+    xdotool("key alt+f");
+    ASSERT_TRUE(menusOpen(none + 1));
+    xdotool("key x");
+    EXPECT_EQ(exitCode(kTimeout), 0);
+}
+
+}  // namespace
