@@ -34,6 +34,9 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPatience = 30s;  // generous: the machine running the tests is loaded
+// How far a popped-up menu reaches past what a lit title or item changes:
+// into the client area, or beside the menu it came from.
+constexpr int kIntoPicture = 10;
 
 using screen::Rgb;
 
@@ -322,6 +325,75 @@ protected:
         return waitUntil([&] { return !screen().sameIn(before, watched(before)); });
     }
 
+    // The client area: the room's box grown over the black bars the
+    // viewport leaves beside or above and below it.
+    static Box clientAround(const Shot& s, Box b)
+    {
+        const auto black = [&](int left, int top, int right, int bottom) {
+            if (left < 0 || top < 0 || right > s.width || bottom > s.height)
+                return false;
+            for (int y = top; y < bottom; ++y) {
+                for (int x = left; x < right; ++x) {
+                    if (s.at(x, y) != kBlack)
+                        return false;
+                }
+            }
+            return true;
+        };
+        while (black(b.left, b.top - 1, b.right, b.top))
+            --b.top;
+        while (black(b.left, b.bottom, b.right, b.bottom + 1))
+            ++b.bottom;
+        while (black(b.left - 1, b.top, b.left, b.bottom))
+            --b.left;
+        while (black(b.right, b.top, b.right + 1, b.bottom))
+            ++b.right;
+        return b;
+    }
+
+    // Where the screen differs from `before`; empty when it does not.
+    Box changedFrom(const Shot& before, const Shot& now) const
+    {
+        const Box region = watched(before);
+        Box changed{region.right, region.bottom, region.left, region.top};
+        for (int y = region.top; y < region.bottom; ++y) {
+            for (int x = region.left; x < region.right; ++x) {
+                if (now.pixels[size_t(y) * now.width + x] != before.pixels[size_t(y) * before.width + x]) {
+                    changed.left = std::min(changed.left, x);
+                    changed.top = std::min(changed.top, y);
+                    changed.right = std::max(changed.right, x + 1);
+                    changed.bottom = std::max(changed.bottom, y + 1);
+                }
+            }
+        }
+        return changed;
+    }
+
+    // A menu has dropped down over the picture, not only its title lit: keys
+    // typed before its window is mapped, and so has the keyboard, can be
+    // lost (on Wayland it is mapped a round trip after the title is lit).
+    bool popsUp(const Shot& before, Box* menu = nullptr)
+    {
+        Box changed;
+        const bool shown = waitUntil([&] {
+            changed = changedFrom(before, screen());
+            return !changed.empty() && changed.bottom >= clientAround(before, box).top + kIntoPicture;
+        });
+        if (menu)
+            *menu = changed;
+        return shown;
+    }
+
+    // A submenu has popped up beside `menu`, not only an item in it lit.
+    bool popsUpBeside(const Shot& before, const Box& menu)
+    {
+        return waitUntil([&] {
+            const Box changed = changedFrom(before, screen());
+            return !changed.empty() &&
+                   (changed.right >= menu.right + kIntoPicture || changed.left + kIntoPicture <= menu.left);
+        });
+    }
+
     bool returnsTo(const Shot& before)
     {
         return waitUntil([&] { return screen().sameIn(before, watched(before)); });
@@ -372,11 +444,12 @@ TEST_P(Viewer, HeldLeftArrowTurnsTheMoleculeAndStopsWithinAFrameOrTwoOfTheReleas
 {
     // The largest molecule, whose frames are slower than the key's repeats.
     Shot before = screen();
+    Box menu;
     xdotool("key alt+m");
-    ASSERT_TRUE(changesFrom(before)) << "no menu opened";
+    ASSERT_TRUE(popsUp(before, &menu)) << "no menu opened";
     before = screen();
     xdotool("key g");
-    ASSERT_TRUE(changesFrom(before)) << "no submenu opened";
+    ASSERT_TRUE(popsUpBeside(before, menu)) << "no submenu opened";
     xdotool("key Return");
     ASSERT_TRUE(probe.settle());
     before = screen();
@@ -417,11 +490,12 @@ TEST_P(Viewer, MoleculeMenuPicksWater)
 {
     const Shot before = screen();
     const int longName = labelBlack(before);
+    Box menu;
     xdotool("key alt+m");
-    ASSERT_TRUE(changesFrom(before)) << "no menu opened";
+    ASSERT_TRUE(popsUp(before, &menu)) << "no menu opened";
     const Shot categories = screen();
     xdotool("key o");
-    ASSERT_TRUE(changesFrom(categories)) << "no submenu opened";
+    ASSERT_TRUE(popsUpBeside(categories, menu)) << "no submenu opened";
     xdotool("key w");
     int water = 0;
     EXPECT_TRUE(waitUntil([&] {
@@ -450,7 +524,7 @@ TEST_P(Viewer, FileExitEndsWithCodeZero)
 {
     const Shot before = screen();
     xdotool("key alt+f");
-    ASSERT_TRUE(changesFrom(before)) << "no menu opened";
+    ASSERT_TRUE(popsUp(before)) << "no menu opened";
     xdotool("key x");
     EXPECT_EQ(exitCode(), 0);
 }
@@ -461,32 +535,6 @@ INSTANTIATE_TEST_SUITE_P(Desktops, Viewer, testing::Values(Desktop::x11, Desktop
 class ViewerAtStart : public Viewer {
 protected:
     ViewerAtStart() { clickFirst = false; }
-
-    // The client area: the room's box grown over the black bars the
-    // viewport leaves beside or above and below it.
-    static Box clientAround(const Shot& s, Box b)
-    {
-        const auto black = [&](int left, int top, int right, int bottom) {
-            if (left < 0 || top < 0 || right > s.width || bottom > s.height)
-                return false;
-            for (int y = top; y < bottom; ++y) {
-                for (int x = left; x < right; ++x) {
-                    if (s.at(x, y) != kBlack)
-                        return false;
-                }
-            }
-            return true;
-        };
-        while (black(b.left, b.top - 1, b.right, b.top))
-            --b.top;
-        while (black(b.left, b.bottom, b.right, b.bottom + 1))
-            ++b.bottom;
-        while (black(b.left - 1, b.top, b.left, b.bottom))
-            --b.left;
-        while (black(b.right, b.top, b.right + 1, b.bottom))
-            ++b.right;
-        return b;
-    }
 
     // Pixels of the live client area that differ from the snapshot tool's
     // frame at its size; where the first one is, in `first`.
@@ -625,6 +673,69 @@ TEST_F(ViewerOnX11, CloseBoxEndsWithCodeZero)
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// Win32 sizes are device pixels: the outer size is 533 x 584 of them at
+// every scale, odd numbers at scale 2 included, and the picture fills the
+// client area's width.
+class ViewerAtScale : public testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite()
+    {
+        ready = missingProgram({"Xvfb", "xdotool"}).empty() && xvfb::start(&display);
+    }
+    static void TearDownTestSuite() { xvfb::stop(&display); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(ready) << "Xvfb or xdotool could not be started";
+        ASSERT_TRUE(probe.ready());
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setenv("QT_SCALE_FACTOR", GetParam(), 1);
+            setenv("LD_PRELOAD", KELVARIN_SWAP_PROBE, 1);
+            setenv("KELVARIN_SWAP_PROBE", probe.path().c_str(), 1);
+            execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    static bool ready;
+    static xvfb::Session display;
+    FrameProbe probe;
+    pid_t pid = -1;
+};
+
+bool ViewerAtScale::ready = false;
+xvfb::Session ViewerAtScale::display;
+
+TEST_P(ViewerAtScale, OuterSizeIsExactInDevicePixelsAndThePictureFillsTheClientWidth)
+{
+    const std::string id =
+        xvfb::output("timeout 30 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
+    ASSERT_FALSE(id.empty()) << "the viewer showed no window";
+    ASSERT_TRUE(waitUntil([&] { return probe.frames() > 0; })) << "no frame presented";
+    ASSERT_TRUE(probe.settle());
+    // No window manager: the window's own size is the outer size.
+    const screen::Placement outer = screen::placement(std::stoul(id));
+    EXPECT_EQ(outer.width, 533);
+    EXPECT_EQ(outer.height, 584);
+    const Box box = pictureIn(screen());
+    EXPECT_EQ(box.left, outer.x);
+    EXPECT_EQ(box.right, outer.x + outer.width);
+    EXPECT_EQ(box.bottom, outer.y + outer.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ViewerAtScale, testing::Values("1", "1.5", "2"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "1.5" ? std::string("OneAndAHalf")
+                                                                     : std::string("Times") + info.param;
+                         });
 
 // Wayland alone: no X server anywhere, the compositor headless.
 TEST(ViewerOnHeadlessWayland, PresentsFramesAndTheCompositorShowsTheRoom)

@@ -80,6 +80,8 @@ class QtMainWindow : public QMainWindow {
 public:
     explicit QtMainWindow(QtNativeWindow* native);
     void applyOuterSize();
+    // The outer size in device pixels exactly, where logical ones round it.
+    void fitInnerPixels();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
