@@ -15,6 +15,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick weston openbox wmctrl
   file lintian appstream desktop-file-utils gtk-update-icon-cache librsvg2-bin man-db bash-completion
   wine wine64
+  clang libclang-rt-14-dev llvm
 )
 if [[ "${1:-}" == "--generators" ]]; then
   packages+=(python3-rdkit python3-pil python3-numpy python3-scipy)

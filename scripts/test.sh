@@ -15,5 +15,14 @@ cmake --build build-windows --target package
 
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
+# Everything again with AddressSanitizer and UndefinedBehaviorSanitizer (any
+# finding fails its test), plus the resource reader's fuzzers, each for
+# KELVARIN_FUZZ_SECONDS (default 60). The Windows program's tests run once,
+# above: no Linux code of ours runs in them.
+cmake -S . -B build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DKELVARIN_SANITIZE=ON -DKELVARIN_FUZZ=ON
+cmake --build build-asan -j"$(nproc)"
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -LE "windows|wine"
+
 # The Debian package: built, checked, installed, used and removed again.
 ./tests/package/check_deb.sh build

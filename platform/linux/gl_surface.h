@@ -43,4 +43,7 @@ void restoreCurrentContext();
 // contexts; tests count frames with it.
 long presentedFrameCount();
 
+// Device contexts made and not yet released; tests check teardown with it.
+long liveDeviceContextCount();
+
 }  // namespace platform

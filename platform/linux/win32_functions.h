@@ -6,6 +6,10 @@
 // Complete GDI object types, so HBITMAP and HFONT convert to HGDIOBJ as on Windows.
 #include "platform/linux/gdi_objects.h"
 
+// The program's own entry, which the process start-up (entry/) calls.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
+                   int showCommand);
+
 // Clock (clock.cpp).
 DWORD timeGetTime(void);
 

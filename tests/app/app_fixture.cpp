@@ -3,11 +3,10 @@
 #include "app/app_state.h"
 #include "app/win_main.h"
 #include "platform/linux/gl_surface.h"
-#include "platform/linux/window/window_layer.h"
 
 void ScriptedApp::SetUp()
 {
-    source = &platform::useScriptedEventSource();
+    source = &platform::useScriptedWindowSystem();
     mainWindow = nullptr;
 }
 

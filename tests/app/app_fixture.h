@@ -1,4 +1,4 @@
-// Runs the real entry function on the scripted event source with an
+// Runs the real entry function on the scripted window system with an
 // offscreen GL context, starting from the program's start-up state.
 #pragma once
 
@@ -6,13 +6,13 @@
 
 #include <functional>
 
-#include "platform/linux/window/scripted_event_source.h"
+#include "platform/linux/window/scripted/scripted_window_system.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/start_up_state.h"
 
 class ScriptedApp : public testing::Test {
 protected:
-    using Source = platform::ScriptedEventSource;
+    using Source = platform::ScriptedWindowSystem;
 
     void SetUp() override;
 

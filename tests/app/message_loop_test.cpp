@@ -4,15 +4,20 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "app/app_state.h"
-#include "platform/linux/gl/device_context.h"
+#include "platform/linux/gl/gl_device_context.h"
 #include "platform/linux/gl_surface.h"
+#include "platform/linux/window/message_queue.h"
+#include "render/graphics_context.h"
 #include "render/viewport.h"
 #include "resources/resource_ids.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/gl_call_log.h"
 #include "view/frame_timer.h"
 #include "view/input_state.h"
 #include "view/view_state.h"
@@ -186,6 +191,126 @@ TEST_F(MessageLoop, AcceleratorsOpenAboutOnlyWhileWaiting)
     ASSERT_EQ(source->dialogs().size(), 1u);
     EXPECT_EQ(source->dialogs()[0].caption, "About");
     EXPECT_EQ(source->missedSteps(), 1);
+}
+
+TEST_F(MessageLoop, SizeMessageSetsTheFittedViewportOnTheLiveContext)
+{
+    struct Case {
+        int clientWidth, clientHeight;
+        GLint x, y, width, height;
+    };
+    const Case cases[] = {
+        {800, 600, 103, 0, 594, 600},  // wide: centred along x
+        {600, 800, 0, 97, 600, 606},   // tall: centred along y
+        {1, 1, 0, 0, 1, 1},
+        {0, 0, 0, 0, 0, 0},
+    };
+    // The client size the window procedure last saw and the viewport that the
+    // context then had, pass by pass.
+    struct Seen {
+        RECT client;
+        std::array<GLint, 4> box;
+    };
+    std::vector<Seen> seen;
+    auto look = [&] {
+        Seen s{viewport.clientRect, {}};
+        glGetIntegerv(GL_VIEWPORT, s.box.data());
+        seen.push_back(s);
+    };
+    sample();
+    for (const Case& c : cases) {
+        source->resize(nullptr, c.clientWidth, c.clientHeight);
+        for (int i = 0; i < 3; ++i)
+            pass(look);
+    }
+    source->menuCommand(nullptr, 105);
+    EXPECT_EQ(runWinMain(), 0);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clientWidth << "x" << c.clientHeight);
+        int matching = 0;
+        for (const Seen& s : seen) {
+            if (s.client.right != c.clientWidth || s.client.bottom != c.clientHeight)
+                continue;
+            ++matching;
+            EXPECT_EQ(s.box, (std::array<GLint, 4>{c.x, c.y, c.width, c.height}));
+        }
+        EXPECT_GE(matching, 1);
+    }
+}
+
+TEST_F(MessageLoop, HeldArrowWhileTurningMovesOnlyOnPassesThatDispatchedAMessage)
+{
+    frameTimer.settled = 1;  // every step moves by its cap at once
+    struct Pass {
+        long fetched;
+        double yaw, pitch;
+        bool polling, turning, upHeld;
+    };
+    // Every step is taken by the fetch that starts a pass: what the loop had
+    // fetched and the view so far, before that pass.
+    std::vector<Pass> passes;
+    source->beforeEachStep([&] {
+        passes.push_back({platform::window::fetchedMessageCount(), viewState.yaw,
+                          viewState.pitch, !platform::window::currentFetchMayWait(),
+                          inputState.autoRotate != 0, inputState.keys[VK_UP] != 0});
+    });
+    source->keyDown(nullptr, 'R');
+    source->keyUp(nullptr, 'R');
+    source->keyDown(nullptr, VK_UP, 2);
+    for (int i = 0; i < 5; ++i)
+        source->idle();
+    source->keyDown(nullptr, VK_UP, 2);
+    for (int i = 0; i < 5; ++i)
+        source->idle();
+    source->keyUp(nullptr, VK_UP);
+    source->menuCommand(nullptr, 105);
+    EXPECT_EQ(runWinMain(), 0);
+
+    int dispatching = 0, empty = 0;
+    for (size_t i = 0; i + 1 < passes.size(); ++i) {
+        const Pass& before = passes[i];
+        const Pass& after = passes[i + 1];
+        if (!before.polling || !before.turning || !before.upHeld || !after.turning || !after.upHeld)
+            continue;
+        SCOPED_TRACE(i);
+        if (after.fetched > before.fetched) {
+            ++dispatching;
+            EXPECT_DOUBLE_EQ(after.pitch - before.pitch, 2.0);
+            EXPECT_DOUBLE_EQ(after.yaw, before.yaw);
+        } else {
+            ++empty;
+            EXPECT_DOUBLE_EQ(after.pitch, before.pitch);
+            EXPECT_DOUBLE_EQ(after.yaw - before.yaw, 2.0);
+        }
+    }
+    EXPECT_GE(dispatching, 4);
+    EXPECT_GE(empty, 6);
+}
+
+TEST_F(MessageLoop, TeardownDeletesTheGlyphListsAndReleasesTheDeviceContext)
+{
+    const long liveBefore = platform::liveDeviceContextCount();
+    HDC programDc = nullptr;
+    unsigned listBase = 0;
+    long liveWhileRunning = 0;
+    pass([&] {
+        programDc = graphicsContext.deviceContext;
+        listBase = graphicsContext.fontListBase;
+        liveWhileRunning = platform::liveDeviceContextCount();
+    });
+    source->menuCommand(nullptr, 105);
+    deletedLists().clear();
+    EXPECT_EQ(runWinMain(), 0);
+
+    ASSERT_NE(programDc, nullptr);
+    ASSERT_NE(listBase, 0u);
+    EXPECT_EQ(liveWhileRunning, liveBefore + 1);
+    EXPECT_EQ(platform::liveDeviceContextCount(), liveBefore);
+    ASSERT_EQ(deletedLists().size(), 1u);
+    EXPECT_EQ(deletedLists()[0].first, listBase);
+    EXPECT_EQ(deletedLists()[0].range, 96);
+    EXPECT_EQ(deletedLists()[0].current, programDc);
 }
 
 LRESULT CALLBACK refuseCreation(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,7 +1,10 @@
 // The include rules that keep the layers apart, checked over the source tree:
 // a folder includes only from its own layer and the layers below it, the
 // program's layers reach the platform only through platform/win32.h, and Qt
-// is known only to the Qt backend and to the tests of that backend.
+// is known only to the Qt backend and to the tests of that backend. Inside the
+// platform, the message model, the resource reader and the GL side include
+// nothing from a window system's folder or the start-up that picks one, and
+// no window system includes another's.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -29,6 +32,8 @@ const std::map<std::string, int> kLayerRank = {
 const std::set<std::string> kProgramLayers = {"molecules", "view", "render", "app"};
 const std::string kPlatformHeader = "platform/win32.h";
 const std::string kQtBackend = "platform/linux/window/qt/";
+const std::vector<std::string> kWindowSystems = {kQtBackend, "platform/linux/window/scripted/"};
+const std::string kPlatformEntry = "platform/linux/entry/";
 
 struct Include {
     int line;
@@ -52,6 +57,16 @@ bool startsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The window system folder a path is in; empty for none.
+std::string windowSystemOf(const std::string& path)
+{
+    for (const std::string& folder : kWindowSystems) {
+        if (startsWith(path, folder))
+            return folder;
+    }
+    return "";
+}
+
 bool isQtHeader(const std::string& name)
 {
     static const std::regex lowerCase(R"(q[a-z0-9_]*\.h)");
@@ -72,23 +87,43 @@ std::vector<Include> includesOf(const fs::path& file)
     return includes;
 }
 
-// A quoted name without a folder is the including file's neighbour; any
-// other quoted name is from the source root.
-std::string resolve(const std::string& file, const Include& include)
+// As the preprocessor looks: a quoted name is taken from the including
+// file's folder when it is there, else from the source root. A name without
+// a folder that is in neither place is taken as a neighbour.
+std::string resolve(const fs::path& root, const std::string& file, const Include& include)
 {
-    if (include.name.find('/') != std::string::npos)
-        return include.name;
     const size_t slash = file.rfind('/');
-    return slash == std::string::npos ? include.name : file.substr(0, slash + 1) + include.name;
+    const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
+    const std::string neighbour =
+        fs::path(folder + include.name).lexically_normal().generic_string();
+    if (fs::exists(root / neighbour))
+        return neighbour;
+    return include.name.find('/') != std::string::npos ? include.name : neighbour;
 }
 
-std::vector<Violation> violationsIn(const std::string& file, const std::vector<Include>& includes)
+// The platform's inner rule for one quoted include of a platform file.
+std::string platformRuleBroken(const std::string& file, const std::string& target)
+{
+    if (!startsWith(file, "platform/") || startsWith(file, kPlatformEntry))
+        return "";
+    const std::string ownSystem = windowSystemOf(file);
+    const std::string targetSystem = windowSystemOf(target);
+    if (ownSystem.empty() && (!targetSystem.empty() || startsWith(target, kPlatformEntry)))
+        return "the toolkit-free platform includes a window system or the start-up";
+    if (!ownSystem.empty() && !targetSystem.empty() && targetSystem != ownSystem)
+        return "a window system includes another";
+    return "";
+}
+
+std::vector<Violation> violationsIn(const fs::path& root, const std::string& file,
+                                    const std::vector<Include>& includes)
 {
     const std::string folder = topFolder(file);
     const int rank = kLayerRank.at(folder);
     bool testsTheQtBackend = false;
     for (const Include& include : includes) {
-        if (folder == "tests" && !include.system && startsWith(resolve(file, include), kQtBackend))
+        if (folder == "tests" && !include.system &&
+            startsWith(resolve(root, file, include), kQtBackend))
             testsTheQtBackend = true;
     }
 
@@ -100,7 +135,10 @@ std::vector<Violation> violationsIn(const std::string& file, const std::vector<I
                 found.push_back({where, include.name, "Qt outside the Qt backend"});
             continue;
         }
-        const std::string target = resolve(file, include);
+        const std::string target = resolve(root, file, include);
+        const std::string platformRule = platformRuleBroken(file, target);
+        if (!platformRule.empty())
+            found.push_back({where, include.name, platformRule});
         const auto targetLayer = kLayerRank.find(topFolder(target));
         if (targetLayer == kLayerRank.end())
             continue;
@@ -124,7 +162,7 @@ std::vector<Violation> layeringViolations(const fs::path& root)
             if (!entry.is_regular_file() || !kSources.count(entry.path().extension().string()))
                 continue;
             const std::string file = entry.path().lexically_relative(root).generic_string();
-            for (Violation& v : violationsIn(file, includesOf(entry.path())))
+            for (Violation& v : violationsIn(root, file, includesOf(entry.path())))
                 found.push_back(std::move(v));
         }
     }
@@ -198,6 +236,48 @@ TEST_F(PlantedTree, EachWrongIncludeIsFoundAndNothingElse)
         {"platform/linux/window/model.cpp:4", "qglobal.h"},
         {"platform/linux/window/model.cpp:5", "render/frame.h"},
         {"tests/app/window_test.cpp:4", "QString"},
+    };
+    EXPECT_EQ(found, expected) << describe(layeringViolations(root));
+}
+
+TEST_F(PlantedTree, ThePlatformsModelKnowsNoWindowSystemAndNoneKnowsAnother)
+{
+    plant("platform/linux/window/qt/qt_key_map.h", {});
+    plant("platform/linux/window/scripted/scripted_window_system.h", {});
+    plant("platform/linux/entry/window_systems.h", {});
+    plant("platform/linux/window/message_queue.cpp",
+          {"\"platform/linux/window/window_input.h\"", "\"platform/linux/window/qt/qt_key_map.h\"",
+           "\"qt/qt_key_map.h\"", "<deque>"});
+    plant("platform/linux/gl/wgl_context.cpp",
+          {"\"platform/linux/gl/gl_device_context.h\"",
+           "\"platform/linux/window/scripted/scripted_window_system.h\""});
+    plant("platform/linux/diagnostics.cpp", {"\"platform/linux/entry/window_systems.h\""});
+    plant("platform/linux/resources/strings.cpp",
+          {"\"platform/linux/resources/res_file.h\"", "<QString>"});
+    plant("platform/linux/window/scripted/scripted_window_system.cpp",
+          {"\"scripted_window_system.h\"", "\"platform/linux/window/window_input.h\"",
+           "\"platform/linux/window/qt/qt_key_map.h\"", "<QObject>"});
+    plant("platform/linux/window/qt/qt_keyboard.cpp",
+          {"<QKeyEvent>", "\"qt_key_map.h\"", "\"platform/linux/window/window_input.h\""});
+    plant("platform/linux/entry/window_systems.cpp",
+          {"\"window_systems.h\"", "\"platform/linux/window/qt/qt_window_system.h\"",
+           "\"platform/linux/window/scripted/scripted_window_system.h\""});
+    plant("tests/platform/window/message_model_test.cpp",
+          {"\"platform/linux/window/scripted/scripted_window_system.h\""});
+
+    std::set<std::pair<std::string, std::string>> found;
+    for (const Violation& v : layeringViolations(root))
+        found.insert({v.where, v.header});
+    const std::set<std::pair<std::string, std::string>> expected = {
+        {"platform/linux/window/message_queue.cpp:3", "platform/linux/window/qt/qt_key_map.h"},
+        {"platform/linux/window/message_queue.cpp:4", "qt/qt_key_map.h"},
+        {"platform/linux/gl/wgl_context.cpp:3",
+         "platform/linux/window/scripted/scripted_window_system.h"},
+        {"platform/linux/diagnostics.cpp:2", "platform/linux/entry/window_systems.h"},
+        {"platform/linux/resources/strings.cpp:3", "QString"},
+        {"platform/linux/window/scripted/scripted_window_system.cpp:4",
+         "platform/linux/window/qt/qt_key_map.h"},
+        {"platform/linux/window/scripted/scripted_window_system.cpp:5", "QObject"},
     };
     EXPECT_EQ(found, expected) << describe(layeringViolations(root));
 }

@@ -14,7 +14,7 @@
 #include "render/graphics_context.h"
 #include "render/opengl.h"
 #include "render/viewport.h"
-#include "tests/render/pixel_probe.h"
+#include "tests/support/pixel_probe.h"
 #include "tests/support/start_up_state.h"
 #include "tools/offscreen/offscreen_frame.h"
 #include "view/view_state.h"
@@ -25,13 +25,14 @@ const Molecule kEmptyRoom("", 0, nullptr, nullptr);
 
 class FramePixels : public ::testing::Test {
 protected:
+    static constexpr int kWidth = 525, kHeight = 530;
     void SetUp() override
     {
         viewState.yaw = 0;
         viewState.pitch = 0;
         viewState.distance = 50;
         viewState.currentMolecule = &kEmptyRoom;
-        ASSERT_EQ(openOffscreenFrame(&scene, 525, 530), OffscreenResult::Ready)
+        ASSERT_EQ(openOffscreenFrame(&scene, kWidth, kHeight), OffscreenResult::Ready)
             << "no offscreen OpenGL (EGL surfaceless pbuffer)";
     }
     void TearDown() override
@@ -236,6 +237,72 @@ TEST_F(FramePixels, AtomsTakeTheirElementColour)
     const Rgb yellow = litPixel('X');
     EXPECT_EQ(yellow.r, yellow.g);
     EXPECT_LT(yellow.b, yellow.r / 3);
+}
+
+// Where an atom's centre lands: turned by yaw about y, after pitch about x,
+// then seen through the frame's camera.
+struct Projected {
+    double x, y;
+};
+
+Projected projectAtom(const AtomPosition& p, double yaw, double pitch)
+{
+    const double a = pitch * M_PI / 180, b = yaw * M_PI / 180;
+    const double y1 = p.y * std::cos(a) - p.z * std::sin(a);
+    const double z1 = p.y * std::sin(a) + p.z * std::cos(a);
+    const double x2 = p.x * std::cos(b) + z1 * std::sin(b);
+    const double z2 = -p.x * std::sin(b) + z1 * std::cos(b);
+    GLdouble modelview[16], projection[16];
+    GLint box[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, box);
+    Projected out{};
+    GLdouble depth = 0;
+    gluProject(x2, y1, z2, modelview, projection, box, &out.x, &out.y, &depth);
+    return out;
+}
+
+// A colour channel where the surface faces the light: the full diffuse light
+// and the scene's ambient fifth on top, clamped.
+double facingLight(int channel)
+{
+    return std::min(255.0, 1.2 * channel);
+}
+
+TEST_F(FramePixels, EachAtomLandsWhereYawAfterPitchTurnsIt)
+{
+    // Four atoms of four colours off the centre, so a turn moves each of them
+    // somewhere else; the light shines from the eye, so each centre shows
+    // its element colour fully lit.
+    const AtomPosition atoms[] = {{6, 0, 0}, {0, 6, 0}, {0, 0, 6}, {-4, -4, 4}};
+    const char letters[] = {'O', 'N', 'X', 'H'};
+    const Molecule four("", 4, atoms, letters);
+    struct Turn {
+        double yaw, pitch;
+    };
+    for (const Turn& turn : {Turn{70, 40}, Turn{300, 150}, Turn{135, 250}}) {
+        viewState.yaw = turn.yaw;
+        viewState.pitch = turn.pitch;
+        draw(30, &four);
+        std::vector<Projected> centres;
+        for (const AtomPosition& atom : atoms)
+            centres.push_back(projectAtom(atom, turn.yaw, turn.pitch));
+        for (size_t i = 0; i < centres.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "yaw " << turn.yaw << " pitch " << turn.pitch
+                                            << " atom " << letters[i]);
+            // Apart from each other on screen, so none hides another's centre.
+            for (size_t j = 0; j < i; ++j)
+                ASSERT_GT(std::hypot(centres[i].x - centres[j].x, centres[i].y - centres[j].y), 40);
+            const int x = int(std::lround(centres[i].x)), y = int(std::lround(centres[i].y));
+            ASSERT_TRUE(x > 0 && x < kWidth && y > 0 && y < kHeight);
+            const Rgb p = pixelAt(x, y);
+            const ElementColour e = elementColour(letters[i]);
+            EXPECT_NEAR(p.r, facingLight(e.red), 8) << p.r << "," << p.g << "," << p.b;
+            EXPECT_NEAR(p.g, facingLight(e.green), 8) << p.r << "," << p.g << "," << p.b;
+            EXPECT_NEAR(p.b, facingLight(e.blue), 8) << p.r << "," << p.g << "," << p.b;
+        }
+    }
 }
 
 TEST_F(FramePixels, WithoutAQuadricTheFrameHasNoAtoms)

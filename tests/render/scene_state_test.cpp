@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
-#include "platform/linux/gl/device_context.h"
+#include "platform/linux/gl/gl_device_context.h"
 #include "platform/linux/gl_surface.h"
-#include "platform/linux/window/window_layer.h"
+#include "platform/linux/window/scripted/scripted_window_system.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"
 #include "render/opengl.h"
 #include "render/viewport.h"
 #include "resources/resource_ids.h"
-#include "tests/render/pixel_probe.h"
+#include "tests/support/pixel_probe.h"
 #include "tests/support/start_up_state.h"
-#include "tools/offscreen/offscreen_frame.h"
 #include "tests/support/failing_surface.h"
+#include "tools/offscreen/offscreen_frame.h"
 #include "view/frame_timer.h"
 #include "view/view_state.h"
 
@@ -219,10 +221,20 @@ TEST_F(SceneState, MissingBitmapShowsTheMessageAndExitsWithZero)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The scripted window system answers message boxes at once and reports
     // each one on stderr as "caption: text".
-    platform::useScriptedEventSource();
+    platform::useScriptedWindowSystem();
+    // The child ends by exit() with its context still current, as the program
+    // does; Mesa's teardown at exit then leaves the context's display lists
+    // unreachable, so a leak check there would report Mesa, not us.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string savedOptions = options ? options : "";
+    setenv("ASAN_OPTIONS", (savedOptions + ":detect_leaks=0").c_str(), 1);
     unsigned int names[2] = {0, 0};
     EXPECT_EXIT(loadBitmapTexture(names, 131, 0), ::testing::ExitedWithCode(0),
                 "Error!: Couldn't load bitmap!");
+    if (options)
+        setenv("ASAN_OPTIONS", savedOptions.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
 }
 
 TEST(ContextSetUp, SaysWhyThereIsNoLiveContextAndKeepsNone)

@@ -8,23 +8,25 @@
 #include "platform/linux/resource_records.h"
 #include "platform/linux/resources/resource_source.h"
 #include "resources/resource_ids.h"
-#include "tests/resources/res_builder.h"
+#include "tests/support/res_builder.h"
 
 namespace {
 
 class BuiltResFile : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_FALSE(builtResFile().empty()) << KELVARIN_RES_FILE;
         platform::useResourceBytes(builtResFile().data(), builtResFile().size());
     }
     void TearDown() override { platform::useEmbeddedResources(); }
 };
 
-TEST_F(BuiltResFile, HoldsExactlyTheNumberedEnglishUsResources) {
+TEST_F(BuiltResFile, HoldsExactlyTheNumberedEnglishUsResources)
+{
     const Bytes& file = builtResFile();
     std::set<std::tuple<int, int, int>> found;  // type, name, language
-    size_t pos = 32;                              // after the empty leading entry
+    size_t pos = 32;                            // after the empty leading entry
     while (pos + 32 <= file.size()) {
         const uint8_t* h = &file[pos];
         ASSERT_EQ(le16(h + 8), 0xFFFF) << "type given by number";
@@ -34,10 +36,17 @@ TEST_F(BuiltResFile, HoldsExactlyTheNumberedEnglishUsResources) {
     }
     EXPECT_EQ(pos, file.size());
     std::set<std::tuple<int, int, int>> expected = {
-        {2, IDB_FRAME, 0x409},        {2, IDB_FRAME_MASK, 0x409}, {3, 1, 0x409},
-        {3, 2, 0x409},                {4, IDR_MENU, 0x409},       {5, IDD_ABOUT, 0x409},
-        {5, IDD_INSTRUCTIONS, 0x409}, {6, 7, 0x409},              {9, IDR_ACCELERATORS, 0x409},
-        {14, IDI_LARGE_ICON, 0x409},  {14, IDI_SMALL_ICON, 0x409},
+        {2, IDB_FRAME, 0x409},
+        {2, IDB_FRAME_MASK, 0x409},
+        {3, 1, 0x409},
+        {3, 2, 0x409},
+        {4, IDR_MENU, 0x409},
+        {5, IDD_ABOUT, 0x409},
+        {5, IDD_INSTRUCTIONS, 0x409},
+        {6, 7, 0x409},
+        {9, IDR_ACCELERATORS, 0x409},
+        {14, IDI_LARGE_ICON, 0x409},
+        {14, IDI_SMALL_ICON, 0x409},
     };
     EXPECT_EQ(found, expected);
 }
@@ -52,14 +61,16 @@ struct MenuRow {
 
 // The tree in document order, each item with its depth.
 void flatten(const std::vector<platform::MenuItem>& items, int depth,
-             std::vector<std::pair<int, const platform::MenuItem*>>* out) {
+             std::vector<std::pair<int, const platform::MenuItem*>>* out)
+{
     for (const platform::MenuItem& item : items) {
         out->push_back({depth, &item});
         flatten(item.children, depth + 1, out);
     }
 }
 
-TEST_F(BuiltResFile, MenuTreeMatchesTheMenuBar) {
+TEST_F(BuiltResFile, MenuTreeMatchesTheMenuBar)
+{
     const MenuRow expected[] = {
         {0, "&File", 65535, MFT_STRING, true},
         {1, "E&xit", IDM_EXIT, MFT_STRING, false},
@@ -72,7 +83,8 @@ TEST_F(BuiltResFile, MenuTreeMatchesTheMenuBar) {
         {2, "Triglyceride", IDM_TRIGLYCERIDE, MFT_STRING, false},
         {1, "&Phospholipids", 65535, MFT_STRING, true},
         {2, "Phosphatidyl &Choline Phospholipid", IDM_PHOSPHATIDYL_CHOLINE, MFT_STRING, false},
-        {2, "Phosphatidyl &Ethanolamine Phospholipid", IDM_PHOSPHATIDYL_ETHANOLAMINE, MFT_STRING, false},
+        {2, "Phosphatidyl &Ethanolamine Phospholipid", IDM_PHOSPHATIDYL_ETHANOLAMINE, MFT_STRING,
+         false},
         {1, "&Steroids", 65535, MFT_STRING, true},
         {2, "&Cholesterol", IDM_CHOLESTEROL, MFT_STRING, false},
         {2, "Aldosterone", IDM_ALDOSTERONE, MFT_STRING, false},
@@ -109,8 +121,10 @@ TEST_F(BuiltResFile, MenuTreeMatchesTheMenuBar) {
     }
 }
 
-TEST_F(BuiltResFile, AcceleratorsAreAltCharacterEntriesForAbout) {
-    const Bytes expected = {0x10, 0, '?', 0, IDM_ABOUT, 0, 0, 0, 0x90, 0, '/', 0, IDM_ABOUT, 0, 0, 0};
+TEST_F(BuiltResFile, AcceleratorsAreAltCharacterEntriesForAbout)
+{
+    const Bytes expected = {0x10, 0, '?', 0, IDM_ABOUT, 0, 0, 0,
+                            0x90, 0, '/', 0, IDM_ABOUT, 0, 0, 0};
     EXPECT_EQ(builtResource(9, IDR_ACCELERATORS), expected);
 }
 
@@ -136,25 +150,31 @@ struct DialogCase {
     std::vector<ControlRow> controls;
 };
 
-const char kInstructionsText[] =
-    "Instructions:\n\nSelect a molecule from the molecule menu. Use arrow keys to rotate. Left and right mouse "
-    "buttons zoom in and out. Use \"R\" key to start and stop automatically rotating the molecule.";
+constexpr char kInstructionsText[] =
+    "Instructions:\n\nSelect a molecule from the molecule menu. Use arrow keys to rotate. "
+    "Left and right mouse buttons zoom in and out. Use \"R\" key to start and stop "
+    "automatically rotating the molecule.";
 
-TEST_F(BuiltResFile, DialogTemplatesMatchAboutAndInstructions) {
+TEST_F(BuiltResFile, DialogTemplatesMatchAboutAndInstructions)
+{
     const DWORD child = WS_CHILD | WS_VISIBLE;
+    // clang-format off
     const DialogCase cases[] = {
-        {IDD_ABOUT, DS_SETFONT | DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 22, 17, 230, 45, "About", 8, "System",
-         0, 0,
+        {IDD_ABOUT, DS_SETFONT | DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 22, 17, 230, 45,
+         "About", 8, "System", 0, 0,
          {{"STATIC", IDC_ABOUT_ICON, child | SS_ICON, 0, 24, 10, 20, 20, "", IDI_LARGE_ICON},
-          {"STATIC", -1, child | WS_GROUP | SS_NOPREFIX | SS_LEFT, 0, 49, 10, 119, 8, "Kelvarin Version 1.0", -1},
-          {"BUTTON", IDOK, child | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 195, 6, 30, 11, "OK", -1}}},
+          {"STATIC", -1, child | WS_GROUP | SS_NOPREFIX | SS_LEFT, 0, 49, 10, 119, 8,
+           "Kelvarin Version 1.0", -1},
+          {"BUTTON", IDOK, child | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 195, 6, 30, 11,
+           "OK", -1}}},
         {IDD_INSTRUCTIONS,
-         WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS, 96, 17, 186, 91,
-         "Instructions", 8, "MS Shell Dlg", 400, 1,
+         WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS,
+         96, 17, 186, 91, "Instructions", 8, "MS Shell Dlg", 400, 1,
          {{"BUTTON", IDOK, child | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 71, 70, 50, 14, "OK", -1},
-          {"STATIC", -1, child | WS_GROUP | SS_SUNKEN | SS_LEFT, WS_EX_TRANSPARENT, 7, 7, 172, 56, kInstructionsText,
-           -1}}},
+          {"STATIC", -1, child | WS_GROUP | SS_SUNKEN | SS_LEFT, WS_EX_TRANSPARENT, 7, 7, 172, 56,
+           kInstructionsText, -1}}},
     };
+    // clang-format on
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.caption);
         platform::DialogTemplate d;
@@ -182,14 +202,16 @@ TEST_F(BuiltResFile, DialogTemplatesMatchAboutAndInstructions) {
             EXPECT_EQ(got.style, want.style);
             EXPECT_EQ(got.exStyle, want.exStyle);
             EXPECT_EQ(got.helpId, 0u);
-            EXPECT_EQ(std::make_tuple(got.x, got.y, got.cx, got.cy), std::make_tuple(want.x, want.y, want.cx, want.cy));
+            EXPECT_EQ(std::make_tuple(got.x, got.y, got.cx, got.cy),
+                      std::make_tuple(want.x, want.y, want.cx, want.cy));
             EXPECT_EQ(got.text, want.text);
             EXPECT_EQ(got.textOrdinal, want.textOrdinal);
         }
     }
 }
 
-TEST_F(BuiltResFile, StringBlockHoldsOnlyTitleAndClassName) {
+TEST_F(BuiltResFile, StringBlockHoldsOnlyTitleAndClassName)
+{
     Bytes block = builtResource(6, 7);  // ids 96..111
     std::vector<std::u16string> strings;
     size_t pos = 0;
@@ -198,7 +220,8 @@ TEST_F(BuiltResFile, StringBlockHoldsOnlyTitleAndClassName) {
         pos += 2;
         ASSERT_LE(pos + 2 * length, block.size());
         std::u16string s;
-        for (size_t i = 0; i < length; ++i) s.push_back(char16_t(le16(&block[pos + 2 * i])));
+        for (size_t i = 0; i < length; ++i)
+            s.push_back(char16_t(le16(&block[pos + 2 * i])));
         strings.push_back(s);
         pos += 2 * length;
     }
@@ -211,11 +234,13 @@ TEST_F(BuiltResFile, StringBlockHoldsOnlyTitleAndClassName) {
     }
 }
 
-TEST_F(BuiltResFile, IconGroupsReferToIdenticalImages) {
+TEST_F(BuiltResFile, IconGroupsReferToIdenticalImages)
+{
     for (uint16_t group : {IDI_LARGE_ICON, IDI_SMALL_ICON}) {
         Bytes dir = builtResource(14, group);
         const uint8_t image = group == IDI_LARGE_ICON ? 1 : 2;
-        const Bytes expected = {0, 0, 1, 0, 1, 0, 48, 48, 0, 0, 1, 0, 24, 0, 0xA8, 0x1C, 0, 0, image, 0};
+        const Bytes expected = {0, 0, 1,  0, 1,    0,    48, 48, 0,     0,
+                                1, 0, 24, 0, 0xA8, 0x1C, 0,  0,  image, 0};
         EXPECT_EQ(dir, expected) << "group " << group;
     }
     Bytes first = builtResource(3, 1);
@@ -236,9 +261,10 @@ struct BitmapCase {
     size_t stride;
 };
 
-const BitmapCase kBitmaps[] = {{IDB_FRAME, 525, 530, 1576}, {IDB_FRAME_MASK, 507, 512, 1524}};
+constexpr BitmapCase kBitmaps[] = {{IDB_FRAME, 525, 530, 1576}, {IDB_FRAME_MASK, 507, 512, 1524}};
 
-TEST_F(BuiltResFile, BitmapsAre24BitBottomUpDibs) {
+TEST_F(BuiltResFile, BitmapsAre24BitBottomUpDibs)
+{
     for (const BitmapCase& b : kBitmaps) {
         SCOPED_TRACE(b.id);
         Bytes dib = builtResource(2, b.id);
@@ -260,34 +286,43 @@ TEST_F(BuiltResFile, BitmapsAre24BitBottomUpDibs) {
 struct Picture {
     Bytes dib;
     const BitmapCase& shape;
-    const uint8_t* at(int column, int row) const {
+    const uint8_t* at(int column, int row) const
+    {
         return &dib[40 + size_t(shape.height - 1 - row) * shape.stride + size_t(column) * 3];
     }
-    bool black(int column, int row) const {
+    bool black(int column, int row) const
+    {
         const uint8_t* p = at(column, row);
         return p[0] == 0 && p[1] == 0 && p[2] == 0;
     }
 };
 
-TEST_F(BuiltResFile, FramePictureHasABlackCentreInsideAVisibleBorder) {
+TEST_F(BuiltResFile, FramePictureHasABlackCentreInsideAVisibleBorder)
+{
     Picture frame{builtResource(2, IDB_FRAME), kBitmaps[0]};
     int nonBlackCentre = 0, blackRing = 0;
     for (int row = 53; row <= 415; ++row)
-        for (int column = 14; column <= 509; ++column) nonBlackCentre += !frame.black(column, row);
-    for (int column = 13; column <= 510; ++column) blackRing += frame.black(column, 52) + frame.black(column, 416);
-    for (int row = 52; row <= 416; ++row) blackRing += frame.black(13, row) + frame.black(510, row);
+        for (int column = 14; column <= 509; ++column)
+            nonBlackCentre += !frame.black(column, row);
+    for (int column = 13; column <= 510; ++column)
+        blackRing += frame.black(column, 52) + frame.black(column, 416);
+    for (int row = 52; row <= 416; ++row)
+        blackRing += frame.black(13, row) + frame.black(510, row);
     EXPECT_EQ(nonBlackCentre, 0);
     EXPECT_EQ(blackRing, 0);
     std::set<uint32_t> bannerColours, panelColours;
     for (int row = 0; row < 53; ++row)
-        for (int column = 0; column < 525; ++column) bannerColours.insert(le32(frame.at(column, row)) & 0xFFFFFF);
+        for (int column = 0; column < 525; ++column)
+            bannerColours.insert(le32(frame.at(column, row)) & 0xFFFFFF);
     for (int row = 417; row < 530; ++row)
-        for (int column = 0; column < 525; ++column) panelColours.insert(le32(frame.at(column, row)) & 0xFFFFFF);
+        for (int column = 0; column < 525; ++column)
+            panelColours.insert(le32(frame.at(column, row)) & 0xFFFFFF);
     EXPECT_GT(bannerColours.size(), 20u) << "title text over the banner";
     EXPECT_GT(panelColours.size(), 20u) << "directions text in the panel";
 }
 
-TEST_F(BuiltResFile, MaskIsAWhiteRoundedRectangleWithGreyEdges) {
+TEST_F(BuiltResFile, MaskIsAWhiteRoundedRectangleWithGreyEdges)
+{
     Picture mask{builtResource(2, IDB_FRAME_MASK), kBitmaps[1]};
     const int left = 14, top = 52, right = 493, bottom = 402;
     int outsideNotBlack = 0, greys = 0, notGrey = 0;
@@ -295,7 +330,8 @@ TEST_F(BuiltResFile, MaskIsAWhiteRoundedRectangleWithGreyEdges) {
         for (int column = 0; column < 507; ++column) {
             const uint8_t* p = mask.at(column, row);
             bool inside = column >= left && column <= right && row >= top && row <= bottom;
-            if (!inside) outsideNotBlack += !mask.black(column, row);
+            if (!inside)
+                outsideNotBlack += !mask.black(column, row);
             notGrey += !(p[0] == p[1] && p[1] == p[2]);
             greys += p[0] != 0 && p[0] != 255;
         }
@@ -304,9 +340,12 @@ TEST_F(BuiltResFile, MaskIsAWhiteRoundedRectangleWithGreyEdges) {
     EXPECT_EQ(notGrey, 0);
     EXPECT_GT(greys, 0);
     auto white = [&](int column, int row) { return mask.at(column, row)[0] == 255; };
-    for (int column = left; column <= right; ++column) EXPECT_TRUE(white(column, (top + bottom) / 2)) << column;
-    for (int row = top; row <= bottom; ++row) EXPECT_TRUE(white((left + right) / 2, row)) << row;
-    for (auto [column, row] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
+    for (int column = left; column <= right; ++column)
+        EXPECT_TRUE(white(column, (top + bottom) / 2)) << column;
+    for (int row = top; row <= bottom; ++row)
+        EXPECT_TRUE(white((left + right) / 2, row)) << row;
+    for (auto [column, row] :
+         {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
         EXPECT_FALSE(white(column, row)) << "rounded corner at " << column << "," << row;
     }
 }

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-#include "platform/linux/gl/device_context.h"
+#include "platform/linux/diagnostics.h"
+#include "platform/linux/gl/gl_device_context.h"
 
 namespace {
 
@@ -95,8 +96,11 @@ public:
         const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                      EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
         EGLContext context = eglCreateContext(display_, config_, EGL_NO_CONTEXT, attributes);
-        if (context == EGL_NO_CONTEXT)
+        if (context == EGL_NO_CONTEXT) {
+            platform::reportFailure("offscreen context: eglCreateContext failed (EGL error 0x%04X)",
+                                    unsigned(eglGetError()));
             return nullptr;
+        }
         ++contexts_;
         return context;
     }
@@ -131,17 +135,29 @@ private:
 
 HDC platform::createOffscreenDeviceContext(int width, int height)
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
+        platform::reportFailure("offscreen device context: the size %dx%d is empty", width, height);
         return nullptr;
+    }
     EGLDisplay display = surfacelessDisplay();
-    if (display == EGL_NO_DISPLAY)
+    if (display == EGL_NO_DISPLAY) {
+        platform::reportFailure("offscreen device context: EGL has no display on Mesa's "
+                                "surfaceless platform (EGL_MESA_platform_surfaceless)");
         return nullptr;
+    }
     EGLConfig config = chooseConfig(display, 16);
-    if (!config)
+    if (!config) {
+        platform::reportFailure("offscreen device context: no EGL pbuffer config with 8-bit RGB, "
+                                "no alpha and 16 or more depth bits for OpenGL");
         return nullptr;
+    }
     EGLSurface surface = createPbuffer(display, config, width, height);
-    if (surface == EGL_NO_SURFACE)
+    if (surface == EGL_NO_SURFACE) {
+        platform::reportFailure("offscreen device context: eglCreatePbufferSurface %dx%d failed "
+                                "(EGL error 0x%04X)",
+                                width, height, unsigned(eglGetError()));
         return nullptr;
+    }
     return makeDeviceContext(nullptr, std::make_unique<PbufferSurface>(display, config, surface,
                                                                        width, height));
 }

@@ -1,6 +1,6 @@
 #include "platform/linux/gdi_objects.h"
 
-#include "platform/linux/gl/device_context.h"
+#include "platform/linux/gl/gl_device_context.h"
 #include "platform/win32.h"
 
 BOOL DeleteObject(HGDIOBJ object)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/gdi_objects.h"
 #include "platform/win32.h"
 
@@ -69,13 +70,23 @@ double platform::averageCharacterWidthUnits(FT_FaceRec_* face)
 
 FT_FaceRec_* platform::openGlyphFace(const HFONT__& font, GlyphCell* cell)
 {
-    if (!library())
+    if (!library()) {
+        platform::reportFailure("glyph face: FreeType did not initialise");
         return nullptr;
+    }
     int index = 0;
     const std::string file = matchFontFile(font, &index);
-    FT_Face face = nullptr;
-    if (file.empty() || FT_New_Face(library(), file.c_str(), index, &face) != 0)
+    if (file.empty()) {
+        platform::reportFailure("glyph face: fontconfig has no scalable font for \"%s\"",
+                                font.faceName.c_str());
         return nullptr;
+    }
+    FT_Face face = nullptr;
+    if (const FT_Error error = FT_New_Face(library(), file.c_str(), index, &face)) {
+        platform::reportFailure("glyph face: FreeType cannot open face %d of %s (error %d)", index,
+                                file.c_str(), error);
+        return nullptr;
+    }
 
     const double unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 2048;
     double ascent = face->ascender;

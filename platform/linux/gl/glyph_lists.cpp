@@ -8,8 +8,9 @@
 
 #include <vector>
 
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/gdi_objects.h"
-#include "platform/linux/gl/device_context.h"
+#include "platform/linux/gl/gl_device_context.h"
 #include "platform/linux/gl/glyph_face.h"
 
 namespace {
@@ -58,11 +59,16 @@ void compileGlyph(FT_Face face, FT_ULong code, GLuint list)
 
 BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
 {
-    if (!dc)
+    if (!dc) {
+        platform::reportFailure("wglUseFontBitmapsA: no device context");
         return FALSE;
+    }
     auto* font = dynamic_cast<HFONT__*>(dc->selectedObject);
-    if (!font)
+    if (!font) {
+        platform::reportFailure("wglUseFontBitmapsA: the device context has no font selected");
         return FALSE;
+    }
+    // The face says why when there is none.
     platform::GlyphCell cell;
     FT_Face face = platform::openGlyphFace(*font, &cell);
     if (!face)

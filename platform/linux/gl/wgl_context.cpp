@@ -1,4 +1,5 @@
-#include "platform/linux/gl/device_context.h"
+#include "platform/linux/diagnostics.h"
+#include "platform/linux/gl/gl_device_context.h"
 #include "platform/win32.h"
 
 namespace {
@@ -21,8 +22,15 @@ void releaseCurrent()
 HGLRC wglCreateContext(HDC dc)
 {
     // As with WGL, a context needs a pixel format set on the DC first.
-    if (!dc || !dc->surface || dc->pixelFormat == 0)
+    if (!dc || !dc->surface) {
+        platform::reportFailure("wglCreateContext: no device context with a drawable");
         return nullptr;
+    }
+    if (dc->pixelFormat == 0) {
+        platform::reportFailure("wglCreateContext: the device context has no pixel format set");
+        return nullptr;
+    }
+    // The surface says why when it makes none.
     void* context = dc->surface->createContext(platform::pixelFormatDepthBits(dc->pixelFormat));
     if (!context)
         return nullptr;
@@ -38,10 +46,14 @@ BOOL wglMakeCurrent(HDC dc, HGLRC rc)
         releaseCurrent();
         return TRUE;
     }
-    if (!dc || !dc->surface)
+    if (!dc || !dc->surface) {
+        platform::reportFailure("wglMakeCurrent: no device context with a drawable");
         return FALSE;
-    if (!dc->surface->makeCurrent(rc->context))
+    }
+    if (!dc->surface->makeCurrent(rc->context)) {
+        platform::reportFailure("wglMakeCurrent: the drawable could not make the context current");
         return FALSE;
+    }
     currentDc = dc;
     currentContext = rc;
     return TRUE;
@@ -62,8 +74,12 @@ BOOL wglDeleteContext(HGLRC rc)
 BOOL SwapBuffers(HDC dc)
 {
     // Presents through the context current on this DC, the only one the program uses.
-    if (!dc || !dc->surface || dc != currentDc)
+    if (!dc || !dc->surface || dc != currentDc) {
+        platform::reportFailure("SwapBuffers: no rendering context is current on the DC");
         return FALSE;
+    }
+    // A window's drawable refuses while the window is not on screen; that is
+    // no fault, so it goes unreported.
     if (!dc->surface->swapBuffers(currentContext->context))
         return FALSE;
     ++presentedFrames;

@@ -17,26 +17,34 @@ struct ByteReader {
 
     bool has(size_t count) const { return ok && count <= size - pos; }
 
-    bool skip(size_t count) {
-        if (!has(count)) return fail();
+    bool skip(size_t count)
+    {
+        if (!has(count))
+            return fail();
         pos += count;
         return true;
     }
 
-    uint8_t u8() {
-        if (!has(1)) return fail(), 0;
+    uint8_t u8()
+    {
+        if (!has(1))
+            return fail(), 0;
         return data[pos++];
     }
 
-    uint16_t u16() {
-        if (!has(2)) return fail(), 0;
+    uint16_t u16()
+    {
+        if (!has(2))
+            return fail(), 0;
         uint16_t v = uint16_t(data[pos] | data[pos + 1] << 8);
         pos += 2;
         return v;
     }
 
-    uint32_t u32() {
-        if (!has(4)) return fail(), 0;
+    uint32_t u32()
+    {
+        if (!has(4))
+            return fail(), 0;
         uint32_t v = uint32_t(data[pos]) | uint32_t(data[pos + 1]) << 8 |
                      uint32_t(data[pos + 2]) << 16 | uint32_t(data[pos + 3]) << 24;
         pos += 4;
@@ -48,22 +56,26 @@ struct ByteReader {
 
     // Records start on 4-byte boundaries counted from the start of `data`; a
     // boundary beyond the end is clamped so a record that ends the data is fine.
-    void alignTo4() {
+    void alignTo4()
+    {
         size_t aligned = (pos + 3) & ~size_t(3);
         pos = aligned < size ? aligned : size;
     }
 
     // A NUL-terminated UTF-16 string; fails when the terminator is missing.
-    std::u16string wideString() {
+    std::u16string wideString()
+    {
         std::u16string text;
         for (;;) {
             char16_t c = char16_t(u16());
-            if (!ok || c == 0) return text;
+            if (!ok || c == 0)
+                return text;
             text.push_back(c);
         }
     }
 
-    bool fail() {
+    bool fail()
+    {
         ok = false;
         return false;
     }
@@ -78,9 +90,11 @@ struct NameOrOrdinal {
     std::u16string text;
 };
 
-inline NameOrOrdinal readNameOrOrdinal(ByteReader& r) {
+inline NameOrOrdinal readNameOrOrdinal(ByteReader& r)
+{
     NameOrOrdinal field;
-    if (!r.has(2)) return r.fail(), field;
+    if (!r.has(2))
+        return r.fail(), field;
     uint16_t first = uint16_t(r.data[r.pos] | r.data[r.pos + 1] << 8);
     if (first == 0x0000) {
         r.pos += 2;

@@ -10,16 +10,21 @@
 namespace platform {
 namespace {
 
-const char* const kClassAtoms[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
-const WORD kFirstClassAtom = 0x0080;
+constexpr const char* kClassAtoms[] = {"BUTTON",  "EDIT",      "STATIC",
+                                       "LISTBOX", "SCROLLBAR", "COMBOBOX"};
+constexpr WORD kFirstClassAtom = 0x0080;
 
-std::string nameText(const res::NameOrOrdinal& field) {
-    if (!field.present) return std::string();
-    if (field.isOrdinal) return "#" + std::to_string(field.ordinal);
+std::string nameText(const res::NameOrOrdinal& field)
+{
+    if (!field.present)
+        return std::string();
+    if (field.isOrdinal)
+        return "#" + std::to_string(field.ordinal);
     return res::ansiFromUtf16(field.text);
 }
 
-bool readControl(res::ByteReader& r, DialogControl* control) {
+bool readControl(res::ByteReader& r, DialogControl* control)
+{
     r.alignTo4();
     control->helpId = r.u32();
     control->exStyle = r.u32();
@@ -33,7 +38,8 @@ bool readControl(res::ByteReader& r, DialogControl* control) {
     if (windowClass.isOrdinal) {
         control->classAtom = windowClass.ordinal;
         WORD index = WORD(windowClass.ordinal - kFirstClassAtom);
-        if (windowClass.ordinal >= kFirstClassAtom && index < sizeof kClassAtoms / sizeof kClassAtoms[0]) {
+        if (windowClass.ordinal >= kFirstClassAtom &&
+            index < sizeof kClassAtoms / sizeof kClassAtoms[0]) {
             control->className = kClassAtoms[index];
         }
     } else {
@@ -52,13 +58,17 @@ bool readControl(res::ByteReader& r, DialogControl* control) {
 
 }  // namespace
 
-bool loadDialogTemplate(LPCSTR name, DialogTemplate* out) {
+bool loadDialogTemplate(LPCSTR name, DialogTemplate* out)
+{
     res::ResourceSpan span;
-    if (name == nullptr || !res::findProgramResource(LOWORD(RT_DIALOG), res::resourceName(name), &span)) return false;
+    if (name == nullptr ||
+        !res::findProgramResource(LOWORD(RT_DIALOG), res::resourceName(name), &span))
+        return false;
     res::ByteReader r{span.data, span.size};
     uint16_t version = r.u16();
     uint16_t signature = r.u16();
-    if (!r.ok || version != 1 || signature != 0xFFFF) return false;  // only extended templates
+    if (!r.ok || version != 1 || signature != 0xFFFF)
+        return false;  // only extended templates
     DialogTemplate dialog;
     dialog.helpId = r.u32();
     dialog.exStyle = r.u32();
@@ -78,10 +88,12 @@ bool loadDialogTemplate(LPCSTR name, DialogTemplate* out) {
         dialog.charSet = r.u8();
         dialog.faceName = res::ansiFromUtf16(r.wideString());
     }
-    if (!r.ok) return false;
+    if (!r.ok)
+        return false;
     for (uint16_t i = 0; i < controlCount; ++i) {
         DialogControl control;
-        if (!readControl(r, &control)) return false;
+        if (!readControl(r, &control))
+            return false;
         dialog.controls.push_back(std::move(control));
     }
     *out = std::move(dialog);

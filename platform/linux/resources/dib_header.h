@@ -19,11 +19,12 @@ struct DibHeader {
     uint32_t coloursUsed = 0;
 };
 
-const uint32_t kBiRgb = 0;
+constexpr uint32_t kBiRgb = 0;
 // Larger images are refused rather than allocated.
-const int32_t kMaxDibSide = 16384;
+constexpr int32_t kMaxDibSide = 16384;
 
-inline bool readDibHeader(ByteReader& r, DibHeader* out) {
+inline bool readDibHeader(ByteReader& r, DibHeader* out)
+{
     size_t start = r.pos;
     out->headerSize = r.u32();
     out->width = r.s32();
@@ -36,13 +37,15 @@ inline bool readDibHeader(ByteReader& r, DibHeader* out) {
     r.u32();  // vertical resolution
     out->coloursUsed = r.u32();
     r.u32();  // important colours
-    if (!r.ok || out->headerSize < 40 || out->planes != 1) return false;
+    if (!r.ok || out->headerSize < 40 || out->planes != 1)
+        return false;
     r.pos = start;
     return r.skip(out->headerSize);
 }
 
 // Bytes in one row of `width` pixels at `bitCount`, padded to 4 bytes.
-inline size_t dibStride(int32_t width, uint16_t bitCount) {
+inline size_t dibStride(int32_t width, uint16_t bitCount)
+{
     return (size_t(width) * bitCount + 31) / 32 * 4;
 }
 

@@ -12,20 +12,28 @@
 
 namespace platform::res {
 
-template <typename Record>
-struct HandleCache {
+template <typename Record> struct HandleCache {
     std::map<std::pair<unsigned, std::string>, std::unique_ptr<Record>> loaded;
 
-    static std::string keyOf(const ResourceName& name) {
+    HandleCache()
+    {
+        registerSharedHandleCache(
+            [](void* self) { static_cast<HandleCache*>(self)->loaded.clear(); }, this);
+    }
+
+    static std::string keyOf(const ResourceName& name)
+    {
         return name.isOrdinal ? "#" + std::to_string(name.ordinal) : name.text;
     }
 
-    Record* find(const ResourceName& name) const {
+    Record* find(const ResourceName& name) const
+    {
         auto it = loaded.find({resourceSourceGeneration(), keyOf(name)});
         return it == loaded.end() ? nullptr : it->second.get();
     }
 
-    Record* keep(const ResourceName& name, std::unique_ptr<Record> record) {
+    Record* keep(const ResourceName& name, std::unique_ptr<Record> record)
+    {
         auto& slot = loaded[{resourceSourceGeneration(), keyOf(name)}];
         slot = std::move(record);
         return slot.get();

@@ -10,12 +10,14 @@
 namespace platform {
 namespace {
 
-const uint16_t kPopup = 0x01;
-const uint16_t kLast = 0x80;
-const int kMaxDepth = 16;  // deeper nesting is treated as malformed
+constexpr uint16_t kPopup = 0x01;
+constexpr uint16_t kLast = 0x80;
+constexpr int kMaxDepth = 16;  // deeper nesting is treated as malformed
 
-bool readItems(res::ByteReader& r, int depth, std::vector<MenuItem>* items) {
-    if (depth > kMaxDepth) return false;
+bool readItems(res::ByteReader& r, int depth, std::vector<MenuItem>* items)
+{
+    if (depth > kMaxDepth)
+        return false;
     for (;;) {
         r.alignTo4();
         MenuItem item;
@@ -24,31 +26,39 @@ bool readItems(res::ByteReader& r, int depth, std::vector<MenuItem>* items) {
         item.id = r.u32();
         uint16_t flags = r.u16();
         item.text = res::ansiFromUtf16(r.wideString());
-        if (!r.ok) return false;
+        if (!r.ok)
+            return false;
         if (flags & kPopup) {
             item.popup = true;
             r.alignTo4();
             item.helpId = r.u32();
-            if (!r.ok || !readItems(r, depth + 1, &item.children)) return false;
+            if (!r.ok || !readItems(r, depth + 1, &item.children))
+                return false;
         }
         items->push_back(std::move(item));
-        if (flags & kLast) return true;
+        if (flags & kLast)
+            return true;
     }
 }
 
 }  // namespace
 
-bool loadMenuTemplate(LPCSTR name, MenuTemplate* out) {
+bool loadMenuTemplate(LPCSTR name, MenuTemplate* out)
+{
     res::ResourceSpan span;
-    if (name == nullptr || !res::findProgramResource(LOWORD(RT_MENU), res::resourceName(name), &span)) return false;
+    if (name == nullptr ||
+        !res::findProgramResource(LOWORD(RT_MENU), res::resourceName(name), &span))
+        return false;
     res::ByteReader r{span.data, span.size};
     uint16_t version = r.u16();
     uint16_t offset = r.u16();
-    if (!r.ok || version != 1 || offset < 4) return false;
+    if (!r.ok || version != 1 || offset < 4)
+        return false;
     MenuTemplate menu;
     menu.helpId = r.u32();
     r.pos = 4;
-    if (!r.skip(offset) || !readItems(r, 0, &menu.items)) return false;
+    if (!r.skip(offset) || !readItems(r, 0, &menu.items))
+        return false;
     *out = std::move(menu);
     return true;
 }

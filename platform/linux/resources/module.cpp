@@ -5,7 +5,9 @@ namespace {
 char programModule;
 }
 
-HMODULE GetModuleHandleA(LPCSTR moduleName) {
-    if (moduleName != nullptr) return nullptr;  // no other module is loaded
+HMODULE GetModuleHandleA(LPCSTR moduleName)
+{
+    if (moduleName != nullptr)
+        return nullptr;  // no other module is loaded
     return reinterpret_cast<HMODULE>(&programModule);
 }

@@ -8,24 +8,31 @@
 namespace platform::res {
 namespace {
 
-const uint16_t kLanguageEnglishUs = 0x0409;
-const uint32_t kMinimumHeaderSize = 32;
+constexpr uint16_t kLanguageEnglishUs = 0x0409;
+constexpr uint32_t kMinimumHeaderSize = 32;
 
-bool matches(const NameOrOrdinal& field, const ResourceName& name) {
-    if (!field.present) return false;
-    if (field.isOrdinal || name.isOrdinal) return field.isOrdinal && name.isOrdinal && field.ordinal == name.ordinal;
-    if (field.text.size() != name.text.size()) return false;
+bool matches(const NameOrOrdinal& field, const ResourceName& name)
+{
+    if (!field.present)
+        return false;
+    if (field.isOrdinal || name.isOrdinal)
+        return field.isOrdinal && name.isOrdinal && field.ordinal == name.ordinal;
+    if (field.text.size() != name.text.size())
+        return false;
     for (size_t i = 0; i < name.text.size(); ++i) {
         char16_t c = field.text[i];
-        if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
-        if (c != char16_t(static_cast<unsigned char>(name.text[i]))) return false;
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+        if (c != char16_t(static_cast<unsigned char>(name.text[i])))
+            return false;
     }
     return true;
 }
 
 }  // namespace
 
-ResourceName resourceName(LPCSTR name) {
+ResourceName resourceName(LPCSTR name)
+{
     ResourceName result;
     if (IS_INTRESOURCE(name)) {
         result.isOrdinal = true;
@@ -41,11 +48,13 @@ ResourceName resourceName(LPCSTR name) {
             return result;
         }
     }
-    for (const char* p = name; *p; ++p) result.text.push_back(char(std::toupper(static_cast<unsigned char>(*p))));
+    for (const char* p = name; *p; ++p)
+        result.text.push_back(char(std::toupper(static_cast<unsigned char>(*p))));
     return result;
 }
 
-bool findResource(ResourceBytes file, uint16_t type, const ResourceName& name, ResourceSpan* out) {
+bool findResource(ResourceBytes file, uint16_t type, const ResourceName& name, ResourceSpan* out)
+{
     ResourceName typeName;
     typeName.isOrdinal = true;
     typeName.ordinal = type;
@@ -55,7 +64,9 @@ bool findResource(ResourceBytes file, uint16_t type, const ResourceName& name, R
         ByteReader header{file.data + pos, file.size - pos};
         uint32_t dataSize = header.u32();
         uint32_t headerSize = header.u32();
-        if (headerSize < kMinimumHeaderSize || headerSize > header.size || dataSize > header.size - headerSize) break;
+        if (headerSize < kMinimumHeaderSize || headerSize > header.size ||
+            dataSize > header.size - headerSize)
+            break;
         header.size = headerSize;
         NameOrOrdinal entryType = readNameOrOrdinal(header);
         NameOrOrdinal entryName = readNameOrOrdinal(header);
@@ -63,22 +74,26 @@ bool findResource(ResourceBytes file, uint16_t type, const ResourceName& name, R
         header.u32();  // data version
         header.u16();  // memory flags
         uint16_t language = header.u16();
-        if (!header.ok) break;
+        if (!header.ok)
+            break;
         if (matches(entryType, typeName) && matches(entryName, name)) {
             out->data = file.data + pos + headerSize;
             out->size = dataSize;
             found = true;
-            if (language == kLanguageEnglishUs) return true;
+            if (language == kLanguageEnglishUs)
+                return true;
         }
         size_t next = pos + headerSize + dataSize;
         next = (next + 3) & ~size_t(3);
-        if (next <= pos || next > file.size) break;
+        if (next <= pos || next > file.size)
+            break;
         pos = next;
     }
     return found;
 }
 
-bool findProgramResource(uint16_t type, const ResourceName& name, ResourceSpan* out) {
+bool findProgramResource(uint16_t type, const ResourceName& name, ResourceSpan* out)
+{
     return findResource(currentResourceBytes(), type, name, out);
 }
 

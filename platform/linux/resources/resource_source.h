@@ -22,4 +22,12 @@ void useEmbeddedResources();
 // Changes whenever the source changes, so cached handles are per source.
 unsigned resourceSourceGeneration();
 
+// Tests only. Frees every icon and accelerator table loaded so far, so a run
+// that switches sources a million times does not keep them all; handles
+// loaded before are invalid afterwards.
+void forgetSharedHandles();
+
+// Called by each cache of shared handles once, to be emptied by forgetSharedHandles.
+void registerSharedHandleCache(void (*forget)(void* cache), void* cache);
+
 }  // namespace platform

@@ -2,9 +2,10 @@
 #include <cctype>
 
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/event_source.h"
-#include "platform/linux/window/message_queue.h"
+#include "platform/linux/window/keyboard_translation.h"
+#include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
+#include "platform/linux/window/window_system.h"
 
 namespace {
 
@@ -79,14 +80,14 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             // opens that menu; any other character is refused with a beep.
             if (lParam == 0) {
                 if (w->windowClass && w->windowClass->hasMenu)
-                    eventSource().openMenu(window, -1);
+                    windowSystem().openMenu(window, -1);
                 break;
             }
             const int index = menuIndexForMnemonic(w, WPARAM(lParam));
             if (index >= 0)
-                eventSource().openMenu(window, index);
+                windowSystem().openMenu(window, index);
             else if (lParam != ' ')
-                eventSource().beep();
+                windowSystem().beep();
             break;
         }
         default:

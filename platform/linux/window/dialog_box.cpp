@@ -1,5 +1,6 @@
 // DialogBoxParamA: the template and the icons its controls name come from
 // the program's resources; the modal loop itself is in modal_dialog.cpp.
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/resource_records.h"
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/window_layer.h"
@@ -15,8 +16,18 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
                         DLGPROC dialogProc, LPARAM initParam)
 {
     platform::DialogTemplate dialogTemplate;
-    if (!dialogProc || !platform::loadDialogTemplate(templateName, &dialogTemplate))
+    if (!dialogProc) {
+        platform::reportFailure("DialogBoxParamA: no dialog procedure");
         return -1;
+    }
+    if (!platform::loadDialogTemplate(templateName, &dialogTemplate)) {
+        if (IS_INTRESOURCE(templateName))
+            platform::reportFailure("DialogBoxParamA: no dialog template %u",
+                                    unsigned(LOWORD(templateName)));
+        else
+            platform::reportFailure("DialogBoxParamA: no dialog template \"%s\"", templateName);
+        return -1;
+    }
     std::vector<HICON> icons(dialogTemplate.controls.size(), nullptr);
     for (size_t i = 0; i < icons.size(); ++i) {
         const platform::DialogControl& c = dialogTemplate.controls[i];

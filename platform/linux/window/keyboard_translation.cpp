@@ -1,9 +1,117 @@
-// Key-downs into characters, and characters or keys into accelerator
-// commands.
+// The key state that fetched key messages leave, key-downs into characters,
+// and characters or keys into accelerator commands.
+#include "platform/linux/window/keyboard_translation.h"
+
 #include "platform/linux/resource_records.h"
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/message_queue.h"
+#include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
+
+namespace platform::window {
+namespace {
+
+struct Keyboard {
+    BYTE keyState[256] = {};
+    bool lastKeyValid = false;
+    MSG lastKey{};
+    unsigned lastKeyCharacter = 0;
+    bool altAlone = false;  // Alt is down and nothing else was pressed since
+    bool lastAltUpAlone = false;
+};
+
+Keyboard& keyboard()
+{
+    static Keyboard instance;
+    return instance;
+}
+
+bool isKeyMessage(UINT message)
+{
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+           message == WM_SYSKEYUP;
+}
+
+// The character the window system gave (0 for none) for the key-down that a
+// fetch removed last; false when `msg` is not that message.
+bool characterOfFetchedKey(const MSG& msg, unsigned* character)
+{
+    const Keyboard& k = keyboard();
+    if (!k.lastKeyValid)
+        return false;
+    const MSG& last = k.lastKey;
+    if (last.hwnd != msg.hwnd || last.message != msg.message || last.wParam != msg.wParam ||
+        last.lParam != msg.lParam || last.time != msg.time)
+        return false;
+    *character = k.lastKeyCharacter;
+    return true;
+}
+
+}  // namespace
+
+void noteFetchedInput(const MSG& msg, unsigned character)
+{
+    Keyboard& k = keyboard();
+    if (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN)
+        k.altAlone = false;
+    if (!isKeyMessage(msg.message))
+        return;
+    const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    if (down && msg.wParam == VK_MENU && !(msg.lParam & kKeyWasDown))
+        k.altAlone = true;
+    else if (down && msg.wParam != VK_MENU)
+        k.altAlone = false;
+    k.lastAltUpAlone = !down && msg.wParam == VK_MENU && k.altAlone;
+    if (!down && msg.wParam == VK_MENU)
+        k.altAlone = false;
+    k.keyState[msg.wParam & 0xff] = down ? 0x80 : 0;
+    if (msg.wParam != VK_MENU)
+        k.keyState[VK_MENU] = (msg.lParam & kKeyAltDown) ? 0x80 : 0;
+    k.lastKeyValid = down;
+    k.lastKey = msg;
+    k.lastKeyCharacter = character;
+}
+
+bool altReleasedAlone()
+{
+    return keyboard().lastAltUpAlone;
+}
+
+bool keyHeld(UINT virtualKey)
+{
+    return virtualKey < 256 && (keyboard().keyState[virtualKey] & 0x80);
+}
+
+unsigned characterForVirtualKey(UINT virtualKey, bool shift)
+{
+    static const char kShiftedDigits[] = ")!@#$%^&*(";
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return shift ? virtualKey : virtualKey - 'A' + 'a';
+    if (virtualKey >= '0' && virtualKey <= '9')
+        return shift ? unsigned(kShiftedDigits[virtualKey - '0']) : virtualKey;
+    switch (virtualKey) {
+    case VK_SPACE:
+        return ' ';
+    case VK_RETURN:
+        return '\r';
+    case VK_ESCAPE:
+        return 0x1b;
+    case VK_TAB:
+        return '\t';
+    case VK_BACK:
+        return '\b';
+    case VK_OEM_2:
+        return shift ? '?' : '/';
+    default:
+        return 0;
+    }
+}
+
+void resetKeyboard()
+{
+    keyboard() = Keyboard();
+}
+
+}  // namespace platform::window
 
 namespace {
 

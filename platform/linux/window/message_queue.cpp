@@ -1,16 +1,16 @@
 #include "platform/linux/window/message_queue.h"
+#include "platform/linux/window/window_input.h"
 
 #include <algorithm>
 #include <deque>
 
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/event_source.h"
+#include "platform/linux/window/keyboard_translation.h"
 #include "platform/linux/window/window_records.h"
+#include "platform/linux/window/window_system.h"
 
 namespace platform::window {
 namespace {
-
-constexpr WPARAM kSizingBottomRight = 8;  // WMSZ_BOTTOMRIGHT
 
 struct InputMessage {
     MSG msg;
@@ -32,12 +32,8 @@ struct Queue {
     std::deque<SentMessage> sent;
     bool quitPosted = false;
     int quitCode = 0;
-    bool lastKeyValid = false;
-    MSG lastKey{};
-    unsigned lastKeyCharacter = 0;
-    BYTE keyState[256] = {};
-    bool altAlone = false;  // Alt is down and nothing else was pressed since
-    bool lastAltUpAlone = false;
+    bool fetchMayWait = false;
+    long fetched = 0;
 };
 
 Queue& queue()
@@ -60,46 +56,11 @@ bool inRange(UINT message, UINT filterMin, UINT filterMax)
     return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
 }
 
-bool isKeyMessage(UINT message)
-{
-    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
-           message == WM_SYSKEYUP;
-}
-
 // A disabled window takes no input; the user's keys and clicks are lost.
 bool deliverable(const InputMessage& entry)
 {
     const HWND__* w = liveWindow(entry.msg.hwnd);
     return w && w->enabled;
-}
-
-bool isButtonDown(UINT message)
-{
-    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
-}
-
-void noteKeyRemoved(const InputMessage& entry)
-{
-    Queue& q = queue();
-    const MSG& m = entry.msg;
-    if (isButtonDown(m.message))
-        q.altAlone = false;
-    if (!isKeyMessage(m.message))
-        return;
-    const bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
-    if (down && m.wParam == VK_MENU && !(m.lParam & kKeyWasDown))
-        q.altAlone = true;
-    else if (down && m.wParam != VK_MENU)
-        q.altAlone = false;
-    q.lastAltUpAlone = !down && m.wParam == VK_MENU && q.altAlone;
-    if (!down && m.wParam == VK_MENU)
-        q.altAlone = false;
-    q.keyState[m.wParam & 0xff] = down ? 0x80 : 0;
-    if (m.wParam != VK_MENU)
-        q.keyState[VK_MENU] = (m.lParam & kKeyAltDown) ? 0x80 : 0;
-    q.lastKeyValid = down;
-    q.lastKey = m;
-    q.lastKeyCharacter = entry.character;
 }
 
 HWND windowNeedingPaint(HWND filter)
@@ -141,7 +102,7 @@ bool takeInput(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remov
         if (passesFilter(it->msg, window, filterMin, filterMax)) {
             *out = it->msg;
             if (remove) {
-                noteKeyRemoved(*it);
+                noteFetchedInput(it->msg, it->character);
                 q.input.erase(it);
             }
             return true;
@@ -207,9 +168,14 @@ void postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, unsigned
     queue().input.push_back({MSG{window, message, wParam, lParam, timeGetTime(), {0, 0}}, character});
 }
 
-void sendFromSource(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void sendOnNextFetch(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     queue().sent.push_back({window, message, wParam, lParam, false, {}});
+}
+
+void sendOnNextFetch(HWND window, UINT message, WPARAM wParam, const RECT& rect)
+{
+    queue().sent.push_back({window, message, wParam, 0, true, rect});
 }
 
 void deliverSentMessages()
@@ -221,22 +187,6 @@ void deliverSentMessages()
         SendMessageA(m.window, m.message, m.wParam,
                      m.lParamIsRect ? reinterpret_cast<LPARAM>(&m.rect) : m.lParam);
     }
-}
-
-void clientResized(HWND window, int width, int height, UINT sizeType, bool userSizing)
-{
-    HWND__* w = liveWindow(window);
-    if (!w)
-        return;
-    if (w->client.right == width && w->client.bottom == height && w->sizeType == sizeType)
-        return;
-    w->client = RECT{0, 0, width, height};
-    w->sizeType = sizeType;
-    Queue& q = queue();
-    if (userSizing)
-        q.sent.push_back({window, WM_SIZING, kSizingBottomRight, 0, true,
-                          RECT{0, 0, w->outerWidth, w->outerHeight}});
-    q.sent.push_back({window, WM_SIZE, sizeType, MAKELPARAM(width, height), false, {}});
 }
 
 bool hasPendingWork()
@@ -262,63 +212,29 @@ void resetQueue()
 
 bool fetchMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove, bool wait)
 {
+    queue().fetchMayWait = wait;
     for (;;) {
-        eventSource().poll();
+        windowSystem().poll();
         deliverSentMessages();
-        if (takeQueued(msg, window, filterMin, filterMax, remove))
+        if (takeQueued(msg, window, filterMin, filterMax, remove)) {
+            if (remove)
+                ++queue().fetched;
             return true;
+        }
         if (!wait)
             return false;
-        eventSource().wait();
+        windowSystem().wait();
     }
 }
 
-bool altReleasedAlone()
+bool currentFetchMayWait()
 {
-    return queue().lastAltUpAlone;
+    return queue().fetchMayWait;
 }
 
-bool keyHeld(UINT virtualKey)
+long fetchedMessageCount()
 {
-    return virtualKey < 256 && (queue().keyState[virtualKey] & 0x80);
-}
-
-bool characterOfFetchedKey(const MSG& msg, unsigned* character)
-{
-    const Queue& q = queue();
-    if (!q.lastKeyValid)
-        return false;
-    const MSG& k = q.lastKey;
-    if (k.hwnd != msg.hwnd || k.message != msg.message || k.wParam != msg.wParam ||
-        k.lParam != msg.lParam || k.time != msg.time)
-        return false;
-    *character = q.lastKeyCharacter;
-    return true;
-}
-
-unsigned characterForVirtualKey(UINT virtualKey, bool shift)
-{
-    static const char kShiftedDigits[] = ")!@#$%^&*(";
-    if (virtualKey >= 'A' && virtualKey <= 'Z')
-        return shift ? virtualKey : virtualKey - 'A' + 'a';
-    if (virtualKey >= '0' && virtualKey <= '9')
-        return shift ? unsigned(kShiftedDigits[virtualKey - '0']) : virtualKey;
-    switch (virtualKey) {
-    case VK_SPACE:
-        return ' ';
-    case VK_RETURN:
-        return '\r';
-    case VK_ESCAPE:
-        return 0x1b;
-    case VK_TAB:
-        return '\t';
-    case VK_BACK:
-        return '\b';
-    case VK_OEM_2:
-        return shift ? '?' : '/';
-    default:
-        return 0;
-    }
+    return queue().fetched;
 }
 
 }  // namespace platform::window

@@ -4,12 +4,13 @@
 
 #include <vector>
 
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/dialog_units.h"
-#include "platform/linux/window/event_source.h"
 #include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/window_layer.h"
 #include "platform/linux/window/window_records.h"
+#include "platform/linux/window/window_system.h"
 
 namespace platform::window {
 namespace {
@@ -87,8 +88,10 @@ INT_PTR platform::runModalDialog(HINSTANCE instance, const DialogTemplate& dialo
                                  DLGPROC dialogProc, LPARAM initParam)
 {
     using namespace platform::window;
-    if (!dialogProc || (owner && !liveWindow(owner)))
+    if (!dialogProc || (owner && !liveWindow(owner))) {
+        platform::reportFailure("DialogBoxParamA: no dialog procedure, or no such owner window");
         return -1;
+    }
     HWND dialog = newWindowRecord();
     dialog->procedure = dialogWindowProc;
     dialog->dialogProcedure = dialogProc;
@@ -104,7 +107,7 @@ INT_PTR platform::runModalDialog(HINSTANCE instance, const DialogTemplate& dialo
     runningDialogs().push_back(dialog);
     std::vector<HICON> icons = controlIcons;
     icons.resize(dialogTemplate.controls.size(), nullptr);
-    eventSource().createDialog(dialog, dialogTemplate, icons);
+    windowSystem().createDialog(dialog, dialogTemplate, icons);
     SendMessageA(dialog, WM_INITDIALOG, 0, initParam);
     if (liveWindow(dialog) && !dialog->dialogEnded)
         ShowWindow(dialog, SW_SHOWNORMAL);
@@ -130,7 +133,7 @@ INT_PTR platform::runModalDialog(HINSTANCE instance, const DialogTemplate& dialo
         setEnabled(owner, true);
     DestroyWindow(dialog);
     if (liveWindow(owner))
-        eventSource().activateWindow(owner);
+        windowSystem().activateWindow(owner);
     return result;
 }
 
@@ -150,11 +153,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     HWND__* o = liveWindow(owner);
     const bool ownerWasEnabled = o && o->enabled;
     setEnabled(owner, false);
-    const int result = eventSource().messageBox(o ? owner : nullptr, text ? text : "",
-                                                caption ? caption : "Error", type);
+    const int result = windowSystem().messageBox(o ? owner : nullptr, text ? text : "",
+                                                 caption ? caption : "Error", type);
     if (ownerWasEnabled) {
         setEnabled(owner, true);
-        eventSource().activateWindow(owner);
+        windowSystem().activateWindow(owner);
     }
     return result;
 }

@@ -1,5 +1,5 @@
-// Entry points of the window layer beyond the Win32 functions: choosing the
-// event source, and the steps behind RegisterClassExA and DialogBoxParamA for
+// Entry points of the window layer beyond the Win32 functions: a fresh start
+// for tests, and the steps behind RegisterClassExA and DialogBoxParamA for
 // callers that bring their own menu or dialog records.
 #pragma once
 
@@ -10,11 +10,9 @@
 
 namespace platform {
 
-class ScriptedEventSource;
-
-// Forgets every window, class and queued message and installs a fresh
-// scripted source (no display); returns it for the test to drive.
-ScriptedEventSource& useScriptedEventSource();
+// Forgets every window, class, running dialog, queued message and held key.
+// Windows' memory is kept, so stale handles stay harmless.
+void resetWindowLayer();
 
 // RegisterClassExA with the class menu already parsed; null: no menu.
 WORD registerWindowClass(const WNDCLASSEXA* windowClass, const MenuTemplate* menu);

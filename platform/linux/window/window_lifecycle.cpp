@@ -1,9 +1,10 @@
 // Creating, showing, updating and destroying windows, with the messages
 // Win32 sends on each step.
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/event_source.h"
 #include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/window_records.h"
+#include "platform/linux/window/window_system.h"
 
 namespace platform::window {
 namespace {
@@ -38,8 +39,14 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 {
     using namespace platform::window;
     const WindowClass* windowClass = findClass(className);
-    if (!windowClass)
+    if (!windowClass) {
+        if (!className || IS_INTRESOURCE(className))
+            platform::reportFailure("CreateWindowExA: no window class with atom %u",
+                                    unsigned(reinterpret_cast<uintptr_t>(className)));
+        else
+            platform::reportFailure("CreateWindowExA: no window class \"%s\"", className);
         return nullptr;
+    }
 
     HWND window = newWindowRecord();
     window->windowClass = windowClass;
@@ -66,7 +73,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         markDestroyed(window);
         return nullptr;
     }
-    eventSource().createWindow(window);
+    windowSystem().createWindow(window);
     if (SendMessageA(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(window);
         return nullptr;
@@ -90,14 +97,14 @@ BOOL ShowWindow(HWND window, int showCommand)
             return FALSE;
         SendMessageA(window, WM_SHOWWINDOW, FALSE, 0);
         w->visible = false;
-        eventSource().showWindow(window, showCommand);
+        windowSystem().showWindow(window, showCommand);
         return TRUE;
     }
     if (!wasVisible)
         SendMessageA(window, WM_SHOWWINDOW, TRUE, 0);
     w->visible = true;
     w->style |= WS_VISIBLE;
-    eventSource().showWindow(window, showCommand);
+    windowSystem().showWindow(window, showCommand);
     if (!wasVisible)
         InvalidateRect(window, nullptr, TRUE);
     // A show that changes the size (minimized, maximized) reports it before
@@ -131,7 +138,7 @@ BOOL DestroyWindow(HWND window)
     w->invalid = false;
     SendMessageA(window, WM_DESTROY, 0, 0);
     SendMessageA(window, WM_NCDESTROY, 0, 0);
-    eventSource().destroyWindow(window);
+    windowSystem().destroyWindow(window);
     markDestroyed(window);
     return TRUE;
 }

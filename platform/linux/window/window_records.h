@@ -53,7 +53,7 @@ struct HWND__ {
     int defaultButtonId = IDOK;
 
     HDC lastDeviceContext = nullptr;  // what BeginPaint hands back
-    void* native = nullptr;           // the event source's own object
+    void* native = nullptr;           // the window system's (setNativeWindow)
 };
 
 namespace platform::window {

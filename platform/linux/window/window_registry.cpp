@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include "platform/linux/window/keyboard_translation.h"
+#include "platform/linux/window/message_queue.h"
+#include "platform/linux/window/modal_dialog.h"
 #include "platform/linux/window/window_layer.h"
 
 namespace platform::window {
@@ -103,6 +106,14 @@ WORD addClass(const WNDCLASSEXA* info, const MenuTemplate* menu)
 }
 
 }  // namespace platform::window
+
+void platform::resetWindowLayer()
+{
+    window::resetDialogs();
+    window::resetQueue();
+    window::resetKeyboard();
+    window::resetRegistry();
+}
 
 WORD platform::registerWindowClass(const WNDCLASSEXA* windowClass, const MenuTemplate* menu)
 {

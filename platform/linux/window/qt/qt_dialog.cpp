@@ -9,9 +9,10 @@
 
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/dialog_units.h"
-#include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/qt/qt_native_window.h"
+#include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
+#include "platform/linux/window/window_system.h"
 
 namespace platform::window {
 namespace {
@@ -23,7 +24,6 @@ constexpr DWORD kStaticTypeMask = 0x1F;
 constexpr DWORD kStaticCenter = 0x01;
 constexpr DWORD kStaticRight = 0x02;
 constexpr DWORD kStaticLeftNoWordWrap = 0x0C;
-constexpr WORD kButtonClicked = 0;  // BN_CLICKED
 constexpr int kScreenDpi = 96;
 
 class QtDialog : public QDialog {
@@ -37,11 +37,11 @@ protected:
     {
         switch (event->key()) {
         case Qt::Key_Escape:
-            postInput(dialog_, WM_KEYDOWN, VK_ESCAPE, 1, 0x1b);
+            inputKey(dialog_, WM_KEYDOWN, VK_ESCAPE, 1, 0x1b);
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            postInput(dialog_, WM_KEYDOWN, VK_RETURN, 1, '\r');
+            inputKey(dialog_, WM_KEYDOWN, VK_RETURN, 1, '\r');
             break;
         default:
             QDialog::keyPressEvent(event);
@@ -53,10 +53,10 @@ protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
-        PostMessageA(dialog_, WM_CLOSE, 0, 0);
+        inputCloseRequest(dialog_);
     }
 
-    void reject() override { PostMessageA(dialog_, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0); }
+    void reject() override { inputCommand(dialog_, IDCANCEL); }
 
 private:
     HWND dialog_;
@@ -109,9 +109,7 @@ QWidget* makeControl(QtDialog* owner, HWND dialog, const DialogControl& c, const
         button->setDefault((c.style & kButtonTypeMask) == BS_DEFPUSHBUTTON);
         button->setFocusPolicy((c.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
         const int id = c.id;
-        QObject::connect(button, &QPushButton::clicked, [dialog, id] {
-            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, kButtonClicked), 0);
-        });
+        QObject::connect(button, &QPushButton::clicked, [dialog, id] { inputCommand(dialog, id); });
         return button;
     }
     if (c.classAtom != kStaticClass)
@@ -162,7 +160,7 @@ void createQtDialog(HWND dialog, const DialogTemplate& t, const std::vector<HICO
 
     auto* native = new QtNativeWindow;
     native->window = dialog;
-    dialog->native = native;
+    setNativeWindow(dialog, native);
     auto* widget = new QtDialog(parent, dialog);
     native->dialog = widget;
     widget->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -198,10 +196,10 @@ void createQtDialog(HWND dialog, const DialogTemplate& t, const std::vector<HICO
     if (owner && owner->client)
         widget->move(owner->client->mapToGlobal(client.topLeft()));
     const qreal ratio = widget->devicePixelRatioF();
-    dialog->client = RECT{0, 0, LONG(std::lround(client.width() * ratio)),
-                          LONG(std::lround(client.height() * ratio))};
-    dialog->outerWidth = dialog->client.right;
-    dialog->outerHeight = dialog->client.bottom;
+    const int width = int(std::lround(client.width() * ratio));
+    const int height = int(std::lround(client.height() * ratio));
+    inputInitialClientSize(dialog, width, height);
+    inputOuterSize(dialog, width, height);
 }
 
 }  // namespace platform::window

@@ -7,7 +7,7 @@
 // takes part, so nothing waits for one. A frame presented before the window
 // is exposed would be lost; the exposure repaints instead.
 // Our Win32 names first: GL's headers leave an APIENTRY already defined alone.
-#include "platform/linux/window/qt/qt_event_source.h"
+#include "platform/linux/window/qt/qt_window_system.h"
 #include "platform/linux/window/qt/qt_native_window.h"
 
 #include <QCoreApplication>
@@ -16,6 +16,7 @@
 #include <QResizeEvent>
 #include <QWindow>
 
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/window_records.h"
 
@@ -70,11 +71,15 @@ public:
     // own, which a second one would share.
     void* createContext(int depthBits) override
     {
-        if (current_)
+        if (current_) {
+            reportFailure("GL surface: the client area already has a rendering context");
             return nullptr;
+        }
         QOpenGLContext* widget = widgetContext();
-        if (!widget)
+        if (!widget) {
+            reportFailure("GL surface: Qt could not give the client area a GL context");
             return nullptr;
+        }
         auto* c = new ProgramContext;
         c->context = widget;
         c->depthBits = depthBits;
@@ -276,8 +281,10 @@ void QtClientWidget::paintEvent(QPaintEvent*) {}
 std::unique_ptr<GlSurface> createQtSurface(HWND window)
 {
     QtNativeWindow* native = nativeOf(window);
-    if (!native || !native->client)
+    if (!native || !native->client) {
+        reportFailure("GL surface: the window has no Qt client area to draw in");
         return nullptr;
+    }
     return std::make_unique<QtWindowSurface>(native);
 }
 

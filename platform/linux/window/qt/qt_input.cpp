@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/qt/qt_native_window.h"
+#include "platform/linux/window/window_input.h"
 
 namespace platform::window {
 
@@ -40,7 +40,7 @@ void postQtButton(QtNativeWindow* native, const QWidget* widget, const QMouseEve
     const qreal ratio = widget->devicePixelRatioF();
     const int x = int(std::lround(event->position().x() * ratio));
     const int y = int(std::lround(event->position().y() * ratio));
-    postInput(native->window, message, flags, MAKELPARAM(x, y));
+    inputButton(native->window, message, flags, x, y);
 }
 
 bool QtClientWidget::event(QEvent* event)

@@ -2,10 +2,10 @@
 #include <QKeyEvent>
 
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/qt/qt_input.h"
 #include "platform/linux/window/qt/qt_key_map.h"
 #include "platform/linux/window/qt/qt_native_window.h"
+#include "platform/linux/window/window_input.h"
 
 namespace platform::window {
 
@@ -28,11 +28,11 @@ void postQtKey(QtNativeWindow* native, const QKeyEvent* event, bool down)
         const QString text = event->text();
         const unsigned character =
             !text.isEmpty() && text.at(0).unicode() <= 0xff ? text.at(0).unicode() : 0;
-        postInput(native->window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lParam, character);
+        inputKey(native->window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lParam, character);
     } else {
         native->heldKeys.erase(vk);
         lParam |= kKeyWasDown | kKeyReleased;
-        postInput(native->window, system ? WM_SYSKEYUP : WM_KEYUP, vk, lParam);
+        inputKey(native->window, system ? WM_SYSKEYUP : WM_KEYUP, vk, lParam);
     }
 }
 

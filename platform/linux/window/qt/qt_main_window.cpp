@@ -13,11 +13,12 @@
 #include <xcb/xcb.h>
 
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/qt/qt_menu_bar.h"
 #include "platform/linux/window/qt/qt_native_window.h"
 #include "platform/linux/window/qt/qt_platform_start.h"
+#include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
+#include "platform/linux/window/window_system.h"
 
 namespace platform::window {
 namespace {
@@ -113,7 +114,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
-            InvalidateRect(window_, nullptr, TRUE);
+            inputExposure(window_);
         return QObject::eventFilter(watched, event);
     }
 
@@ -125,8 +126,7 @@ private:
 
 QtNativeWindow* nativeOf(HWND window)
 {
-    HWND__* w = liveWindow(window);
-    return w ? static_cast<QtNativeWindow*>(w->native) : nullptr;
+    return static_cast<QtNativeWindow*>(nativeWindow(window));
 }
 
 void ensureApplication()
@@ -155,7 +155,7 @@ QSize clientPixelSize(const QtNativeWindow* native)
 
 void reportClientSize(QtNativeWindow* native, bool byUser)
 {
-    HWND__* w = liveWindow(native->window);
+    const HWND__* w = liveWindow(native->window);
     if (!w || !native->main || !native->client)
         return;
     const UINT type = sizeTypeOf(native->main);
@@ -164,8 +164,8 @@ void reportClientSize(QtNativeWindow* native, bool byUser)
         const QSize inner = innerPixelSize(native->main);
         const QMargins frame = native->main->windowHandle() ? native->main->windowHandle()->frameMargins()
                                                              : QMargins();
-        w->outerWidth = inner.width() + toPixels(frame.left() + frame.right(), ratio);
-        w->outerHeight = inner.height() + toPixels(frame.top() + frame.bottom(), ratio);
+        inputOuterSize(native->window, inner.width() + toPixels(frame.left() + frame.right(), ratio),
+                       inner.height() + toPixels(frame.top() + frame.bottom(), ratio));
     }
     const QSize client = type == SIZE_MINIMIZED ? QSize(0, 0) : clientPixelSize(native);
     // The new size that follows a change of state (a restore) is the window
@@ -174,7 +174,7 @@ void reportClientSize(QtNativeWindow* native, bool byUser)
                         !native->stateJustChanged;
     if (byUser)
         native->stateJustChanged = false;
-    clientResized(native->window, client.width(), client.height(), type, sizing);
+    inputClientSize(native->window, client.width(), client.height(), type, sizing);
 }
 
 QtMainWindow::QtMainWindow(QtNativeWindow* native) : native_(native) {}
@@ -192,7 +192,8 @@ void QtMainWindow::applyOuterSize()
     ++native_->programmaticChanges;
     setMinimumSize(std::max(0, toLogical(w->minTrackSize.x, ratio) - frameWidth),
                    std::max(0, toLogical(w->minTrackSize.y, ratio) - frameHeight));
-    resize(toLogical(w->outerWidth, ratio) - frameWidth, toLogical(w->outerHeight, ratio) - frameHeight);
+    const QSize outer = native_->createdOuterSize;
+    resize(toLogical(outer.width(), ratio) - frameWidth, toLogical(outer.height(), ratio) - frameHeight);
     fitInnerPixels();
     --native_->programmaticChanges;
 }
@@ -204,17 +205,16 @@ void QtMainWindow::fitInnerPixels()
         return;
     const qreal ratio = pixelRatio(this);
     const QMargins frame = native_->assumedFrame;
-    setInnerPixelSize(this, QSize(w->outerWidth - toPixels(frame.left() + frame.right(), ratio),
-                                  w->outerHeight - toPixels(frame.top() + frame.bottom(), ratio)));
+    const QSize outer = native_->createdOuterSize;
+    setInnerPixelSize(this, QSize(outer.width() - toPixels(frame.left() + frame.right(), ratio),
+                                  outer.height() - toPixels(frame.top() + frame.bottom(), ratio)));
 }
 
 void QtMainWindow::closeEvent(QCloseEvent* event)
 {
     // The program decides: the close box only asks, as WM_CLOSE.
     event->ignore();
-    const HWND__* w = liveWindow(native_->window);
-    if (w && w->enabled)
-        PostMessageA(native_->window, WM_CLOSE, 0, 0);
+    inputCloseRequest(native_->window);
 }
 
 void QtMainWindow::changeEvent(QEvent* event)
@@ -253,7 +253,7 @@ bool QtMainWindow::event(QEvent* event)
 void createQtMainWindow(HWND window)
 {
     ensureApplication();
-    HWND__* w = liveWindow(window);
+    const HWND__* w = liveWindow(window);
     const WindowClass* windowClass = w->windowClass;
     // X11's WM_CLASS comes from the application name when the first native
     // window is made.
@@ -263,7 +263,7 @@ void createQtMainWindow(HWND window)
 
     auto* native = new QtNativeWindow;
     native->window = window;
-    w->native = native;
+    setNativeWindow(window, native);
     native->main = new QtMainWindow(native);
     native->client = new QtClientWidget(native, native->main);
     native->main->setCentralWidget(native->client);
@@ -283,6 +283,7 @@ void createQtMainWindow(HWND window)
         if (windowClass->hasMenu)
             buildQtMenuBar(native, windowClass->menu);
     }
+    native->createdOuterSize = QSize(w->outerWidth, w->outerHeight);
     native->main->winId();
     native->main->applyOuterSize();
     native->main->windowHandle()->installEventFilter(new ExposeFilter(window, native->main));
@@ -294,7 +295,7 @@ void createQtMainWindow(HWND window)
                                ? native->main->menuBar()->sizeHint().height()
                                : 0;
     const QSize inner = innerPixelSize(native->main);
-    w->client = RECT{0, 0, inner.width(), std::max(0, inner.height() - toPixels(menuHeight, ratio))};
+    inputInitialClientSize(window, inner.width(), std::max(0, inner.height() - toPixels(menuHeight, ratio)));
 }
 
 void showQtWindow(HWND window, int showCommand)
@@ -353,7 +354,7 @@ void destroyQtWindow(HWND window)
     QtNativeWindow* native = nativeOf(window);
     if (!native)
         return;
-    window->native = nullptr;
+    setNativeWindow(window, nullptr);
     native->destroyed = true;
     if (native->main)
         native->main->hide();

@@ -5,8 +5,8 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 
-#include "platform/linux/win32_functions.h"
 #include "platform/linux/window/qt/qt_native_window.h"
+#include "platform/linux/window/window_input.h"
 
 namespace platform::window {
 namespace {
@@ -47,9 +47,7 @@ QString menuText(const std::string& text)
 
 void connectCommand(QAction* action, HWND window, UINT id)
 {
-    QObject::connect(action, &QAction::triggered, [window, id] {
-        PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-    });
+    QObject::connect(action, &QAction::triggered, [window, id] { inputCommand(window, id); });
 }
 
 void addMenuItems(QMenu* menu, const std::vector<MenuItem>& items, HWND window)

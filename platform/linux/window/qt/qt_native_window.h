@@ -30,6 +30,7 @@ struct QtNativeWindow {
     QPointer<QDialog> dialog;
     std::set<UINT> heldKeys;
     QMargins assumedFrame;
+    QSize createdOuterSize;  // device pixels, applied until the frame is known
     bool frameKnown = false;      // the window manager's frame has been seen once
     bool stateJustChanged = false;  // maximised, restored or minimised since the last resize
     int programmaticChanges = 0;  // our own resizes and shows are not the user's sizing

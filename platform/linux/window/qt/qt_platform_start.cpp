@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/linux/window/display_choice.h"
+#include "platform/linux/window/qt/display_choice.h"
 
 namespace platform::window {
 namespace {

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "platform/linux/window/display_choice.h"
+#include "platform/linux/window/qt/display_choice.h"
 
 namespace platform::window {
 

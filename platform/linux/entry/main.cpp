@@ -1,0 +1,34 @@
+// Outside Windows the process starts here: it installs the window system the
+// program runs on and hands over to WinMain, as the C runtime's start-up does
+// on Windows. The command line is ignored, but for the version that every
+// tool answers.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/linux/entry/window_systems.h"
+#include "platform/win32.h"
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        if (std::fputs("kelvarin (Kelvarin) " KELVARIN_VERSION "\n", stdout) >= 0 &&
+            std::fflush(stdout) == 0)
+            return 0;
+        std::fprintf(stderr, "kelvarin: write error: %s\n", std::strerror(errno));
+        return 1;
+    }
+    const char* hint = std::getenv("KELVARIN_WINDOW_SYSTEM");
+    const platform::WindowSystemChoice* choice = platform::chooseWindowSystem(hint);
+    if (!choice) {
+        std::fprintf(stderr,
+                     "kelvarin: unknown window system \"%s\" in KELVARIN_WINDOW_SYSTEM "
+                     "(known: %s).\n",
+                     hint, platform::windowSystemNames().c_str());
+        return 1;
+    }
+    platform::window::installWindowSystem(choice->create());
+    static char commandLine[] = "";
+    return WinMain(GetModuleHandleA(NULL), NULL, commandLine, SW_SHOWDEFAULT);
+}

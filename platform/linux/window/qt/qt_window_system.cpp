@@ -1,0 +1,98 @@
+#include "platform/linux/window/qt/qt_window_system.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+
+#include "platform/linux/window/qt/qt_menu_bar.h"
+#include "platform/linux/window/qt/qt_native_window.h"
+#include "platform/linux/window/window_records.h"
+
+namespace platform::window {
+namespace {
+
+constexpr UINT kMessageBoxTypeMask = 0x0F;
+constexpr UINT kOkCancel = 0x01;  // MB_OKCANCEL
+
+class QtWindowSystem : public WindowSystem {
+public:
+    void poll() override
+    {
+        if (!QCoreApplication::instance())
+            return;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        restoreCurrentContext();
+    }
+
+    // Sleeps in the event dispatcher until the display or a timer wakes it.
+    void wait() override
+    {
+        ensureApplication();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        restoreCurrentContext();
+    }
+
+    // Showing, hiding and creating windows can composite them, which makes
+    // Qt's own GL context current.
+    void createWindow(HWND window) override
+    {
+        createQtMainWindow(window);
+        restoreCurrentContext();
+    }
+    void showWindow(HWND window, int showCommand) override
+    {
+        showQtWindow(window, showCommand);
+        restoreCurrentContext();
+    }
+    void destroyWindow(HWND window) override
+    {
+        destroyQtWindow(window);
+        restoreCurrentContext();
+    }
+
+    void createDialog(HWND dialog, const DialogTemplate& dialogTemplate,
+                      const std::vector<HICON>& icons) override
+    {
+        createQtDialog(dialog, dialogTemplate, icons);
+        restoreCurrentContext();
+    }
+
+    void activateWindow(HWND window) override { activateQtWindow(window); }
+
+    int messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override
+    {
+        ensureApplication();
+        // On a platform that shows nothing, nobody could read or answer the
+        // box: its text goes to stderr and it takes its default button.
+        const QString platform = QGuiApplication::platformName();
+        if (platform == "offscreen" || platform == "minimal") {
+            std::fprintf(stderr, "%s: %s\n", caption, text);
+            return IDOK;
+        }
+        QtNativeWindow* native = nativeOf(owner);
+        QWidget* parent = native && native->main ? static_cast<QWidget*>(native->main) : nullptr;
+        const bool okCancel = (type & kMessageBoxTypeMask) == kOkCancel;
+        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(caption), QString::fromLatin1(text),
+                        okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
+        const int result = box.exec() == QMessageBox::Cancel ? IDCANCEL : IDOK;
+        restoreCurrentContext();
+        return result;
+    }
+
+    void openMenu(HWND window, int index) override { openQtMenu(nativeOf(window), index); }
+    void beep() override { QApplication::beep(); }
+
+    std::unique_ptr<GlSurface> createSurface(HWND window) override { return createQtSurface(window); }
+};
+
+}  // namespace
+
+std::unique_ptr<WindowSystem> createQtWindowSystem()
+{
+    return std::make_unique<QtWindowSystem>();
+}
+
+}  // namespace platform::window

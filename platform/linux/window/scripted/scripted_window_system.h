@@ -1,0 +1,132 @@
+// A window system with no display, for tests: the test queues steps (input,
+// sizes, exposes, the close box, menu commands, dialog actions) and the
+// message model takes them one at a time as it fetches, so paints fall
+// between steps as they would between a user's actions.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/linux/window/dialog_units.h"
+#include "platform/linux/window/window_system.h"
+
+namespace platform {
+
+class ScriptedWindowSystem : public window::WindowSystem {
+public:
+    // The frame the scripted windows have: client = outer minus these.
+    static constexpr int kBorder = 8;
+    static constexpr int kCaption = 23;
+    static constexpr int kMenuBar = 20;
+    static constexpr window::DialogBaseUnits kDialogBaseUnits{6, 13};
+    // The quit code posted when a fetch waits on an exhausted script.
+    static constexpr int kRanDryExitCode = -1;
+    static constexpr unsigned kDerivedCharacter = ~0u;
+
+    enum class Button { left, right };
+
+    // Steps aimed at a null window go to the first top-level window alive
+    // when they are taken.
+    //
+    // A key pressed and held: one WM_KEYDOWN and `repeats` auto-repeated
+    // ones, each a step; with `alt` they are WM_SYSKEYDOWN. The character is
+    // what the key produces (by default that of the key alone, US layout).
+    void keyDown(HWND window, UINT virtualKey, int repeats = 0,
+                 unsigned character = kDerivedCharacter, bool alt = false);
+    void keyUp(HWND window, UINT virtualKey, bool alt = false);
+    // What a window system hands over at once after the program was busy
+    // while a key was held: `repeats` auto-repeated key-downs, then the
+    // key's release if `released`, all in one step.
+    void repeatBurst(HWND window, UINT virtualKey, int repeats, bool released);
+    void character(HWND window, unsigned character);
+    void buttonDown(HWND window, Button button, int x = 0, int y = 0);
+    void buttonUp(HWND window, Button button, int x = 0, int y = 0);
+    // The user drags the frame to this client size.
+    void resize(HWND window, int clientWidth, int clientHeight);
+    void expose(HWND window);
+    void closeBox(HWND window);
+    void menuCommand(HWND window, UINT id);
+    // A step in which nothing happens: a poll that takes it finds nothing new.
+    void idle();
+    // A step that runs `action` when it is taken, e.g. to look at the
+    // program's state between two fetches.
+    void call(std::function<void()> action);
+    // Runs before every step is taken, e.g. to check the program's state
+    // between any two steps or to queue the next ones.
+    void beforeEachStep(std::function<void()> observer) { beforeEachStep_ = std::move(observer); }
+    // Aimed at the innermost dialog running when the step is taken.
+    void dialogKey(UINT virtualKey);
+    void dialogButton(int id);
+    void dialogCloseBox();
+
+    // What windows' device contexts draw into; with no maker (the default)
+    // they draw offscreen.
+    void useSurfaces(std::function<std::unique_ptr<GlSurface>()> maker)
+    {
+        surfaces_ = std::move(maker);
+    }
+
+    size_t pendingSteps() const { return steps_.size(); }
+    bool ranDry() const { return ranDry_; }
+    // Steps that found no window to act on (e.g. a dialog step with no dialog).
+    int missedSteps() const { return missedSteps_; }
+
+    // Message boxes are answered with IDOK at once and also written to
+    // stderr as "caption: text".
+    struct MessageBoxCall {
+        HWND owner;
+        std::string text;
+        std::string caption;
+        UINT type;
+    };
+    struct DialogShown {
+        HWND dialog;
+        HWND owner;
+        std::string caption;
+        RECT client;
+        std::vector<HICON> icons;
+    };
+    const std::vector<MessageBoxCall>& messageBoxes() const { return messageBoxes_; }
+    const std::vector<DialogShown>& dialogs() const { return dialogs_; }
+    const std::vector<std::pair<HWND, int>>& openedMenus() const { return openedMenus_; }
+    const std::vector<HWND>& activations() const { return activations_; }
+    int beeps() const { return beeps_; }
+
+    void poll() override;
+    void wait() override;
+    void createWindow(HWND window) override;
+    void showWindow(HWND window, int showCommand) override;
+    void destroyWindow(HWND window) override;
+    void createDialog(HWND dialog, const DialogTemplate& dialogTemplate,
+                      const std::vector<HICON>& icons) override;
+    void activateWindow(HWND window) override;
+    int messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override;
+    void openMenu(HWND window, int index) override;
+    void beep() override;
+    std::unique_ptr<GlSurface> createSurface(HWND window) override;
+
+private:
+    void step(std::function<void()> action);
+    void toDialog(std::function<void(HWND)> action);
+    void runNext();
+
+    std::deque<std::function<void()>> steps_;
+    std::function<void()> beforeEachStep_;
+    bool ranDry_ = false;
+    int missedSteps_ = 0;
+    std::vector<MessageBoxCall> messageBoxes_;
+    std::vector<DialogShown> dialogs_;
+    std::vector<std::pair<HWND, int>> openedMenus_;
+    std::vector<HWND> activations_;
+    int beeps_ = 0;
+    std::function<std::unique_ptr<GlSurface>()> surfaces_;
+};
+
+// Forgets every window, class, queued message and held key and installs a
+// fresh scripted window system; returns it for the test to drive.
+ScriptedWindowSystem& useScriptedWindowSystem();
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#include "platform/linux/window/window_input.h"
+
+#include "platform/linux/win32_functions.h"
+#include "platform/linux/window/message_queue.h"
+#include "platform/linux/window/window_records.h"
+
+namespace platform::window {
+namespace {
+
+constexpr WPARAM kSizingBottomRight = 8;  // WMSZ_BOTTOMRIGHT
+
+// Null for a window that is gone or takes no input.
+HWND__* enabledWindow(HWND window)
+{
+    HWND__* w = liveWindow(window);
+    return w && w->enabled ? w : nullptr;
+}
+
+}  // namespace
+
+void inputKey(HWND window, UINT message, UINT virtualKey, LPARAM lParam, unsigned character)
+{
+    postInput(window, message, virtualKey, lParam, character);
+}
+
+void inputCharacter(HWND window, unsigned character)
+{
+    postInput(window, WM_CHAR, character, 1);
+}
+
+void inputButton(HWND window, UINT message, WPARAM buttons, int x, int y)
+{
+    postInput(window, message, buttons, MAKELPARAM(x, y));
+}
+
+void inputInitialClientSize(HWND window, int width, int height)
+{
+    if (HWND__* w = liveWindow(window))
+        w->client = RECT{0, 0, width, height};
+}
+
+void inputOuterSize(HWND window, int width, int height)
+{
+    if (HWND__* w = liveWindow(window)) {
+        w->outerWidth = width;
+        w->outerHeight = height;
+    }
+}
+
+void inputClientSize(HWND window, int width, int height, UINT sizeType, bool userSizing)
+{
+    HWND__* w = liveWindow(window);
+    if (!w)
+        return;
+    if (w->client.right == width && w->client.bottom == height && w->sizeType == sizeType)
+        return;
+    w->client = RECT{0, 0, width, height};
+    w->sizeType = sizeType;
+    if (userSizing)
+        sendOnNextFetch(window, WM_SIZING, kSizingBottomRight,
+                        RECT{0, 0, w->outerWidth, w->outerHeight});
+    sendOnNextFetch(window, WM_SIZE, sizeType, MAKELPARAM(width, height));
+}
+
+void inputExposure(HWND window)
+{
+    if (liveWindow(window))
+        InvalidateRect(window, nullptr, TRUE);
+}
+
+bool inputCloseRequest(HWND window)
+{
+    return enabledWindow(window) && PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
+bool inputCommand(HWND window, UINT id)
+{
+    return enabledWindow(window) && PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+}  // namespace platform::window

@@ -1,0 +1,48 @@
+#include "platform/linux/window/window_system.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/linux/window/window_records.h"
+
+namespace platform::window {
+namespace {
+
+std::unique_ptr<WindowSystem>& installed()
+{
+    static std::unique_ptr<WindowSystem> system;
+    return system;
+}
+
+}  // namespace
+
+WindowSystem& windowSystem()
+{
+    if (!installed()) {
+        std::fputs("kelvarin: the window layer was used before a window system was installed\n",
+                   stderr);
+        std::abort();
+    }
+    return *installed();
+}
+
+WindowSystem* installWindowSystem(std::unique_ptr<WindowSystem> system)
+{
+    installed().reset();
+    installed() = std::move(system);
+    return installed().get();
+}
+
+void setNativeWindow(HWND window, void* native)
+{
+    if (HWND__* w = liveWindow(window))
+        w->native = native;
+}
+
+void* nativeWindow(HWND window)
+{
+    const HWND__* w = liveWindow(window);
+    return w ? w->native : nullptr;
+}
+
+}  // namespace platform::window

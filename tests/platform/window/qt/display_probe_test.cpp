@@ -1,0 +1,142 @@
+// The connection checks made before Qt starts, against a live Xvfb and a live
+// headless weston, and against displays that are named but not there.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+
+#include "platform/linux/window/qt/display_choice.h"
+#include "platform/linux/window/qt/qt_platform_start.h"
+#include "tests/support/free_display.h"
+#include "tests/support/xvfb_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::window::canConnectToWayland;
+using platform::window::canConnectToX11;
+
+// A headless weston listening on a socket of its own, in a runtime folder of its own.
+class Weston {
+public:
+    Weston()
+    {
+        std::string folder =
+            std::filesystem::temp_directory_path().string() + "/kelvarin-display-probe-XXXXXX";
+        if (!mkdtemp(folder.data()))
+            return;
+        runtimeDir = folder;
+        socket = "kelvarin-probe-" + std::to_string(getpid());
+        const pid_t parent = getpid();
+        pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(1);
+            setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+            const std::string socketOption = "--socket=" + socket;
+            freopen("/dev/null", "w", stdout);
+            freopen("/dev/null", "w", stderr);
+            execlp("weston", "weston", "--backend=headless-backend.so", socketOption.c_str(),
+                   "--idle-time=0", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Weston()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (!runtimeDir.empty())
+            std::filesystem::remove_all(runtimeDir);
+    }
+    // Waits for the socket to appear; false if weston ended or took too long.
+    bool listening() const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (access((runtimeDir + "/" + socket).c_str(), F_OK) == 0)
+                return true;
+            if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) == pid)
+                return false;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    std::string runtimeDir;
+    std::string socket;
+    pid_t pid = -1;
+};
+
+TEST(DisplayProbe, ConnectsToALiveXServerOnly)
+{
+    xvfb::Session session;
+    ASSERT_TRUE(xvfb::start(&session)) << "Xvfb did not start (scripts/install-deps.sh)";
+    EXPECT_TRUE(canConnectToX11(":" + std::to_string(session.display)));
+    EXPECT_FALSE(canConnectToX11(unusedXDisplay()));
+    EXPECT_FALSE(canConnectToX11("garbage!!"));
+    platform::window::releaseDisplayChecks();
+    xvfb::stop(&session);
+}
+
+TEST(DisplayProbe, TheNextClientOfAnXServerFindsItReady)
+{
+    // An X server resets when its last client leaves and turns new clients
+    // away meanwhile; the check's connection must not be that last client.
+    // A connection the reset closed under it must fail, not end the test.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    xvfb::Session session;
+    ASSERT_TRUE(xvfb::start(&session)) << "Xvfb did not start (scripts/install-deps.sh)";
+    const std::string display = ":" + std::to_string(session.display);
+    int refused = 0;
+    for (int i = 0; i < 20; ++i) {
+        // Until the reset that the last round's release started is over.
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!canConnectToX11(display) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        xcb_connection_t* next = xcb_connect(display.c_str(), nullptr);
+        refused += xcb_connection_has_error(next) != 0;
+        xcb_disconnect(next);
+        platform::window::releaseDisplayChecks();
+    }
+    EXPECT_EQ(refused, 0);
+    xvfb::stop(&session);
+    std::signal(SIGPIPE, previous);
+}
+
+TEST(DisplayProbe, ConnectsToALiveWaylandCompositorOnly)
+{
+    Weston weston;
+    ASSERT_TRUE(weston.listening()) << "weston did not start (scripts/install-deps.sh)";
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string previous = saved ? saved : "";
+    setenv("XDG_RUNTIME_DIR", weston.runtimeDir.c_str(), 1);
+    EXPECT_TRUE(canConnectToWayland(weston.socket));
+    EXPECT_TRUE(canConnectToWayland(weston.runtimeDir + "/" + weston.socket));
+    EXPECT_FALSE(canConnectToWayland("kelvarin-no-such-compositor"));
+    if (saved)
+        setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(DisplayProbe, ListsTheInstalledQtPlatformsFromTheirPlugins)
+{
+    const std::set<std::string> installed = platform::window::installedQtPlatforms();
+    for (const char* name : {"xcb", "wayland", "offscreen", "minimal"})
+        EXPECT_EQ(installed.count(name), 1u) << name;
+    EXPECT_EQ(installed.count("bogus"), 0u);
+}
+
+}  // namespace
