@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 #include <QApplication>
+#include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -63,40 +64,27 @@ protected:
         pumpUntil([] { return true; });
     }
 
-    // Dispatches what arrives until `done` holds; false after ten seconds.
-    static bool pumpUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (;;) {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            usleep(2000);
-        }
-    }
+    static bool pumpUntil(const std::function<bool()>& done) { return recording::pumpUntil(done); }
 
     platform::MenuTemplate menu;
     HWND window = nullptr;
     std::string xid;
 };
 
-TEST_F(QtBackend, KeyDownAndUpArriveAsWin32MessagesWithAutoRepeat)
+TEST_F(QtBackend, KeyDownAndUpArriveAsWin32MessagesWithTheUnfetchedRepeatsMerged)
 {
-    // Held past the X server's auto-repeat delay (660 ms by default).
+    // Held past the X server's auto-repeat delay (660 ms by default), while
+    // nothing is fetched: the repeats wait in the queue and become one.
     ASSERT_EQ(xvfb::run("xdotool keydown Left sleep 1.2 keyup Left"), 0);
     ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_KEYUP).empty(); }));
     const auto downs = recording::received(WM_KEYDOWN);
-    ASSERT_GE(downs.size(), 3u);
+    ASSERT_EQ(downs.size(), 2u);
     for (size_t i = 0; i < downs.size(); ++i) {
         EXPECT_EQ(downs[i].wParam, WPARAM(VK_LEFT));
         EXPECT_EQ((downs[i].lParam & platform::window::kKeyWasDown) != 0, i > 0) << i;
     }
+    EXPECT_EQ(downs[0].lParam & platform::window::kKeyRepeatCount, 1);
+    EXPECT_GE(downs[1].lParam & platform::window::kKeyRepeatCount, 3);
     const auto ups = recording::received(WM_KEYUP);
     ASSERT_EQ(ups.size(), 1u);
     EXPECT_EQ(ups[0].wParam, WPARAM(VK_LEFT));
@@ -125,6 +113,41 @@ TEST_F(QtBackend, MenuCommandArrivesAsWmCommand)
     ASSERT_EQ(xvfb::run("xdotool key x"), 0);
     ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_COMMAND).empty(); }));
     EXPECT_EQ(recording::received(WM_COMMAND)[0].wParam, MAKEWPARAM(105, 0));
+}
+
+QMenuBar* menuBarWithFocus()
+{
+    return qobject_cast<QMenuBar*>(QApplication::focusWidget());
+}
+
+TEST_F(QtBackend, F10AndAloneAltWalkTheMenusWithArrowsAndEscapeLeaves)
+{
+    for (const char* key : {"F10", "alt"}) {
+        SCOPED_TRACE(key);
+        QWidget* program = QApplication::focusWidget();
+        ASSERT_NE(program, nullptr);
+        ASSERT_EQ(xvfb::run(std::string("xdotool key ") + key), 0);
+        // Keyboard mode: the first title highlighted, no menu open yet.
+        ASSERT_TRUE(pumpUntil([] { return menuBarWithFocus() && menuBarWithFocus()->activeAction(); }));
+        QMenuBar* bar = menuBarWithFocus();
+        EXPECT_EQ(bar->activeAction()->text(), QStringLiteral("&File"));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_EQ(xvfb::run("xdotool key Right"), 0);
+        EXPECT_TRUE(pumpUntil([bar] {
+            return bar->activeAction() && bar->activeAction()->text() == QStringLiteral("&Molecule");
+        }));
+        ASSERT_EQ(xvfb::run("xdotool key Down"), 0);
+        EXPECT_TRUE(pumpUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        ASSERT_EQ(xvfb::run("xdotool key Escape"), 0);
+        EXPECT_TRUE(pumpUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+        ASSERT_EQ(xvfb::run("xdotool key Escape"), 0);
+        EXPECT_TRUE(pumpUntil([program] { return QApplication::focusWidget() == program; }));
+    }
+    // Back with the program: its keys arrive as before, and no command ran.
+    recording::clear();
+    ASSERT_EQ(xvfb::run("xdotool key Up"), 0);
+    ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_KEYUP).empty(); }));
+    EXPECT_TRUE(recording::received(WM_COMMAND).empty());
 }
 
 TEST_F(QtBackend, TitleClassAndOuterSizeReachTheXServer)
