@@ -5,7 +5,7 @@ first presented frame, frames per second while spinning the largest molecule,
 CPU ticks and wake-ups while waiting, and peak RSS. The runs alternate between
 the programs; each figure is the median over the runs.
 
-    bench/viewer/run_bench.py BUILD_DIR [--runs N] [--windows-build DIR | --no-wine]
+    bench/viewer/run_bench.py BUILD_DIR [--runs N] [--windows-build DIR | --no-wine] [--wayland]
 
 The bare program must map no window toolkit: the run stops if it does. The
 start-up timeline comes from the platform layer's stamps (KELVARIN_TIMELINE):
@@ -16,6 +16,10 @@ The Windows build defaults to build-windows beside BUILD_DIR. Wine runs in a
 fresh prefix of its own, booted once before the runs, in a virtual desktop.
 Its start-up is a first start: no Wine server, services or desktop running, as
 after `wineserver -k`; a second figure is a start while the desktop is up.
+
+With --wayland the viewer also runs on Wayland: under a Weston nested in the
+Xvfb, where xdotool can type (every figure), and under a headless Weston with
+no X server at all (start-up only: nothing can type there).
 """
 import argparse
 import mmap
@@ -269,7 +273,7 @@ def measure(program, display, probe_lib):
             startup_ms = (first_swap - start) / 1e6
             time.sleep(1.0)
             toolkit = toolkit_maps(proc.pid)
-            window = xdotool(display, "search", "--sync", "--onlyvisible", "--name",
+            window = xdotool(display, "search", "--sync", "--onlyvisible", program.get("by", "--name"),
                              program["window"]).split()[0]
             program["focus"](display, window)
             program["select"](display, window)
@@ -310,6 +314,61 @@ def measure(program, display, probe_lib):
     return {"startup_ms": startup_ms, "fps": fps, "idle_ticks": idle_ticks, "idle_wakes": idle_wakes,
             "rss_kib": rss, "services_ticks": services_ticks, "again_ms": again_ms,
             "timeline": timeline, "toolkit": toolkit, "mappings": mappings}
+
+
+class Weston:
+    """A Weston of the bench's own: nested in the Xvfb, or headless."""
+
+    def __init__(self, folder, display=None):
+        self.runtime = folder
+        os.chmod(folder, 0o700)
+        self.socket = "kelvarin-bench"
+        backend = ["--backend=x11-backend.so"] if display else ["--backend=headless-backend.so"]
+        env = dict(os.environ, XDG_RUNTIME_DIR=folder)
+        env.pop("WAYLAND_DISPLAY", None)
+        if display:
+            env["DISPLAY"] = display
+        else:
+            env.pop("DISPLAY", None)
+        self.proc = subprocess.Popen(["weston", f"--socket={self.socket}", "--use-pixman", "--width=960",
+                                      "--height=720", *backend], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while not os.path.exists(os.path.join(folder, self.socket)):
+            if time.monotonic() > deadline or self.proc.poll() is not None:
+                raise RuntimeError("weston did not start")
+            time.sleep(0.05)
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=folder, WAYLAND_DISPLAY=self.socket,
+                        QT_QPA_PLATFORM="wayland")
+        self.env.pop("DISPLAY", None)
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait(10)
+
+
+def first_frame_ms(command, env, probe_lib):
+    """Start to first frame of one start; the program ends then."""
+    with tempfile.TemporaryDirectory() as tmp:
+        probe = Probe(os.path.join(tmp, "probe"))
+        start = time.monotonic_ns()
+        proc = subprocess.Popen(command, env=dict(env, LD_PRELOAD=probe_lib, KELVARIN_SWAP_PROBE=probe.path),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.monotonic() + 60
+            while probe.read()[2] == 0:
+                if time.monotonic() > deadline or proc.poll() is not None:
+                    raise RuntimeError(f"{command[-1]} presented no frame")
+                time.sleep(0.001)
+            return (probe.read()[0] - start) / 1e6
+        finally:
+            proc.terminate()
+            proc.wait(10)
+
+
+def click_into_compositor(display, window):
+    # The nested compositor gives the keyboard to the surface clicked in.
+    xdotool(display, "mousemove", "--window", window, "480", "360", "click", "1")
 
 
 def focus_window(display, window):
@@ -356,11 +415,12 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--windows-build", help="the cross build with app/kelvarin.exe")
     parser.add_argument("--no-wine", action="store_true", help="leave the Windows build out")
+    parser.add_argument("--wayland", action="store_true", help="the viewer on Weston too")
     args = parser.parse_args()
     build = os.path.abspath(args.build_dir)
     windows_build = os.path.abspath(args.windows_build or os.path.join(os.path.dirname(build), "build-windows"))
     exe = os.path.join(windows_build, "app", "kelvarin.exe")
-    probe_lib = os.path.join(build, "bench", "viewer", "libkelvarin_swap_probe.so")
+    probe_lib = os.path.join(build, "tests", "support", "libkelvarin_swap_probe.so")
     programs = {
         "bare": {"command": [os.path.join(build, "bench", "viewer", "kelvarin-bare-glx")],
                  "window": "^kelvarin-bare-glx$", "focus": focus_window, "key": key_to_window,
@@ -369,7 +429,7 @@ def main():
                    "focus": focus_window, "key": key_to_window,
                    "select": select_triglyceride(key_to_window), "services": no_services},
     }
-    tools = ["Xvfb", "xdotool", "xdpyinfo"]
+    tools = ["Xvfb", "xdotool", "xdpyinfo"] + (["weston"] if args.wayland else [])
     if not args.no_wine:
         tools += ["wine", "wineboot", "wineserver"]
         if not os.path.exists(exe):
@@ -390,17 +450,37 @@ def main():
                                     "select": select_triglyceride(key_to_focus),
                                     "services": wine.service_pids, "prepare": wine.stop,
                                     "again": lambda d, lib: wine.first_frame_ms(["wine", exe], d, lib)}
-            results = {name: [] for name in programs}
-            try:
-                for _ in range(args.runs):
-                    for name, program in programs.items():
-                        results[name].append(measure(program, display, probe_lib))
-                        if name == "bare" and results[name][-1]["toolkit"]:
-                            sys.exit("the bare program maps toolkit libraries: " +
-                                     ", ".join(results[name][-1]["toolkit"]))
-            finally:
-                if wine:
-                    wine.stop()
+            nested = None
+            headless_ms = []
+            with tempfile.TemporaryDirectory() as nested_folder, \
+                    tempfile.TemporaryDirectory() as headless_folder:
+                if args.wayland:
+                    nested = Weston(nested_folder, display)
+                    programs["wayland"] = {"command": programs["viewer"]["command"], "env": nested.env,
+                                           "window": "^Weston Compositor$", "by": "--class",
+                                           "focus": click_into_compositor,
+                                           "key": key_to_focus, "select": select_triglyceride(key_to_focus),
+                                           "services": no_services}
+                results = {name: [] for name in programs}
+                try:
+                    for _ in range(args.runs):
+                        for name, program in programs.items():
+                            results[name].append(measure(program, display, probe_lib))
+                            if name == "bare" and results[name][-1]["toolkit"]:
+                                sys.exit("the bare program maps toolkit libraries: " +
+                                         ", ".join(results[name][-1]["toolkit"]))
+                        if args.wayland:
+                            headless = Weston(headless_folder)
+                            try:
+                                headless_ms.append(first_frame_ms(programs["viewer"]["command"], headless.env,
+                                                                  probe_lib))
+                            finally:
+                                headless.stop()
+                finally:
+                    if wine:
+                        wine.stop()
+                    if nested:
+                        nested.stop()
     finally:
         xvfb.terminate()
 
@@ -419,6 +499,8 @@ def main():
         values = {n: median(n, key) for n in names}
         ratio = values["viewer"] / values["bare"] if values["bare"] else float("nan")
         print(f"{label:32}" + "".join(f" {values[n]:10.1f}" for n in names) + f" {ratio:12.2f}  {target}")
+    if headless_ms:
+        print(f"{'headless Weston start-up (ms)':32} {statistics.median(headless_ms):10.1f}")
     print(f"{'toolkit libraries mapped':32}" +
           "".join(f" {len(results[n][-1]['toolkit']):10d}" for n in names))
 

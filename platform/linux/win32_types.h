@@ -238,6 +238,7 @@ struct ACCEL {
 #define SIZE_MAXIMIZED 2
 
 #define SC_CLOSE 0xF060
+#define SC_KEYMENU 0xF100
 
 // Virtual-key codes.
 #define VK_LBUTTON 0x01

@@ -100,6 +100,28 @@ TEST_F(MessageLoop, HeldArrowKeyPollsUntilItsRelease)
     EXPECT_EQ(samples[9].yaw, samples[7].yaw);
 }
 
+TEST_F(MessageLoop, ArrowReleasedAfterABurstOfRepeatsStopsAtTheNextPass)
+{
+    frameTimer.settled = 1;
+    sample();  // 0
+    source->keyDown(nullptr, VK_LEFT);
+    source->idle();
+    sample();  // 1: polling, the key held
+    sample();  // 2
+    // While the program drew, the key repeated forty times and was let go.
+    source->repeatBurst(nullptr, VK_LEFT, 40, true);
+    sample();  // 3: took the burst; this pass dispatched the merged key-down
+    sample();  // 4: dispatched the key-up
+    sample();  // 5: waiting
+    sample();  // 6
+    EXPECT_EQ(runWinMain(), Source::kRanDryExitCode);
+
+    EXPECT_GT(samples[3].yaw, samples[2].yaw);
+    EXPECT_EQ(samples[4].yaw, samples[3].yaw);
+    EXPECT_EQ(samples[6].yaw, samples[4].yaw);
+    EXPECT_EQ(framesBetween(5, 6), 0);
+}
+
 // Sample passes until the loop spins with R switched on; the first few
 // passes still carry the key's own messages and the repaint they asked for.
 constexpr size_t kSettledPass = 5;

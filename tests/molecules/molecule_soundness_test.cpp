@@ -1,14 +1,19 @@
-// Chemistry read back from the coordinates alone: which atoms are bonded,
-// whether every atom has a sound number of bonds, and how the bonds form
-// pieces and rings.
+// Chemistry read back from the coordinates: which atoms are bonded, whether
+// every atom has a sound number of bonds, how the bonds form pieces and
+// rings, and whether bond lengths, angles and the gaps between atoms are
+// those of a real conformer of the bonds the entry was built with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <queue>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "molecules/molecule_table.h"
+#include "tests/molecules/molecule_bonds.h"
 #include "tests/molecules/table_cases.h"
 
 namespace {
@@ -129,6 +134,148 @@ TEST_P(Soundness, FormsItsPiecesAndRings)
     EXPECT_EQ(static_cast<int>(bonds.pairs.size()) - atoms + pieces, kEntryCases[GetParam()].rings);
 }
 
+// Usual lengths by elements and order (elements in alphabetical order).
+struct UsualLength {
+    char first;
+    char second;
+    char order;
+    double length;
+};
+
+constexpr UsualLength kUsualLengths[] = {
+    {'C', 'H', '-', 1.09}, {'H', 'N', '-', 1.01}, {'H', 'O', '-', 0.96},
+    {'C', 'C', '-', 1.53}, {'C', 'C', '=', 1.34}, {'C', 'C', ':', 1.39},
+    {'C', 'N', '-', 1.47}, {'C', 'N', ':', 1.34},
+    {'C', 'O', '-', 1.43}, {'C', 'O', '=', 1.21}, {'C', 'O', ':', 1.25},
+    {'O', 'P', '-', 1.61}, {'O', 'P', '=', 1.48}, {'O', 'P', ':', 1.49},
+};
+constexpr double kLengthTolerance = 0.1;
+constexpr double kSmallestHeavyAngle = 100.0;
+constexpr double kClosestDistantHeavyPair = 2.5;
+
+const UsualLength* usualLength(char a, char b, char order)
+{
+    if (b < a) std::swap(a, b);
+    for (const UsualLength& usual : kUsualLengths) {
+        if (usual.first == a && usual.second == b && usual.order == order) return &usual;
+    }
+    return nullptr;
+}
+
+bool isHeavy(char letter)
+{
+    return letter == 'C' || letter == 'N' || letter == 'O' || letter == 'P';
+}
+
+std::string describe(const Molecule& molecule, int i)
+{
+    return std::string(1, molecule.elements[i]) + std::to_string(i);
+}
+
+double angleDegrees(const AtomPosition& a, const AtomPosition& centre, const AtomPosition& b)
+{
+    const double ux = a.x - centre.x, uy = a.y - centre.y, uz = a.z - centre.z;
+    const double vx = b.x - centre.x, vy = b.y - centre.y, vz = b.z - centre.z;
+    const double cosine = (ux * vx + uy * vy + uz * vz) /
+                          (std::sqrt(ux * ux + uy * uy + uz * uz) * std::sqrt(vx * vx + vy * vy + vz * vz));
+    return std::acos(std::clamp(cosine, -1.0, 1.0)) * 180.0 / std::acos(-1.0);
+}
+
+class BuiltBonds : public ::testing::TestWithParam<int> {
+protected:
+    const Molecule& molecule = MoleculeTable[GetParam()];
+    const EntryBonds& listed = kEntryBonds[GetParam()];
+
+    std::vector<std::vector<int>> neighbours() const
+    {
+        std::vector<std::vector<int>> out(molecule.atomCount);
+        for (std::size_t k = 0; k < listed.count; ++k) {
+            out[listed.bonds[k].a].push_back(listed.bonds[k].b);
+            out[listed.bonds[k].b].push_back(listed.bonds[k].a);
+        }
+        return out;
+    }
+
+    // Bonds on the shortest path between every two atoms; atoms of
+    // different pieces are atomCount apart.
+    std::vector<std::vector<int>> bondsApart() const
+    {
+        const auto around = neighbours();
+        std::vector<std::vector<int>> apart(molecule.atomCount, std::vector<int>(molecule.atomCount, molecule.atomCount));
+        for (int start = 0; start < molecule.atomCount; ++start) {
+            std::queue<int> frontier;
+            apart[start][start] = 0;
+            frontier.push(start);
+            while (!frontier.empty()) {
+                const int i = frontier.front();
+                frontier.pop();
+                for (int j : around[i]) {
+                    if (apart[start][j] == molecule.atomCount) {
+                        apart[start][j] = apart[start][i] + 1;
+                        frontier.push(j);
+                    }
+                }
+            }
+        }
+        return apart;
+    }
+};
+
+TEST_P(BuiltBonds, AreTheBondsTheCoordinatesShow)
+{
+    std::vector<std::pair<int, int>> built;
+    for (std::size_t k = 0; k < listed.count; ++k) {
+        built.emplace_back(std::min(listed.bonds[k].a, listed.bonds[k].b),
+                           std::max(listed.bonds[k].a, listed.bonds[k].b));
+    }
+    std::sort(built.begin(), built.end());
+    std::vector<std::pair<int, int>> read = bondsOf(molecule).pairs;
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, built);
+}
+
+TEST_P(BuiltBonds, HaveTheUsualLengthsOfTheirElementsAndOrder)
+{
+    for (std::size_t k = 0; k < listed.count; ++k) {
+        const EntryBond& bond = listed.bonds[k];
+        const UsualLength* usual = usualLength(molecule.elements[bond.a], molecule.elements[bond.b], bond.order);
+        ASSERT_NE(usual, nullptr) << describe(molecule, bond.a) << bond.order << describe(molecule, bond.b);
+        const double length = distance(molecule.atoms[bond.a], molecule.atoms[bond.b]);
+        EXPECT_NEAR(length, usual->length, kLengthTolerance)
+            << describe(molecule, bond.a) << bond.order << describe(molecule, bond.b);
+    }
+}
+
+TEST_P(BuiltBonds, OpenEveryAngleAtAHeavyAtomToAHundredDegreesOrMore)
+{
+    const auto around = neighbours();
+    for (int centre = 0; centre < molecule.atomCount; ++centre) {
+        if (!isHeavy(molecule.elements[centre])) continue;
+        for (std::size_t p = 0; p < around[centre].size(); ++p) {
+            for (std::size_t q = p + 1; q < around[centre].size(); ++q) {
+                const int a = around[centre][p];
+                const int b = around[centre][q];
+                EXPECT_GE(angleDegrees(molecule.atoms[a], molecule.atoms[centre], molecule.atoms[b]),
+                          kSmallestHeavyAngle)
+                    << describe(molecule, a) << "-" << describe(molecule, centre) << "-" << describe(molecule, b);
+            }
+        }
+    }
+}
+
+TEST_P(BuiltBonds, KeepHeavyAtomsThreeOrMoreBondsApartTwoAndAHalfApart)
+{
+    const auto apart = bondsApart();
+    for (int i = 0; i < molecule.atomCount; ++i) {
+        for (int j = i + 1; j < molecule.atomCount; ++j) {
+            if (!isHeavy(molecule.elements[i]) || !isHeavy(molecule.elements[j]) || apart[i][j] < 3) continue;
+            EXPECT_GE(distance(molecule.atoms[i], molecule.atoms[j]), kClosestDistantHeavyPair)
+                << describe(molecule, i) << " " << describe(molecule, j) << ", " << apart[i][j] << " bonds apart";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllEntries, Soundness, ::testing::Range(0, kMoleculeCount));
+INSTANTIATE_TEST_SUITE_P(AllEntries, BuiltBonds, ::testing::Range(0, kMoleculeCount));
 
 }  // namespace

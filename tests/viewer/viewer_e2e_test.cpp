@@ -1,62 +1,291 @@
-// The real viewer under a private Xvfb, driven with xdotool as a user would
-// drive it, and judged from what the screen shows.
+// The real viewer driven as a user would drive it, on a bare X server (a
+// private Xvfb) and on Wayland (Weston nested in that Xvfb, so that xdotool
+// can type and click into it), judged from what the screen shows. Every wait
+// is for a condition: a picture changed, frames presented, the loop gone
+// quiet, the process ended.
 #include <gtest/gtest.h>
 
 // After GoogleTest, whose names the X11 macros would clash with.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "tests/support/screen_capture.h"
+#include "tests/support/weston_session.h"
 #include "tests/support/xvfb_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPatience = 30s;  // generous: the machine running the tests is loaded
+// How far a popped-up menu reaches past what a lit title or item changes:
+// into the client area, or beside the menu it came from.
+constexpr int kIntoPicture = 10;
 
 using screen::Rgb;
-using screen::Shot;
+
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool empty() const { return right <= left || bottom <= top; }
+    bool operator==(const Box& o) const
+    {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+};
+
+// The screen's pixels, as a user sees them.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    Rgb at(int x, int y) const
+    {
+        const uint32_t p = pixels[size_t(y) * width + x];
+        return {int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
+    }
+    // Pixels of about the given colour in rows [top, bottom) of `box`.
+    int count(const Box& box, Rgb colour, int top, int bottom, int tolerance) const
+    {
+        int n = 0;
+        for (int y = std::max(top, box.top); y < std::min(bottom, box.bottom); ++y) {
+            for (int x = box.left; x < box.right; ++x)
+                n += screen::near(at(x, y), colour, tolerance) ? 1 : 0;
+        }
+        return n;
+    }
+    bool sameIn(const Shot& other, const Box& box) const
+    {
+        if (width != other.width || height != other.height)
+            return false;
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x) {
+                if (pixels[size_t(y) * width + x] != other.pixels[size_t(y) * width + x])
+                    return false;
+            }
+        }
+        return true;
+    }
+};
 
 constexpr Rgb kXWall = {24, 41, 106};
 constexpr Rgb kZWall = {129, 29, 55};
 constexpr Rgb kCeiling = {211, 199, 184};
 constexpr Rgb kBlack = {0, 0, 0};
 
-class Viewer : public testing::Test {
+Shot screen()
+{
+    Shot s;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return s;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (image) {
+        s.width = attributes.width;
+        s.height = attributes.height;
+        s.pixels.resize(size_t(s.width) * s.height);
+        for (int y = 0; y < s.height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * image->bytes_per_line);
+            for (int x = 0; x < s.width; ++x)
+                s.pixels[size_t(y) * s.width + x] = row[x] & 0xffffff;
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return s;
+}
+
+// Where the room shows: the bounding box of its three colours.
+Box pictureIn(const Shot& s)
+{
+    Box box{s.width, s.height, 0, 0};
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+            const Rgb p = s.at(x, y);
+            if (screen::near(p, kXWall, 2) || screen::near(p, kZWall, 2) || screen::near(p, kCeiling, 2)) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+        }
+    }
+    return box;
+}
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds within = kPatience)
+{
+    const auto deadline = Clock::now() + within;
+    for (;;) {
+        if (done())
+            return true;
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+// The frame counter the preloaded swap probe keeps in a file of the test's.
+class FrameProbe {
+public:
+    FrameProbe()
+    {
+        char folder[] = "/tmp/kelvarin-probe-XXXXXX";
+        if (!mkdtemp(folder))
+            return;
+        folder_ = folder;
+        path_ = folder_ + "/frames";
+        const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0)
+            return;
+        if (ftruncate(fd, kSize) == 0) {
+            void* p = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (p != MAP_FAILED)
+                record_ = static_cast<int64_t*>(p);
+        }
+        close(fd);
+    }
+    ~FrameProbe()
+    {
+        if (record_)
+            munmap(record_, kSize);
+        if (!path_.empty())
+            unlink(path_.c_str());
+        if (!folder_.empty())
+            rmdir(folder_.c_str());
+    }
+    const std::string& path() const { return path_; }
+    bool ready() const { return record_ != nullptr; }
+    long frames() const { return record_ ? long(__atomic_load_n(&record_[2], __ATOMIC_RELAXED)) : 0; }
+    // True once no frame has been presented for `quiet`.
+    bool settle(std::chrono::milliseconds quiet = 1000ms) const
+    {
+        long last = frames();
+        auto since = Clock::now();
+        return waitUntil([&] {
+            const long now = frames();
+            if (now != last) {
+                last = now;
+                since = Clock::now();
+            }
+            return Clock::now() - since >= quiet;
+        });
+    }
+
+private:
+    static constexpr size_t kSize = 3 * sizeof(int64_t);  // first swap, last swap, count
+    std::string folder_;
+    std::string path_;
+    int64_t* record_ = nullptr;
+};
+
+enum class Desktop { x11, wayland };
+
+std::string nameOf(const testing::TestParamInfo<Desktop>& info)
+{
+    return info.param == Desktop::x11 ? "X11" : "Wayland";
+}
+
+// What is missing, or "".
+std::string missingProgram(std::initializer_list<const char*> programs)
+{
+    for (const char* program : programs) {
+        if (!xvfb::haveProgram(program))
+            return std::string(program) + " is missing: run scripts/install-deps.sh";
+    }
+    return "";
+}
+
+void requirePrograms(std::initializer_list<const char*> programs)
+{
+    const std::string missing = missingProgram(programs);
+    ASSERT_TRUE(missing.empty()) << missing;
+}
+
+// Auto-repeat far faster than frames, so that repeats not yet fetched pile
+// up unless the queue merges them.
+void fastAutoRepeat()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 250, 4);
+    XCloseDisplay(display);
+}
+
+class Viewer : public testing::TestWithParam<Desktop> {
 protected:
-    // A failure here would only skip the tests; SetUp fails each of them.
+    // A failure here is reported by every test's SetUp: none is skipped.
     static void SetUpTestSuite()
     {
-        if (xvfb::haveProgram("Xvfb") && xvfb::haveProgram("xdotool"))
-            xvfb::start(&session);
+        problem = missingProgram({"Xvfb", "xdotool", "weston"});
+        if (!problem.empty())
+            return;
+        if (!xvfb::start(&display)) {
+            problem = "Xvfb did not start";
+            return;
+        }
+        fastAutoRepeat();
+        if (!weston::startNested(&nested, 960, 720)) {
+            problem = "weston did not start in the Xvfb";
+            return;
+        }
+        ready = true;
     }
-    static void TearDownTestSuite() { xvfb::stop(&session); }
+    static void TearDownTestSuite()
+    {
+        weston::stop(&nested);
+        xvfb::stop(&display);
+    }
 
     void SetUp() override
     {
-        ASSERT_GT(session.pid, 0)
-            << "needs xvfb and xdotool (scripts/install-deps.sh installs them), and Xvfb to start";
+        // A suite that could not start its servers fails each test; it skips none.
+        ASSERT_TRUE(ready) << problem;
+        ASSERT_TRUE(probe.ready());
         pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            if (GetParam() == Desktop::wayland)
+                weston::useAsClient(nested);
+            setenv("LD_PRELOAD", KELVARIN_SWAP_PROBE, 1);
+            setenv("KELVARIN_SWAP_PROBE", probe.path().c_str(), 1);
             execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
             _exit(127);
         }
-        const std::string id =
-            xvfb::output("timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
-        ASSERT_FALSE(id.empty()) << "the viewer showed no window";
-        window = std::stoul(id);
-        xdotool("windowactivate --sync " + std::to_string(window));
-        settle();
+        ASSERT_TRUE(waitUntil([this] {
+            if (probe.frames() == 0)
+                return false;
+            box = pictureIn(screen());
+            return box.width() > 400 && box.height() > 400;
+        })) << "the viewer showed no picture";
+        // Every test but those of the start picture begins with a click in
+        // the picture: the keyboard must still reach the program after it.
+        if (clickFirst)
+            click();
+        ASSERT_TRUE(probe.settle());
+        box = pictureIn(screen());
     }
 
     void TearDown() override
@@ -69,170 +298,484 @@ protected:
 
     static void xdotool(const std::string& arguments)
     {
-        xvfb::run("xdotool " + arguments);
+        ASSERT_EQ(xvfb::run("xdotool " + arguments), 0) << arguments;
     }
-    // Time for the viewer to take in what was sent and draw it.
-    static void settle() { std::this_thread::sleep_for(400ms); }
 
-    Shot shot() const { return screen::grab(window); }
+    void click()
+    {
+        const int x = (box.left + box.right) / 2;
+        const int y = (box.top + box.bottom) / 2;
+        // A nested compositor notices the pointer only once it enters its window.
+        if (GetParam() == Desktop::wayland) {
+            xdotool("mousemove 1010 750");
+        }
+        xdotool("mousemove " + std::to_string(x - 1) + " " + std::to_string(y));
+        xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    }
+
+    // What a change is looked for in: the whole screen, but for the nested
+    // compositor's panel, whose clock ticks.
+    Box watched(const Shot& s) const
+    {
+        return Box{0, GetParam() == Desktop::wayland ? 40 : 0, s.width, s.height};
+    }
+
+    bool changesFrom(const Shot& before)
+    {
+        return waitUntil([&] { return !screen().sameIn(before, watched(before)); });
+    }
+
+    // The client area: the room's box grown over the black bars the
+    // viewport leaves beside or above and below it.
+    static Box clientAround(const Shot& s, Box b)
+    {
+        const auto black = [&](int left, int top, int right, int bottom) {
+            if (left < 0 || top < 0 || right > s.width || bottom > s.height)
+                return false;
+            for (int y = top; y < bottom; ++y) {
+                for (int x = left; x < right; ++x) {
+                    if (s.at(x, y) != kBlack)
+                        return false;
+                }
+            }
+            return true;
+        };
+        while (black(b.left, b.top - 1, b.right, b.top))
+            --b.top;
+        while (black(b.left, b.bottom, b.right, b.bottom + 1))
+            ++b.bottom;
+        while (black(b.left - 1, b.top, b.left, b.bottom))
+            --b.left;
+        while (black(b.right, b.top, b.right + 1, b.bottom))
+            ++b.right;
+        return b;
+    }
+
+    // Where the screen differs from `before`; empty when it does not.
+    Box changedFrom(const Shot& before, const Shot& now) const
+    {
+        const Box region = watched(before);
+        Box changed{region.right, region.bottom, region.left, region.top};
+        for (int y = region.top; y < region.bottom; ++y) {
+            for (int x = region.left; x < region.right; ++x) {
+                if (now.pixels[size_t(y) * now.width + x] != before.pixels[size_t(y) * before.width + x]) {
+                    changed.left = std::min(changed.left, x);
+                    changed.top = std::min(changed.top, y);
+                    changed.right = std::max(changed.right, x + 1);
+                    changed.bottom = std::max(changed.bottom, y + 1);
+                }
+            }
+        }
+        return changed;
+    }
+
+    // A menu has dropped down over the picture, not only its title lit: keys
+    // typed before its window is mapped, and so has the keyboard, can be
+    // lost (on Wayland it is mapped a round trip after the title is lit).
+    bool popsUp(const Shot& before, Box* menu = nullptr)
+    {
+        Box changed;
+        const bool shown = waitUntil([&] {
+            changed = changedFrom(before, screen());
+            return !changed.empty() && changed.bottom >= clientAround(before, box).top + kIntoPicture;
+        });
+        if (menu)
+            *menu = changed;
+        return shown;
+    }
+
+    // A submenu has popped up beside `menu`, not only an item in it lit.
+    bool popsUpBeside(const Shot& before, const Box& menu)
+    {
+        return waitUntil([&] {
+            const Box changed = changedFrom(before, screen());
+            return !changed.empty() &&
+                   (changed.right >= menu.right + kIntoPicture || changed.left + kIntoPicture <= menu.left);
+        });
+    }
+
+    bool returnsTo(const Shot& before)
+    {
+        return waitUntil([&] { return screen().sameIn(before, watched(before)); });
+    }
 
     // The exit code once the viewer has ended by itself, or -1.
-    int exitCode(std::chrono::milliseconds within)
+    int exitCode()
     {
-        const auto deadline = std::chrono::steady_clock::now() + within;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return -1;
+        int status = 0;
+        if (!waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }))
+            return -1;
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    static int labelBlack(const Shot& s) { return s.count(kBlack, s.height / 8, s.height / 4, 30); }
+    int labelBlack(const Shot& s) const
+    {
+        return s.count(box, kBlack, box.top + box.height() / 20, box.top + box.height() / 4, 30);
+    }
 
-    static xvfb::Session session;
+    static bool ready;
+    static std::string problem;
+    static xvfb::Session display;
+    static weston::Session nested;
+    FrameProbe probe;
     pid_t pid = -1;
-    unsigned long window = 0;
+    Box box;
+    bool clickFirst = true;
 };
 
-xvfb::Session Viewer::session;
+bool Viewer::ready = false;
+std::string Viewer::problem;
+xvfb::Session Viewer::display;
+weston::Session Viewer::nested;
 
-TEST_F(Viewer, StartsInTheRoomWithTheFirstMoleculeNamed)
+TEST_P(Viewer, StartsInTheRoomWithTheFirstMoleculeNamed)
 {
-    const Shot s = shot();
-    ASSERT_GT(s.width, 0);
-    const int middle = s.height / 2;
-    EXPECT_GT(s.count(kXWall, middle, middle + 1, 3), s.width / 4);  // left wall
-    EXPECT_GT(s.count(kZWall, middle, middle + 1, 3), s.width / 4);  // right wall
-    EXPECT_GT(s.count(kCeiling, s.height / 8, s.height / 8 + 1, 3), s.width / 2);
+    const Shot s = screen();
+    const int middle = (box.top + box.bottom) / 2;
+    EXPECT_GT(s.count(box, kXWall, middle, middle + 1, 3), box.width() / 4);  // left wall
+    EXPECT_GT(s.count(box, kZWall, middle, middle + 1, 3), box.width() / 4);  // right wall
+    EXPECT_GT(s.count(box, kCeiling, box.top + 4, box.top + 5, 3), box.width() / 2);
     // The long first name prints as a wide band of black glyph pixels.
     EXPECT_GT(labelBlack(s), 1500);
 }
 
-TEST_F(Viewer, ClientAreaIsTheSnapshotToolsFrameAtTheSameSize)
+TEST_P(Viewer, HeldLeftArrowTurnsTheMoleculeAndStopsWithinAFrameOrTwoOfTheRelease)
 {
-    // The client area is the GL window inside the top-level one.
-    const screen::Placement outer = screen::placement(window);
-    const screen::Placement client = screen::largestChild(window);
-    ASSERT_GT(client.width, 0);
-    ASSERT_LT(client.height, outer.height);
-    // Away and back to the size the graphics context was created at, so the
-    // frame is drawn at the window's final size.
-    const auto clientIs = [&](int width, int height) {
-        const screen::Placement now = screen::largestChild(window);
-        return now.width == width && now.height == height;
-    };
-    xdotool("windowsize " + std::to_string(window) + " " + std::to_string(outer.width + 67) + " " +
-            std::to_string(outer.height + 41));
-    ASSERT_TRUE(screen::waitUntil([&] { return clientIs(client.width + 67, client.height + 41); }, 20s));
-    xdotool("windowsize " + std::to_string(window) + " " + std::to_string(outer.width) + " " +
-            std::to_string(outer.height));
-    ASSERT_TRUE(screen::waitUntil([&] { return clientIs(client.width, client.height); }, 20s));
-    Shot live;
-    ASSERT_TRUE(screen::waitUntilSteady(client.window, 1s, 20s, &live));
-
-    char folder[] = "/tmp/kelvarin-viewer-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string png = std::string(folder) + "/snapshot.png";
-    const std::string size = std::to_string(client.width) + "x" + std::to_string(client.height);
-    ASSERT_EQ(xvfb::run(std::string(KELVARIN_SNAPSHOT) + " " + png + " --size " + size), 0);
-    Shot drawn;
-    ASSERT_TRUE(screen::readPng(png, &drawn));
-    std::remove(png.c_str());
-    rmdir(folder);
-
-    ASSERT_EQ(drawn.width, live.width);
-    ASSERT_EQ(drawn.height, live.height);
-    int differing = 0;
-    for (size_t i = 0; i < live.pixels.size(); ++i)
-        differing += live.pixels[i] != drawn.pixels[i];
-    EXPECT_EQ(differing, 0) << "of " << live.pixels.size() << " pixels at " << size;
-}
-
-TEST_F(Viewer, HeldLeftArrowTurnsTheMoleculeUntilReleased)
-{
-    const Shot before = shot();
-    xdotool("keydown Left");
-    std::this_thread::sleep_for(700ms);
-    const Shot turning = shot();
-    xdotool("keyup Left");
-    settle();
-    const Shot released = shot();
-    settle();
-    EXPECT_FALSE(turning == before);
-    EXPECT_TRUE(shot() == released);
-}
-
-TEST_F(Viewer, RStartsAndStopsContinuousTurning)
-{
-    xdotool("key r");
-    settle();
-    const Shot a = shot();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(shot() == a);
-    xdotool("key r");
-    settle();
-    const Shot stopped = shot();
-    settle();
-    EXPECT_TRUE(shot() == stopped);
-}
-
-TEST_F(Viewer, MoleculeMenuPicksWater)
-{
-    const int longName = labelBlack(shot());
+    // The largest molecule, whose frames are slower than the key's repeats.
+    Shot before = screen();
+    Box menu;
     xdotool("key alt+m");
-    settle();
-    xdotool("key o");
-    settle();
-    xdotool("key w");
-    settle();
-    const int water = labelBlack(shot());
-    EXPECT_GT(water, 50);
-    EXPECT_LT(water * 4, longName);  // 5 characters instead of 38
+    ASSERT_TRUE(popsUp(before, &menu)) << "no menu opened";
+    before = screen();
+    xdotool("key g");
+    ASSERT_TRUE(popsUpBeside(before, menu)) << "no submenu opened";
+    xdotool("key Return");
+    ASSERT_TRUE(probe.settle());
+    before = screen();
+    xdotool("keydown Left");
+    EXPECT_TRUE(changesFrom(before));
+    // Held well past the auto-repeat delay, with repeats arriving faster than frames.
+    const long held = probe.frames();
+    EXPECT_TRUE(waitUntil([&] { return probe.frames() >= held + 60; }));
+    xdotool("keyup Left");
+    const long released = probe.frames();
+    ASSERT_TRUE(probe.settle());
+    // The pass that fetches the key-up, the paint that follows it, and at
+    // most one merged key-down and one composited repaint before them.
+    EXPECT_LE(probe.frames() - released, 4) << "frames after the release";
+    const Shot stopped = screen();
+    EXPECT_FALSE(stopped.sameIn(before, box));
 }
 
-TEST_F(Viewer, AltQuestionMarkOpensAboutAndEscapeClosesIt)
+TEST_P(Viewer, RStartsAndStopsContinuousTurning)
 {
+    const Shot before = screen();
+    const long start = probe.frames();
+    xdotool("key r");
+    EXPECT_TRUE(changesFrom(before));
+    EXPECT_TRUE(waitUntil([&] { return probe.frames() >= start + 30; }));
+    const Shot turning = screen();
+    EXPECT_TRUE(changesFrom(turning));
+    xdotool("key r");
+    ASSERT_TRUE(probe.settle());
+    const Shot stopped = screen();
+    const long still = probe.frames();
+    ASSERT_TRUE(probe.settle());
+    EXPECT_EQ(probe.frames(), still);
+    EXPECT_TRUE(screen().sameIn(stopped, box));
+}
+
+TEST_P(Viewer, MoleculeMenuPicksWater)
+{
+    const Shot before = screen();
+    const int longName = labelBlack(before);
+    Box menu;
+    xdotool("key alt+m");
+    ASSERT_TRUE(popsUp(before, &menu)) << "no menu opened";
+    const Shot categories = screen();
+    xdotool("key o");
+    ASSERT_TRUE(popsUpBeside(categories, menu)) << "no submenu opened";
+    xdotool("key w");
+    int water = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        water = labelBlack(screen());
+        return water > 50 && water * 4 < longName;  // 5 characters instead of 38
+    })) << "label pixels " << water << ", first molecule's " << longName;
+}
+
+TEST_P(Viewer, AltQuestionMarkOpensAboutAndEscapeClosesIt)
+{
+    const Shot before = screen();
     xdotool("key alt+shift+slash");
-    const std::string about = xvfb::output("timeout 5 xdotool search --sync --onlyvisible --name '^About$'");
-    EXPECT_FALSE(about.empty());
+    ASSERT_TRUE(changesFrom(before)) << "no dialog showed";
+    if (GetParam() == Desktop::x11) {
+        EXPECT_FALSE(xvfb::output("timeout 20 xdotool search --sync --onlyvisible --name '^About$'").empty());
+    }
     xdotool("key Escape");
-    settle();
-    EXPECT_TRUE(xvfb::output("xdotool search --onlyvisible --name '^About$'").empty());
+    EXPECT_TRUE(returnsTo(before)) << "the dialog stayed";
     // The viewer has the keyboard again: R still toggles turning.
     xdotool("key r");
-    settle();
-    const Shot a = shot();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(shot() == a);
+    EXPECT_TRUE(changesFrom(before));
+    xdotool("key r");
 }
 
-TEST_F(Viewer, FileExitEndsWithCodeZero)
+TEST_P(Viewer, FileExitEndsWithCodeZero)
 {
+    const Shot before = screen();
     xdotool("key alt+f");
-    settle();
+    ASSERT_TRUE(popsUp(before)) << "no menu opened";
     xdotool("key x");
-    EXPECT_EQ(exitCode(5000ms), 0);
+    EXPECT_EQ(exitCode(), 0);
 }
 
-TEST_F(Viewer, CloseBoxEndsWithCodeZero)
+INSTANTIATE_TEST_SUITE_P(Desktops, Viewer, testing::Values(Desktop::x11, Desktop::wayland), nameOf);
+
+// The picture as the program first drew it, before any input.
+class ViewerAtStart : public Viewer {
+protected:
+    ViewerAtStart() { clickFirst = false; }
+
+    // Pixels of the live client area that differ from the snapshot tool's
+    // frame at its size; where the first one is, in `first`.
+    static int differingFromSnapshot(const Shot& s, const Box& client, std::string* first)
+    {
+        char folder[] = "/tmp/kelvarin-viewer-XXXXXX";
+        if (!mkdtemp(folder))
+            return -1;
+        const std::string png = std::string(folder) + "/snapshot.png";
+        const std::string size = std::to_string(client.width()) + "x" + std::to_string(client.height());
+        screen::Shot drawn;
+        const bool made = xvfb::run(std::string(KELVARIN_SNAPSHOT) + " " + png + " --size " + size) == 0 &&
+                          screen::readPng(png, &drawn);
+        std::remove(png.c_str());
+        rmdir(folder);
+        if (!made || drawn.width != client.width() || drawn.height != client.height())
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < client.height(); ++y) {
+            for (int x = 0; x < client.width(); ++x) {
+                const Rgb live = s.at(client.left + x, client.top + y);
+                const Rgb snapshot = drawn.at(x, y);
+                if (live == snapshot)
+                    continue;
+                if (differing++ == 0) {
+                    *first = "first at " + std::to_string(x) + "," + std::to_string(y) + ": live " +
+                             std::to_string(live.r) + "," + std::to_string(live.g) + "," +
+                             std::to_string(live.b) + ", snapshot " + std::to_string(snapshot.r) + "," +
+                             std::to_string(snapshot.g) + "," + std::to_string(snapshot.b);
+                }
+            }
+        }
+        return differing;
+    }
+};
+
+// The first frame is drawn at the client area's laid-out size, with the
+// viewport's corner at 0,0 until a size message comes after it: the room
+// sits on the client area's bottom edge, at the height the resize rule gives.
+TEST_P(ViewerAtStart, FirstFrameFillsTheLaidOutClientAreaFromItsCorner)
 {
+    const Box client = clientAround(screen(), box);
+    ASSERT_GT(client.height(), client.width()) << "the creation size leaves the client area upright";
+    EXPECT_EQ(box.left, client.left);
+    EXPECT_EQ(box.right, client.right);
+    EXPECT_EQ(box.bottom, client.bottom);
+    EXPECT_EQ(box.height(), client.width() + client.width() / 100);
+}
+
+// After a size message, the client area is the snapshot tool's frame at the
+// same size in every pixel: the same depth buffer, the same viewport.
+// On X11, where xdotool resizes the window.
+class ViewerOnX11AtStart : public ViewerAtStart {};
+
+TEST_P(ViewerOnX11AtStart, ClientAreaIsTheSnapshotToolsFrameAtTheSameSize)
+{
+    const std::string id =
+        xvfb::output("timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
+    ASSERT_FALSE(id.empty());
+    const screen::Placement outer = screen::placement(std::stoul(id));
+    const std::string window = std::to_string(outer.window);
+    const Box client = clientAround(screen(), box);
+    // Below the menu bar, the whole width of the window, down to its bottom edge.
+    EXPECT_EQ(client.left, outer.x);
+    EXPECT_EQ(client.right, outer.x + outer.width);
+    EXPECT_EQ(client.bottom, outer.y + outer.height);
+    EXPECT_GT(client.top, outer.y);
+    // Away and back: two size messages, the second for the creation size.
+    const auto resizeTo = [&](int width, int height) {
+        xdotool("windowsize " + window + " " + std::to_string(width) + " " + std::to_string(height));
+        return waitUntil([&] {
+            const screen::Placement now = screen::placement(outer.window);
+            return now.width == width && now.height == height;
+        });
+    };
+    ASSERT_TRUE(resizeTo(outer.width + 67, outer.height + 41));
+    ASSERT_TRUE(probe.settle());
+    ASSERT_TRUE(resizeTo(outer.width, outer.height));
+    ASSERT_TRUE(probe.settle());
+    const Shot live = screen();
+    EXPECT_EQ(clientAround(live, pictureIn(live)), client);
+    std::string first;
+    EXPECT_EQ(differingFromSnapshot(live, client, &first), 0)
+        << "client " << client.width() << "x" << client.height() << " at " << client.left << ","
+        << client.top << "; " << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ViewerAtStart, testing::Values(Desktop::x11, Desktop::wayland), nameOf);
+INSTANTIATE_TEST_SUITE_P(Desktops, ViewerOnX11AtStart, testing::Values(Desktop::x11), nameOf);
+
+class ViewerOnX11 : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ready = missingProgram({"Xvfb", "xdotool"}).empty() && xvfb::start(&display);
+    }
+    static void TearDownTestSuite() { xvfb::stop(&display); }
+    void SetUp() override { ASSERT_TRUE(ready) << "Xvfb or xdotool could not be started"; }
+    static bool ready;
+    static xvfb::Session display;
+};
+
+bool ViewerOnX11::ready = false;
+xvfb::Session ViewerOnX11::display;
+
+TEST_F(ViewerOnX11, CloseBoxEndsWithCodeZero)
+{
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const std::string id =
+        xvfb::output("timeout 30 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
+    ASSERT_FALSE(id.empty()) << "the viewer showed no window";
     // What a window manager sends when the close box is clicked.
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
     XEvent close = {};
     close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.window = std::stoul(id);
+    close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
     close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
     close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XCloseDisplay(display);
-    EXPECT_EQ(exitCode(5000ms), 0);
+    XSendEvent(x, close.xclient.window, False, NoEventMask, &close);
+    XCloseDisplay(x);
+    int status = -1;
+    const bool ended = waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+    if (!ended) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Win32 sizes are device pixels: the outer size is 533 x 584 of them at
+// every scale, odd numbers at scale 2 included, and the picture fills the
+// client area's width.
+class ViewerAtScale : public testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite()
+    {
+        ready = missingProgram({"Xvfb", "xdotool"}).empty() && xvfb::start(&display);
+    }
+    static void TearDownTestSuite() { xvfb::stop(&display); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(ready) << "Xvfb or xdotool could not be started";
+        ASSERT_TRUE(probe.ready());
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setenv("QT_SCALE_FACTOR", GetParam(), 1);
+            setenv("LD_PRELOAD", KELVARIN_SWAP_PROBE, 1);
+            setenv("KELVARIN_SWAP_PROBE", probe.path().c_str(), 1);
+            execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    static bool ready;
+    static xvfb::Session display;
+    FrameProbe probe;
+    pid_t pid = -1;
+};
+
+bool ViewerAtScale::ready = false;
+xvfb::Session ViewerAtScale::display;
+
+TEST_P(ViewerAtScale, OuterSizeIsExactInDevicePixelsAndThePictureFillsTheClientWidth)
+{
+    const std::string id =
+        xvfb::output("timeout 30 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
+    ASSERT_FALSE(id.empty()) << "the viewer showed no window";
+    ASSERT_TRUE(waitUntil([&] { return probe.frames() > 0; })) << "no frame presented";
+    ASSERT_TRUE(probe.settle());
+    // No window manager: the window's own size is the outer size.
+    const screen::Placement outer = screen::placement(std::stoul(id));
+    EXPECT_EQ(outer.width, 533);
+    EXPECT_EQ(outer.height, 584);
+    const Box box = pictureIn(screen());
+    EXPECT_EQ(box.left, outer.x);
+    EXPECT_EQ(box.right, outer.x + outer.width);
+    EXPECT_EQ(box.bottom, outer.y + outer.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ViewerAtScale, testing::Values("1", "1.5", "2"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "1.5" ? std::string("OneAndAHalf")
+                                                                     : std::string("Times") + info.param;
+                         });
+
+// Wayland alone: no X server anywhere, the compositor headless.
+TEST(ViewerOnHeadlessWayland, PresentsFramesAndTheCompositorShowsTheRoom)
+{
+    requirePrograms({"weston", "weston-screenshooter"});
+    weston::Session headless;
+    ASSERT_TRUE(weston::startHeadless(&headless, 800, 700));
+    FrameProbe probe;
+    ASSERT_TRUE(probe.ready());
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        weston::useAsClient(headless);
+        setenv("LD_PRELOAD", KELVARIN_SWAP_PROBE, 1);
+        setenv("KELVARIN_SWAP_PROBE", probe.path().c_str(), 1);
+        execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    EXPECT_TRUE(waitUntil([&] { return probe.frames() > 0; })) << "no frame presented";
+    EXPECT_TRUE(probe.settle());
+    // The compositor's own picture of its output, as the user would see it.
+    std::string png;
+    int xWall = 0, zWall = 0, ceiling = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        png = weston::screenshot(headless);
+        if (png.empty())
+            return false;
+        const auto pixelsOf = [&](const char* colour) {
+            return std::atoi(xvfb::output("convert '" + png + "' -depth 8 txt:- | grep -c '" +
+                                          colour + "'").c_str());
+        };
+        xWall = pixelsOf("#18296A");
+        zWall = pixelsOf("#811D37");
+        ceiling = pixelsOf("#D3C7B8");
+        return xWall > 20000 && zWall > 20000 && ceiling > 20000;
+    })) << "screenshot " << png << ": walls " << xWall << ", " << zWall << ", ceiling " << ceiling;
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the viewer ended";
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    weston::stop(&headless);
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ class Trisaccharide:
         self.by_map = {a.GetAtomMapNum(): a.GetIdx() for a in mol.GetAtoms() if a.GetAtomMapNum()}
         params = AllChem.ETKDGv3()
         params.randomSeed = SEED
-        params.numThreads = 1
+        # Each conformer has a seed of its own, so threads change nothing.
+        params.numThreads = 0
         params.useSmallRingTorsions = True
         cids = list(AllChem.EmbedMultipleConfs(mol, 60, params))
         results = ForceFields.MMFFOptimizeMoleculeConfs(mol, maxIters=20000)
@@ -274,25 +275,11 @@ def place_ions(unit, tri, rise):
     return sodium, best[2]
 
 
-def build(bounds):
-    tri = Trisaccharide()
-    (xlo, xhi), (ylo, yhi), (zlo, zhi) = bounds
-    angles, misfit = search(tri, zhi - zlo, xhi)
-    xyz = tri.set_torsions(angles)
-    turn, rise, unit = helix_frame(xyz, tri)
-    sodium, water = place_ions(unit, tri, rise)
-    unit_all = np.vstack([unit, sodium, water])
-
-    # Turn the whole helix about its axis to its narrowest outline in x and y.
-    _, phase = half_width(unit_all)
-    c, s = math.cos(phase), math.sin(phase)
-    unit_all = unit_all @ np.array([[c, -s, 0.0], [s, c, 0.0], [0.0, 0.0, 1.0]]).T
-
+def assemble(tri):
+    """The molecule: four repeats, each followed by its sodium, then the
+    waters. index_of maps (repeat, position in the repeat) to an atom, the
+    sodium at position n and the water at n + 1."""
     n = len(tri.repeat)
-    helix = np.concatenate([turn_quarter(unit_all, k) + [0.0, 0.0, k * rise] for k in range(REPEATS)])
-    helix[:, 2] -= (helix[:, 2].max() + helix[:, 2].min()) / 2
-
-    # The molecule: four repeats, each followed by its sodium, then the waters.
     rw = Chem.RWMol()
     index_of = {}
     for k in range(REPEATS):
@@ -310,7 +297,7 @@ def build(bounds):
         if i in in_repeat and j in in_repeat:
             for k in range(REPEATS):
                 rw.AddBond(index_of[(k, tri.position_in_repeat[i])], index_of[(k, tri.position_in_repeat[j])],
-                           Chem.BondType.SINGLE)
+                           bond.GetBondType())
     f = tri.position_in_repeat[tri.by_map[LINK_FROM]]
     t = tri.position_in_repeat[tri.by_map[LINK_TO]]
     for k in range(REPEATS - 1):
@@ -318,18 +305,35 @@ def build(bounds):
     mol = rw.GetMol()
     for atom in mol.GetAtoms():
         atom.SetNoImplicit(True)
+    mol.UpdatePropertyCache(strict=False)
+    return mol, index_of
+
+
+def build(bounds):
+    """The molecule, its helix centred on the z axis (the caller brings it to
+    the exact ranges) and a note on how it was built."""
+    tri = Trisaccharide()
+    (xlo, xhi), (ylo, yhi), (zlo, zhi) = bounds
+    angles, misfit = search(tri, zhi - zlo, xhi)
+    xyz = tri.set_torsions(angles)
+    turn, rise, unit = helix_frame(xyz, tri)
+    sodium, water = place_ions(unit, tri, rise)
+    unit_all = np.vstack([unit, sodium, water])
+
+    # Turn the whole helix about its axis to its narrowest outline in x and y.
+    _, phase = half_width(unit_all)
+    c, s = math.cos(phase), math.sin(phase)
+    unit_all = unit_all @ np.array([[c, -s, 0.0], [s, c, 0.0], [0.0, 0.0, 1.0]]).T
+
+    n = len(tri.repeat)
+    helix = np.concatenate([turn_quarter(unit_all, k) + [0.0, 0.0, k * rise] for k in range(REPEATS)])
+    helix[:, 2] -= (helix[:, 2].max() + helix[:, 2].min()) / 2
+
+    mol, index_of = assemble(tri)
     before = np.zeros((mol.GetNumAtoms(), 3))
     for k in range(REPEATS):
         for i in range(n + 2):
             before[index_of[(k, i)]] = helix[k * (n + 2) + i]
-
-    mapped = before.copy()
-    factors = []
-    for axis, (lo, hi) in enumerate(bounds):
-        cmin, cmax = before[:, axis].min(), before[:, axis].max()
-        scale = (hi - lo) / (cmax - cmin)
-        mapped[:, axis] = lo + (before[:, axis] - cmin) * scale
-        factors.append(scale)
 
     energy = tri.energy(xyz)
     note = ("sodium hyaluronate, one turn of the left-handed 4-fold helix: four repeats of "
@@ -337,4 +341,4 @@ def build(bounds):
             "glucuronate's carboxylate, Y the oxygen of a water bound to that ion. Glycosidic torsions "
             "phi1 %.1f psi1 %.1f phi2 %.1f psi2 %.1f (omega %.1f, carboxylate %.1f), rise %.3f A per repeat, trisaccharide strain %.1f "
             "kcal/mol" % (tuple((a + 180.0) % 360.0 - 180.0 for a in angles) + (rise, energy)))
-    return mol, before, mapped, factors, note, TRISACCHARIDE
+    return mol, before, note

@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "platform/linux/win32_functions.h"
+#include "platform/linux/window/keyboard_translation.h"
 #include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
 #include "platform/linux/window/window_system.h"
@@ -60,19 +61,38 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == VK_F4 && (lParam & kKeyAltDown))
             SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
-    case WM_SYSCHAR: {
-        // Alt with a menu title's mnemonic opens that menu; any other
-        // character is refused with a beep.
-        const int index = menuIndexForMnemonic(w, wParam);
-        if (index >= 0)
-            windowSystem().openMenu(window, index);
-        else if (wParam != ' ')
-            windowSystem().beep();
+    case WM_SYSKEYUP:
+        // F10, or Alt pressed and released with nothing else in between,
+        // puts the menu bar in keyboard mode.
+        if (wParam == VK_F10 || (wParam == VK_MENU && altReleasedAlone()))
+            SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
-    }
+    case WM_SYSCHAR:
+        SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam));
+        return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE)
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
             SendMessageA(window, WM_CLOSE, 0, 0);
+            break;
+        case SC_KEYMENU: {
+            // No character: keyboard mode. Alt with a menu title's mnemonic
+            // opens that menu; any other character is refused with a beep.
+            if (lParam == 0) {
+                if (w->windowClass && w->windowClass->hasMenu)
+                    windowSystem().openMenu(window, -1);
+                break;
+            }
+            const int index = menuIndexForMnemonic(w, WPARAM(lParam));
+            if (index >= 0)
+                windowSystem().openMenu(window, index);
+            else if (lParam != ' ')
+                windowSystem().beep();
+            break;
+        }
+        default:
+            break;
+        }
         return 0;
     default:
         return 0;

@@ -15,6 +15,8 @@ struct Keyboard {
     bool lastKeyValid = false;
     MSG lastKey{};
     unsigned lastKeyCharacter = 0;
+    bool altAlone = false;  // Alt is down and nothing else was pressed since
+    bool lastAltUpAlone = false;
 };
 
 Keyboard& keyboard()
@@ -48,16 +50,30 @@ bool characterOfFetchedKey(const MSG& msg, unsigned* character)
 
 void noteFetchedInput(const MSG& msg, unsigned character)
 {
+    Keyboard& k = keyboard();
+    if (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN)
+        k.altAlone = false;
     if (!isKeyMessage(msg.message))
         return;
-    Keyboard& k = keyboard();
     const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    if (down && msg.wParam == VK_MENU && !(msg.lParam & kKeyWasDown))
+        k.altAlone = true;
+    else if (down && msg.wParam != VK_MENU)
+        k.altAlone = false;
+    k.lastAltUpAlone = !down && msg.wParam == VK_MENU && k.altAlone;
+    if (!down && msg.wParam == VK_MENU)
+        k.altAlone = false;
     k.keyState[msg.wParam & 0xff] = down ? 0x80 : 0;
     if (msg.wParam != VK_MENU)
         k.keyState[VK_MENU] = (msg.lParam & kKeyAltDown) ? 0x80 : 0;
     k.lastKeyValid = down;
     k.lastKey = msg;
     k.lastKeyCharacter = character;
+}
+
+bool altReleasedAlone()
+{
+    return keyboard().lastAltUpAlone;
 }
 
 bool keyHeld(UINT virtualKey)

@@ -11,6 +11,9 @@ namespace platform::window {
 void noteFetchedInput(const MSG& msg, unsigned character);
 // Key state as the fetched messages left it.
 bool keyHeld(UINT virtualKey);
+// True when the Alt key-up fetched last followed Alt's own key-down with no
+// other key or button in between.
+bool altReleasedAlone();
 // What a key produces on a US keyboard when the window system said nothing.
 unsigned characterForVirtualKey(UINT virtualKey, bool shift);
 // No key held, no key-down fetched.

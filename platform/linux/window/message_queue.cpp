@@ -1,5 +1,7 @@
 #include "platform/linux/window/message_queue.h"
+#include "platform/linux/window/window_input.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "platform/linux/win32_functions.h"
@@ -134,11 +136,34 @@ bool takeQueued(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remo
     return false;
 }
 
+// Win32 lets no auto-repeats pile up: one the program has not fetched yet
+// takes in the next, whose count it adds to its own (lParam bits 0-15), so
+// the key-up is never more than one message behind.
+bool mergeAutoRepeat(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if ((message != WM_KEYDOWN && message != WM_SYSKEYDOWN) || !(lParam & kKeyWasDown))
+        return false;
+    Queue& q = queue();
+    if (q.input.empty())
+        return false;
+    MSG& last = q.input.back().msg;
+    if (last.hwnd != window || last.message != message || last.wParam != wParam ||
+        !(last.lParam & kKeyWasDown))
+        return false;
+    const LPARAM count = std::min<LPARAM>(kKeyRepeatCount, (last.lParam & kKeyRepeatCount) +
+                                                               std::max<LPARAM>(1, lParam & kKeyRepeatCount));
+    last.lParam = (last.lParam & ~kKeyRepeatCount) | count;
+    last.time = timeGetTime();
+    return true;
+}
+
 }  // namespace
 
 void postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, unsigned character)
 {
     if (!liveWindow(window))
+        return;
+    if (mergeAutoRepeat(window, message, wParam, lParam))
         return;
     queue().input.push_back({MSG{window, message, wParam, lParam, timeGetTime(), {0, 0}}, character});
 }

@@ -9,7 +9,8 @@ namespace platform::window {
 
 // An input message (window_input.h reports them). `character` is what the
 // key produces, 0 for none. Input for a disabled window is dropped when it
-// would be fetched.
+// would be fetched. An auto-repeated key-down joins the same key's repeat
+// still waiting at the end of the queue.
 void postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, unsigned character = 0);
 
 // A message for the procedure, sent the next time a fetch runs, before any

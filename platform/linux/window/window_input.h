@@ -10,6 +10,7 @@
 namespace platform::window {
 
 // Key messages' lParam bits.
+constexpr LPARAM kKeyRepeatCount = 0xFFFF;
 constexpr LPARAM kKeyExtended = 1 << 24;
 constexpr LPARAM kKeyAltDown = 1 << 29;
 constexpr LPARAM kKeyWasDown = 1 << 30;

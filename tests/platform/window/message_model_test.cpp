@@ -227,6 +227,42 @@ TEST_F(MessageModel, AutoRepeatGivesRepeatedKeyDownsAndOneKeyUp)
     EXPECT_EQ(recording::received(WM_KEYUP).size(), 1u);
 }
 
+TEST_F(MessageModel, AutoRepeatsNotYetFetchedMergeIntoOneKeyDownWithTheirCount)
+{
+    using platform::window::kKeyRepeatCount;
+    using platform::window::kKeyWasDown;
+    HWND window = shownWindow();
+    source->keyDown(window, VK_LEFT);
+    source->repeatBurst(window, VK_LEFT, 7, true);
+    source->repeatBurst(window, VK_RIGHT, 2, false);
+    source->repeatBurst(window, VK_LEFT, 3, false);
+    const std::vector<MSG> fetched = drain();
+    ASSERT_EQ(messagesOf(fetched), (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN,
+                                                      WM_KEYDOWN}));
+    // The first press stays on its own: it is not a repeat.
+    EXPECT_EQ(fetched[0].lParam & kKeyRepeatCount, 1);
+    EXPECT_EQ(fetched[0].lParam & kKeyWasDown, 0);
+    // Seven repeats are one message, and the release comes right after it.
+    EXPECT_EQ(fetched[1].wParam, WPARAM(VK_LEFT));
+    EXPECT_EQ(fetched[1].lParam & kKeyRepeatCount, 7);
+    EXPECT_NE(fetched[1].lParam & kKeyWasDown, 0);
+    EXPECT_EQ(fetched[2].wParam, WPARAM(VK_LEFT));
+    // Another key's repeats do not join them.
+    EXPECT_EQ(fetched[3].wParam, WPARAM(VK_RIGHT));
+    EXPECT_EQ(fetched[3].lParam & kKeyRepeatCount, 2);
+    EXPECT_EQ(fetched[4].wParam, WPARAM(VK_LEFT));
+    EXPECT_EQ(fetched[4].lParam & kKeyRepeatCount, 3);
+}
+
+TEST_F(MessageModel, ARepeatCountStopsAtItsSixteenBits)
+{
+    HWND window = shownWindow();
+    source->repeatBurst(window, VK_UP, 70000, false);
+    const std::vector<MSG> fetched = drain();
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_EQ(fetched[0].lParam & platform::window::kKeyRepeatCount, 0xFFFF);
+}
+
 TEST_F(MessageModel, TranslateMessagePostsTheCharacterRightAfterItsKey)
 {
     HWND window = shownWindow();
@@ -320,6 +356,37 @@ TEST_F(MessageModel, AltWithAMenuMnemonicOpensThatMenu)
     drain();
     EXPECT_EQ(source->openedMenus(),
               (std::vector<std::pair<HWND, int>>{{window, 2}, {window, 1}}));
+    EXPECT_EQ(source->beeps(), 0);
+}
+
+TEST_F(MessageModel, F10AndAloneAltPutTheMenuBarInKeyboardMode)
+{
+    const platform::MenuTemplate menu = recording::sampleMenu();
+    HWND window = shownWindow(&menu);
+    source->keyDown(window, VK_F10, 0, 0);
+    source->keyUp(window, VK_F10, false);
+    drain();
+    // F10 is a system key: WM_SYSKEYUP, as a window system reports it.
+    source->keyDown(window, VK_F10, 0, 0, true);
+    source->keyUp(window, VK_F10, true);
+    drain();
+    EXPECT_EQ(source->openedMenus(), (std::vector<std::pair<HWND, int>>{{window, -1}}));
+
+    source->keyDown(window, VK_MENU, 2, 0, true);  // held, auto-repeating
+    source->keyUp(window, VK_MENU, true);
+    drain();
+    EXPECT_EQ(source->openedMenus().size(), 2u);
+
+    // Alt with another key, or with a click, is not Alt alone.
+    source->keyDown(window, VK_MENU, 0, 0, true);
+    source->keyDown(window, VK_SHIFT, 0, 0, true);
+    source->keyUp(window, VK_SHIFT, true);
+    source->keyUp(window, VK_MENU, true);
+    source->keyDown(window, VK_MENU, 0, 0, true);
+    source->buttonDown(window, Source::Button::left);
+    source->keyUp(window, VK_MENU, true);
+    drain();
+    EXPECT_EQ(source->openedMenus().size(), 2u);
     EXPECT_EQ(source->beeps(), 0);
 }
 

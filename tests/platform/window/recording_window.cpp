@@ -1,6 +1,8 @@
 #include "recording_window.h"
 
 #include <algorithm>
+#include <chrono>
+#include <unistd.h>
 
 #include "platform/linux/window/window_layer.h"
 
@@ -118,6 +120,23 @@ platform::MenuTemplate sampleMenu()
     help.type = MFT_RIGHTJUSTIFY;
     menu.items.push_back(help);
     return menu;
+}
+
+bool pumpUntil(const std::function<bool()>& done, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        usleep(2000);
+    }
 }
 
 }  // namespace recording

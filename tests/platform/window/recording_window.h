@@ -2,6 +2,7 @@
 // layer's tests.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/win32.h"
@@ -37,5 +38,9 @@ const PAINTSTRUCT& lastPaint();
 
 // The program's menu bar: File, Molecule, and Help at the right.
 platform::MenuTemplate sampleMenu();
+
+// Fetches and dispatches what arrives until `done` holds; false after
+// `seconds`.
+bool pumpUntil(const std::function<bool()>& done, int seconds = 20);
 
 }  // namespace recording

@@ -1,16 +1,16 @@
 // The drawable of a window's device context. The program's rendering context
-// is a context of its own, sharing with the client widget's, and draws into a
-// back buffer of its own (a framebuffer object, colour and depth); Qt never
-// touches that context's state. SwapBuffers copies the back buffer into the
-// framebuffer Qt composites and has the window presented at once, from the
-// program's own loop. A frame presented before the window is exposed would be
-// lost; the exposure repaints instead.
+// is the client widget's own GL context, in which it draws into a back buffer
+// of its own (a framebuffer object with the pixel format's depth buffer),
+// bound whenever the program's context is current. SwapBuffers copies the
+// back buffer into the widget's framebuffer in that same context and has the
+// window composited at once, from the program's own loop: no other context
+// takes part, so nothing waits for one. A frame presented before the window
+// is exposed would be lost; the exposure repaints instead.
 // Our Win32 names first: GL's headers leave an APIENTRY already defined alone.
 #include "platform/linux/window/qt/qt_window_system.h"
 #include "platform/linux/window/qt/qt_native_window.h"
 
 #include <QCoreApplication>
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QResizeEvent>
@@ -23,6 +23,9 @@
 namespace platform::window {
 namespace {
 
+// GL_FRAMEBUFFER_FLIP_Y_MESA, newer than Qt's GL headers.
+constexpr GLenum kFramebufferFlipY = 0x8BBB;
+
 QSurfaceFormat clientFormat()
 {
     QSurfaceFormat format;
@@ -32,23 +35,23 @@ QSurfaceFormat clientFormat()
     format.setGreenBufferSize(8);
     format.setBlueBufferSize(8);
     format.setAlphaBufferSize(0);
-    format.setDepthBufferSize(24);
     format.setStencilBufferSize(0);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     return format;
 }
 
-// A rendering context of the program and the buffers it draws into.
+// The program's rendering context: the buffers it draws into, in the
+// widget's context, and the state of its own that Qt changes there when it
+// remakes the widget's framebuffer.
 struct ProgramContext {
-    QOpenGLContext context;
-    QOffscreenSurface offscreen;
-    GLuint backBuffer = 0;  // framebuffer object
-    GLuint colour = 0;      // renderbuffers
+    QOpenGLContext* context = nullptr;  // the widget's
+    GLuint backBuffer = 0;              // framebuffer object
+    GLuint colour = 0;                  // renderbuffers
     GLuint depth = 0;
-    int depthBits = 16;  // of the pixel format the device context was given
+    int depthBits = 16;  // the pixel format's
     QSize size;
-    GLuint present = 0;  // framebuffer object over the widget's texture
-    GLuint presentTexture = 0;
+    GLint texture = 0;  // bound to GL_TEXTURE_2D
+    GLint renderbuffer = 0;
 };
 
 class QtWindowSurface : public GlSurface {
@@ -64,65 +67,76 @@ public:
         releaseNative(native_);
     }
 
+    // One rendering context at a time per client area: it is the widget's
+    // own, which a second one would share.
     void* createContext(int depthBits) override
     {
-        QOpenGLContext* shared = widgetContext();
-        if (!shared) {
-            reportFailure("GL surface: the client area has no GL context of Qt's to share with");
+        if (current_) {
+            reportFailure("GL surface: the client area already has a rendering context");
+            return nullptr;
+        }
+        QOpenGLContext* widget = widgetContext();
+        if (!widget) {
+            reportFailure("GL surface: Qt could not give the client area a GL context");
             return nullptr;
         }
         auto* c = new ProgramContext;
+        c->context = widget;
         c->depthBits = depthBits;
-        c->context.setFormat(shared->format());
-        c->context.setShareContext(shared);
-        c->context.setScreen(shared->screen());
-        c->offscreen.setFormat(shared->format());
-        c->offscreen.setScreen(shared->screen());
-        c->offscreen.create();
-        if (!c->context.create() || !c->context.makeCurrent(&c->offscreen)) {
-            reportFailure("GL surface: Qt cannot create a rendering context or make it current");
-            delete c;
-            return nullptr;
-        }
-        QOpenGLExtraFunctions* gl = c->context.extraFunctions();
+        client_->makeCurrent();
+        QOpenGLExtraFunctions* gl = widget->extraFunctions();
         gl->glGenFramebuffers(1, &c->backBuffer);
-        gl->glGenFramebuffers(1, &c->present);
         gl->glGenRenderbuffers(1, &c->colour);
         gl->glGenRenderbuffers(1, &c->depth);
-        c->context.doneCurrent();
+        current_ = c;
+        // Qt makes a new framebuffer for the widget at each resize, binding
+        // its texture and renderbuffers as it goes.
+        aboutToResize_ = QObject::connect(client_, &QOpenGLWidget::aboutToResize, [this] { saveState(); });
+        resized_ = QObject::connect(client_, &QOpenGLWidget::resized, [this] { restoreState(); });
         return c;
     }
 
     bool makeCurrent(void* context) override
     {
         auto* c = static_cast<ProgramContext*>(context);
-        if (!c)
+        if (!c || c != current_ || !client_ || client_->context() != c->context)
             return false;
-        if (QOpenGLContext::currentContext() != &c->context && !c->context.makeCurrent(&c->offscreen))
+        if (QOpenGLContext::currentContext() != c->context)
+            client_->makeCurrent();
+        if (QOpenGLContext::currentContext() != c->context)
             return false;
         fitBackBuffer(c);
-        c->context.extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, c->backBuffer);
+        c->context->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, c->backBuffer);
         return true;
     }
 
     void doneCurrent(void* context) override
     {
-        if (context)
-            static_cast<ProgramContext*>(context)->context.doneCurrent();
+        auto* c = static_cast<ProgramContext*>(context);
+        if (c && QOpenGLContext::currentContext() == c->context)
+            c->context->doneCurrent();
     }
 
+    // The widget's context outlives the program's: what the program made in
+    // it goes with the window.
     void deleteContext(void* context) override
     {
         auto* c = static_cast<ProgramContext*>(context);
         if (!c)
             return;
-        if (c->context.makeCurrent(&c->offscreen)) {
-            QOpenGLExtraFunctions* gl = c->context.extraFunctions();
-            gl->glDeleteFramebuffers(1, &c->backBuffer);
-            gl->glDeleteFramebuffers(1, &c->present);
-            gl->glDeleteRenderbuffers(1, &c->colour);
-            gl->glDeleteRenderbuffers(1, &c->depth);
-            c->context.doneCurrent();
+        if (c == current_) {
+            QObject::disconnect(aboutToResize_);
+            QObject::disconnect(resized_);
+            current_ = nullptr;
+            if (client_ && client_->context() == c->context) {
+                client_->makeCurrent();
+                QOpenGLExtraFunctions* gl = c->context->extraFunctions();
+                gl->glBindFramebuffer(GL_FRAMEBUFFER, client_->defaultFramebufferObject());
+                gl->glDeleteFramebuffers(1, &c->backBuffer);
+                gl->glDeleteRenderbuffers(1, &c->colour);
+                gl->glDeleteRenderbuffers(1, &c->depth);
+                c->context->doneCurrent();
+            }
         }
         delete c;
     }
@@ -130,34 +144,31 @@ public:
     bool swapBuffers(void* context) override
     {
         auto* c = static_cast<ProgramContext*>(context);
-        if (!c || !client_ || !native_->main || !native_->main->windowHandle() ||
-            !native_->main->windowHandle()->isExposed() || QOpenGLContext::currentContext() != &c->context)
+        if (!c || c != current_ || !client_ || !native_->main || !native_->main->windowHandle() ||
+            !native_->main->windowHandle()->isExposed() || QOpenGLContext::currentContext() != c->context)
             return false;
-        const QSize frame = client_->frameSize();
-        const GLuint texture = client_->frameTexture();
-        if (!texture || frame.isEmpty())
+        const GLuint frame = client_->defaultFramebufferObject();
+        const QSize frameSize = client_->size() * client_->devicePixelRatioF();
+        if (!frame || frameSize.isEmpty())
             return false;
-        QOpenGLExtraFunctions* gl = c->context.extraFunctions();
-        if (c->presentTexture != texture) {
-            gl->glBindFramebuffer(GL_FRAMEBUFFER, c->present);
-            gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-            c->presentTexture = texture;
-        }
-        // The copy is the only thing done in the program's context: the
+        QOpenGLExtraFunctions* gl = c->context->extraFunctions();
+        // The copy is the only thing done here with the program's state: the
         // scissor test, which would cut it, is put back as it was.
         const GLboolean scissor = gl->glIsEnabled(GL_SCISSOR_TEST);
         if (scissor)
             gl->glDisable(GL_SCISSOR_TEST);
         gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, c->backBuffer);
-        gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c->present);
+        gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
         // Top rows to top rows: a client area that the window cuts loses its bottom.
         const int width = c->size.width();
         const int height = c->size.height();
-        gl->glBlitFramebuffer(0, 0, width, height, 0, frame.height() - height, width, frame.height(),
-                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl->glBlitFramebuffer(0, 0, width, height, 0, frameSize.height() - height, width,
+                              frameSize.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
         gl->glBindFramebuffer(GL_FRAMEBUFFER, c->backBuffer);
         if (scissor)
             gl->glEnable(GL_SCISSOR_TEST);
+        // What Qt does for a widget it painted itself before it composites
+        // the texture with another context of the same share group.
         gl->glFlush();
         client_->repaint();
         makeCurrent(c);
@@ -179,6 +190,12 @@ private:
             QResizeEvent resize(client_->size(), client_->size());
             QCoreApplication::sendEvent(client_, &resize);
         }
+        if (!client_->isValid()) {
+            // Qt crashes drawing a window whose GL widget has no context, as
+            // the error box would have it do: the window goes first.
+            native_->main->hide();
+            return nullptr;
+        }
         return client_->context();
     }
 
@@ -188,6 +205,25 @@ private:
         return w ? QSize(int(w->client.right), int(w->client.bottom)) : QSize();
     }
 
+    void saveState()
+    {
+        if (!current_ || !client_)
+            return;
+        client_->makeCurrent();
+        current_->context->functions()->glGetIntegerv(GL_TEXTURE_BINDING_2D, &current_->texture);
+        current_->context->functions()->glGetIntegerv(GL_RENDERBUFFER_BINDING, &current_->renderbuffer);
+    }
+
+    void restoreState()
+    {
+        if (!current_ || QOpenGLContext::currentContext() != current_->context)
+            return;
+        QOpenGLExtraFunctions* gl = current_->context->extraFunctions();
+        gl->glBindTexture(GL_TEXTURE_2D, GLuint(current_->texture));
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, GLuint(current_->renderbuffer));
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, current_->backBuffer);
+    }
+
     // The back buffer follows the client area, as a window's own does; its
     // content after a change of size is undefined, as Win32 has it.
     void fitBackBuffer(ProgramContext* c)
@@ -195,21 +231,31 @@ private:
         const QSize wanted = clientSize().expandedTo(QSize(1, 1));
         if (wanted == c->size)
             return;
-        QOpenGLExtraFunctions* gl = c->context.extraFunctions();
+        QOpenGLExtraFunctions* gl = c->context->extraFunctions();
+        GLint renderbuffer = 0;
+        gl->glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
         gl->glBindRenderbuffer(GL_RENDERBUFFER, c->colour);
         gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, wanted.width(), wanted.height());
         gl->glBindRenderbuffer(GL_RENDERBUFFER, c->depth);
         gl->glRenderbufferStorage(GL_RENDERBUFFER, c->depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
                                   wanted.width(), wanted.height());
-        gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, GLuint(renderbuffer));
         gl->glBindFramebuffer(GL_FRAMEBUFFER, c->backBuffer);
         gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c->colour);
         gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, c->depth);
+        // Mesa rasterises a window's framebuffer flipped against a framebuffer
+        // object's, which moves the odd pixel by one level; flipped alike, the
+        // back buffer gets the very pixels a window or a pbuffer would.
+        if (c->context->hasExtension("GL_MESA_framebuffer_flip_y"))
+            gl->glFramebufferParameteri(GL_FRAMEBUFFER, kFramebufferFlipY, GL_TRUE);
         c->size = wanted;
     }
 
     QtNativeWindow* native_;
     QPointer<QtClientWidget> client_;
+    ProgramContext* current_ = nullptr;
+    QMetaObject::Connection aboutToResize_;
+    QMetaObject::Connection resized_;
 };
 
 }  // namespace
@@ -228,21 +274,9 @@ void QtClientWidget::resizeEvent(QResizeEvent* event)
     reportClientSize(native_, true);
 }
 
-// Qt made a new framebuffer of the new size, bound in the widget's context.
-void QtClientWidget::resizeGL(int, int)
-{
-    QOpenGLExtraFunctions* gl = context()->extraFunctions();
-    GLint texture = 0;
-    gl->glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &texture);
-    frameTexture_ = GLuint(texture);
-    frameSize_ = size() * devicePixelRatioF();
-    gl->glClearColor(0, 0, 0, 1);
-    gl->glClear(GL_COLOR_BUFFER_BIT);
-}
-
-// What SwapBuffers copied last stays in the framebuffer until the next copy.
-void QtClientWidget::paintGL() {}
+// What SwapBuffers copied last stays in the framebuffer until the next copy;
+// Qt's own painting would touch the program's state (the viewport).
+void QtClientWidget::paintEvent(QPaintEvent*) {}
 
 std::unique_ptr<GlSurface> createQtSurface(HWND window)
 {

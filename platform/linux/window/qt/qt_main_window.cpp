@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <xcb/xcb.h>
 
 #include "platform/linux/timeline.h"
 #include "platform/linux/win32_functions.h"
@@ -49,6 +50,44 @@ int toLogical(int pixels, qreal ratio)
 int toPixels(int logical, qreal ratio)
 {
     return int(std::lround(logical * ratio));
+}
+
+xcb_connection_t* x11Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The size of the window inside its frame in device pixels, as the X server
+// has it; elsewhere what Qt's logical size makes of it.
+QSize innerPixelSize(QWidget* main)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (connection && main->testAttribute(Qt::WA_WState_Created)) {
+        const xcb_get_geometry_cookie_t cookie = xcb_get_geometry(connection, xcb_window_t(main->winId()));
+        if (xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(connection, cookie, nullptr)) {
+            const QSize size(reply->width, reply->height);
+            free(reply);
+            return size;
+        }
+    }
+    const qreal ratio = pixelRatio(main);
+    return QSize(toPixels(main->width(), ratio), toPixels(main->height(), ratio));
+}
+
+// Logical pixels round sizes that are odd at scale 2, or fractional at other
+// scales, to what the scale allows; on X11 the window's own size can still be
+// any number of device pixels, and is set so.
+void setInnerPixelSize(QWidget* main, QSize size)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !main->testAttribute(Qt::WA_WState_Created) || size.isEmpty() ||
+        innerPixelSize(main) == size)
+        return;
+    const uint32_t values[] = {uint32_t(size.width()), uint32_t(size.height())};
+    xcb_configure_window(connection, xcb_window_t(main->winId()),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(connection);
 }
 
 QPixmap pixmapOf(const HICON__* icon)
@@ -128,10 +167,13 @@ void ensureApplication()
 
 QSize clientPixelSize(const QtNativeWindow* native)
 {
-    if (!native->client)
+    if (!native->client || !native->main)
         return QSize();
     const qreal ratio = pixelRatio(native->main);
-    return QSize(toPixels(native->client->width(), ratio), toPixels(native->client->height(), ratio));
+    const QRect client = native->client->geometry();
+    const QSize inner = innerPixelSize(native->main);
+    return QSize(std::max(0, std::min(toPixels(client.right() + 1, ratio), inner.width()) - toPixels(client.left(), ratio)),
+                 std::max(0, std::min(toPixels(client.bottom() + 1, ratio), inner.height()) - toPixels(client.top(), ratio)));
 }
 
 void reportClientSize(QtNativeWindow* native, bool byUser)
@@ -141,12 +183,21 @@ void reportClientSize(QtNativeWindow* native, bool byUser)
         return;
     const UINT type = sizeTypeOf(native->main);
     const qreal ratio = pixelRatio(native->main);
-    const QRect frame = native->main->frameGeometry();
-    if (native->main->isVisible() && type != SIZE_MINIMIZED)
-        inputOuterSize(native->window, toPixels(frame.width(), ratio), toPixels(frame.height(), ratio));
+    if (native->main->isVisible() && type != SIZE_MINIMIZED) {
+        const QSize inner = innerPixelSize(native->main);
+        const QMargins frame = native->main->windowHandle() ? native->main->windowHandle()->frameMargins()
+                                                             : QMargins();
+        inputOuterSize(native->window, inner.width() + toPixels(frame.left() + frame.right(), ratio),
+                       inner.height() + toPixels(frame.top() + frame.bottom(), ratio));
+    }
     const QSize client = type == SIZE_MINIMIZED ? QSize(0, 0) : clientPixelSize(native);
-    inputClientSize(native->window, client.width(), client.height(), type,
-                    byUser && type == SIZE_RESTORED && native->programmaticChanges == 0);
+    // The new size that follows a change of state (a restore) is the window
+    // manager's, not the user dragging the frame.
+    const bool sizing = byUser && type == SIZE_RESTORED && native->programmaticChanges == 0 &&
+                        !native->stateJustChanged;
+    if (byUser)
+        native->stateJustChanged = false;
+    inputClientSize(native->window, client.width(), client.height(), type, sizing);
 }
 
 QtMainWindow::QtMainWindow(QtNativeWindow* native) : native_(native) {}
@@ -164,8 +215,22 @@ void QtMainWindow::applyOuterSize()
     ++native_->programmaticChanges;
     setMinimumSize(std::max(0, toLogical(w->minTrackSize.x, ratio) - frameWidth),
                    std::max(0, toLogical(w->minTrackSize.y, ratio) - frameHeight));
-    resize(toLogical(w->outerWidth, ratio) - frameWidth, toLogical(w->outerHeight, ratio) - frameHeight);
+    const QSize outer = native_->createdOuterSize;
+    resize(toLogical(outer.width(), ratio) - frameWidth, toLogical(outer.height(), ratio) - frameHeight);
+    fitInnerPixels();
     --native_->programmaticChanges;
+}
+
+void QtMainWindow::fitInnerPixels()
+{
+    const HWND__* w = liveWindow(native_->window);
+    if (!w || windowState() != Qt::WindowNoState)
+        return;
+    const qreal ratio = pixelRatio(this);
+    const QMargins frame = native_->assumedFrame;
+    const QSize outer = native_->createdOuterSize;
+    setInnerPixelSize(this, QSize(outer.width() - toPixels(frame.left() + frame.right(), ratio),
+                                  outer.height() - toPixels(frame.top() + frame.bottom(), ratio)));
 }
 
 void QtMainWindow::closeEvent(QCloseEvent* event)
@@ -177,8 +242,10 @@ void QtMainWindow::closeEvent(QCloseEvent* event)
 
 void QtMainWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        native_->stateJustChanged = true;
         reportClientSize(native_, false);
+    }
     QMainWindow::changeEvent(event);
 }
 
@@ -239,8 +306,9 @@ void createQtMainWindow(HWND window)
         if (windowClass->hasMenu)
             buildQtMenuBar(native, windowClass->menu);
     }
-    native->main->applyOuterSize();
+    native->createdOuterSize = QSize(w->outerWidth, w->outerHeight);
     native->main->winId();
+    native->main->applyOuterSize();
     native->main->windowHandle()->installEventFilter(new ExposeFilter(window, native->main));
 
     // Until the first show lays the window out, the client area is what the
@@ -249,9 +317,8 @@ void createQtMainWindow(HWND window)
     const int menuHeight = windowClass && windowClass->hasMenu
                                ? native->main->menuBar()->sizeHint().height()
                                : 0;
-    const QSize inner = native->main->size();
-    inputInitialClientSize(window, toPixels(inner.width(), ratio),
-                           std::max(0, toPixels(inner.height() - menuHeight, ratio)));
+    const QSize inner = innerPixelSize(native->main);
+    inputInitialClientSize(window, inner.width(), std::max(0, inner.height() - toPixels(menuHeight, ratio)));
     markTimeline("window created");
 }
 
@@ -280,6 +347,9 @@ void showQtWindow(HWND window, int showCommand)
             widget->showNormal();
         else
             widget->show();
+        // Showing puts back the size Qt has in logical pixels.
+        if (native->main)
+            native->main->fitInnerPixels();
         break;
     }
     --native->programmaticChanges;

@@ -30,7 +30,9 @@ struct QtNativeWindow {
     QPointer<QDialog> dialog;
     std::set<UINT> heldKeys;
     QMargins assumedFrame;
+    QSize createdOuterSize;  // device pixels, applied until the frame is known
     bool frameKnown = false;      // the window manager's frame has been seen once
+    bool stateJustChanged = false;  // maximised, restored or minimised since the last resize
     int programmaticChanges = 0;  // our own resizes and shows are not the user's sizing
     int surfaces = 0;
     bool destroyed = false;
@@ -53,15 +55,13 @@ void reportClientSize(QtNativeWindow* native, bool byUser);
 QSize clientPixelSize(const QtNativeWindow* native);
 
 // The client area. Qt composites it with the menu bar into the window, so it
-// is shown the same way on X11 and Wayland; the program's frames reach it
-// through its device context (qt_gl_surface.cpp).
+// is shown the same way on X11 and Wayland; the program draws with the
+// widget's own GL context, and its frames reach the widget's framebuffer
+// through its device context (qt_gl_surface.cpp). Qt itself never draws in
+// it: only SwapBuffers changes what it shows.
 class QtClientWidget : public QOpenGLWidget {
 public:
     explicit QtClientWidget(QtNativeWindow* native, QWidget* parent);
-    // The colour texture of the framebuffer Qt composites, in the share
-    // group of context(); 0 until the widget is first laid out.
-    unsigned frameTexture() const { return frameTexture_; }
-    QSize frameSize() const { return frameSize_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -71,19 +71,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void resizeGL(int width, int height) override;
-    void paintGL() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QtNativeWindow* native_;
-    unsigned frameTexture_ = 0;
-    QSize frameSize_;
 };
 
 class QtMainWindow : public QMainWindow {
 public:
     explicit QtMainWindow(QtNativeWindow* native);
     void applyOuterSize();
+    // The outer size in device pixels exactly, where logical ones round it.
+    void fitInnerPixels();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -91,6 +91,18 @@ void ScriptedWindowSystem::keyUp(HWND window, UINT virtualKey, bool alt)
     step([=] { inputKey(target(window), alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, lParam); });
 }
 
+void ScriptedWindowSystem::repeatBurst(HWND window, UINT virtualKey, int repeats, bool released)
+{
+    const unsigned character = characterForVirtualKey(virtualKey, false);
+    step([=] {
+        const HWND w = target(window);
+        for (int i = 0; i < repeats; ++i)
+            inputKey(w, WM_KEYDOWN, virtualKey, 1 | kKeyWasDown, character);
+        if (released)
+            inputKey(w, WM_KEYUP, virtualKey, 1 | kKeyWasDown | kKeyReleased);
+    });
+}
+
 void ScriptedWindowSystem::character(HWND window, unsigned character)
 {
     step([=] { inputCharacter(target(window), character); });

@@ -37,6 +37,10 @@ public:
     void keyDown(HWND window, UINT virtualKey, int repeats = 0,
                  unsigned character = kDerivedCharacter, bool alt = false);
     void keyUp(HWND window, UINT virtualKey, bool alt = false);
+    // What a window system hands over at once after the program was busy
+    // while a key was held: `repeats` auto-repeated key-downs, then the
+    // key's release if `released`, all in one step.
+    void repeatBurst(HWND window, UINT virtualKey, int repeats, bool released);
     void character(HWND window, unsigned character);
     void buttonDown(HWND window, Button button, int x = 0, int y = 0);
     void buttonUp(HWND window, Button button, int x = 0, int y = 0);

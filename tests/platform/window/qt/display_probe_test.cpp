@@ -94,6 +94,8 @@ TEST(DisplayProbe, TheNextClientOfAnXServerFindsItReady)
 {
     // An X server resets when its last client leaves and turns new clients
     // away meanwhile; the check's connection must not be that last client.
+    // A connection the reset closed under it must fail, not end the test.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
     xvfb::Session session;
     ASSERT_TRUE(xvfb::start(&session)) << "Xvfb did not start (scripts/install-deps.sh)";
     const std::string display = ":" + std::to_string(session.display);
@@ -110,6 +112,7 @@ TEST(DisplayProbe, TheNextClientOfAnXServerFindsItReady)
     }
     EXPECT_EQ(refused, 0);
     xvfb::stop(&session);
+    std::signal(SIGPIPE, previous);
 }
 
 TEST(DisplayProbe, ConnectsToALiveWaylandCompositorOnly)

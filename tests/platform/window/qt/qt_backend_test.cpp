@@ -8,8 +8,10 @@
 
 #include <GL/gl.h>
 #include <QApplication>
+#include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <functional>
 #include <unistd.h>
@@ -40,10 +42,11 @@ protected:
         recording::registerClass(&menu, POINT{434, 485});
         window = recording::createWindow();
         ASSERT_NE(window, nullptr);
-        ShowWindow(window, SW_SHOWNORMAL);
-        UpdateWindow(window);
         recording::clear();
-        // The first exposure repaints: the window is on screen from then on.
+        ShowWindow(window, SW_SHOWNORMAL);
+        exposedWhenShown = recordingWindowExposed();
+        UpdateWindow(window);
+        // The window is on screen once its first paint has come.
         ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_PAINT).empty(); }));
         // Shown windows are activated: the keyboard comes to the client area.
         ASSERT_TRUE(pumpUntil([] {
@@ -63,44 +66,48 @@ protected:
         pumpUntil([] { return true; });
     }
 
-    // Dispatches what arrives until `done` holds; false after ten seconds.
-    static bool pumpUntil(const std::function<bool()>& done)
+    static bool pumpUntil(const std::function<bool()>& done) { return recording::pumpUntil(done); }
+
+    static bool recordingWindowExposed()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (;;) {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-            if (done())
+        for (const QWindow* w : QGuiApplication::topLevelWindows()) {
+            if (w->title() == QLatin1String("Recording") && w->isExposed())
                 return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            usleep(2000);
         }
+        return false;
     }
 
     platform::MenuTemplate menu;
     HWND window = nullptr;
+    bool exposedWhenShown = false;
     std::string xid;
 };
 
-TEST_F(QtBackend, KeyDownAndUpArriveAsWin32MessagesWithAutoRepeat)
+TEST_F(QtBackend, KeyDownAndUpArriveAsWin32MessagesWithTheUnfetchedRepeatsMerged)
 {
-    // Held past the X server's auto-repeat delay (660 ms by default).
+    // Held past the X server's auto-repeat delay (660 ms by default), while
+    // nothing is fetched: the repeats wait in the queue and become one.
     ASSERT_EQ(xvfb::run("xdotool keydown Left sleep 1.2 keyup Left"), 0);
     ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_KEYUP).empty(); }));
     const auto downs = recording::received(WM_KEYDOWN);
-    ASSERT_GE(downs.size(), 3u);
+    ASSERT_EQ(downs.size(), 2u);
     for (size_t i = 0; i < downs.size(); ++i) {
         EXPECT_EQ(downs[i].wParam, WPARAM(VK_LEFT));
         EXPECT_EQ((downs[i].lParam & platform::window::kKeyWasDown) != 0, i > 0) << i;
     }
+    EXPECT_EQ(downs[0].lParam & platform::window::kKeyRepeatCount, 1);
+    EXPECT_GE(downs[1].lParam & platform::window::kKeyRepeatCount, 3);
     const auto ups = recording::received(WM_KEYUP);
     ASSERT_EQ(ups.size(), 1u);
     EXPECT_EQ(ups[0].wParam, WPARAM(VK_LEFT));
     EXPECT_NE(ups[0].lParam & platform::window::kKeyReleased, 0);
+}
+
+// As in Win32, a window is on screen when ShowWindow returns, so a frame
+// drawn right after it is presented.
+TEST_F(QtBackend, ShowWindowReturnsWithTheWindowOnScreen)
+{
+    EXPECT_TRUE(exposedWhenShown);
 }
 
 TEST_F(QtBackend, AltShiftSlashGivesSysCharQuestionMark)
@@ -125,6 +132,41 @@ TEST_F(QtBackend, MenuCommandArrivesAsWmCommand)
     ASSERT_EQ(xvfb::run("xdotool key x"), 0);
     ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_COMMAND).empty(); }));
     EXPECT_EQ(recording::received(WM_COMMAND)[0].wParam, MAKEWPARAM(105, 0));
+}
+
+QMenuBar* menuBarWithFocus()
+{
+    return qobject_cast<QMenuBar*>(QApplication::focusWidget());
+}
+
+TEST_F(QtBackend, F10AndAloneAltWalkTheMenusWithArrowsAndEscapeLeaves)
+{
+    for (const char* key : {"F10", "alt"}) {
+        SCOPED_TRACE(key);
+        QWidget* program = QApplication::focusWidget();
+        ASSERT_NE(program, nullptr);
+        ASSERT_EQ(xvfb::run(std::string("xdotool key ") + key), 0);
+        // Keyboard mode: the first title highlighted, no menu open yet.
+        ASSERT_TRUE(pumpUntil([] { return menuBarWithFocus() && menuBarWithFocus()->activeAction(); }));
+        QMenuBar* bar = menuBarWithFocus();
+        EXPECT_EQ(bar->activeAction()->text(), QStringLiteral("&File"));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_EQ(xvfb::run("xdotool key Right"), 0);
+        EXPECT_TRUE(pumpUntil([bar] {
+            return bar->activeAction() && bar->activeAction()->text() == QStringLiteral("&Molecule");
+        }));
+        ASSERT_EQ(xvfb::run("xdotool key Down"), 0);
+        EXPECT_TRUE(pumpUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        ASSERT_EQ(xvfb::run("xdotool key Escape"), 0);
+        EXPECT_TRUE(pumpUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+        ASSERT_EQ(xvfb::run("xdotool key Escape"), 0);
+        EXPECT_TRUE(pumpUntil([program] { return QApplication::focusWidget() == program; }));
+    }
+    // Back with the program: its keys arrive as before, and no command ran.
+    recording::clear();
+    ASSERT_EQ(xvfb::run("xdotool key Up"), 0);
+    ASSERT_TRUE(pumpUntil([] { return !recording::received(WM_KEYUP).empty(); }));
+    EXPECT_TRUE(recording::received(WM_COMMAND).empty());
 }
 
 TEST_F(QtBackend, TitleClassAndOuterSizeReachTheXServer)

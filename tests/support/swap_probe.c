@@ -1,6 +1,7 @@
-/* Preloaded into a program under measurement: counts presented frames and
- * notes when the first one was presented, in a small file the harness maps.
- * Both GLX and EGL presentation are covered, whichever the toolkit uses. */
+/* Preloaded into a program under measurement or test: counts presented
+ * frames and notes when the first one was presented, in a small file the
+ * harness maps. GLX and EGL presentation are covered, the damage-region EGL
+ * swaps that toolkits look up at run time included. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -140,4 +141,43 @@ unsigned int eglSwapBuffers(void* display, void* surface)
     unsigned int ok = real(display, surface);
     noteSwap();
     return ok;
+}
+
+typedef unsigned int (*EglSwapWithDamage)(void*, void*, const int*, int);
+typedef void (*(*EglGetProcAddress)(const char*))(void);
+
+static EglSwapWithDamage realSwapWithDamageKhr;
+static EglSwapWithDamage realSwapWithDamageExt;
+
+static unsigned int swapWithDamageKhr(void* display, void* surface, const int* rects, int count)
+{
+    unsigned int ok = realSwapWithDamageKhr(display, surface, rects, count);
+    noteSwap();
+    return ok;
+}
+
+static unsigned int swapWithDamageExt(void* display, void* surface, const int* rects, int count)
+{
+    unsigned int ok = realSwapWithDamageExt(display, surface, rects, count);
+    noteSwap();
+    return ok;
+}
+
+void (*eglGetProcAddress(const char* name))(void)
+{
+    static EglGetProcAddress real;
+    if (!real)
+        real = (EglGetProcAddress)dlsym(RTLD_NEXT, "eglGetProcAddress");
+    void (*function)(void) = real(name);
+    if (!function || !name)
+        return function;
+    if (strcmp(name, "eglSwapBuffersWithDamageKHR") == 0) {
+        realSwapWithDamageKhr = (EglSwapWithDamage)function;
+        return (void (*)(void))swapWithDamageKhr;
+    }
+    if (strcmp(name, "eglSwapBuffersWithDamageEXT") == 0) {
+        realSwapWithDamageExt = (EglSwapWithDamage)function;
+        return (void (*)(void))swapWithDamageExt;
+    }
+    return function;
 }

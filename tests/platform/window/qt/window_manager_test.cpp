@@ -1,0 +1,189 @@
+// The Qt backend under a window manager (openbox in a private Xvfb): the
+// outer size is set once; maximising, restoring and minimising are the
+// window manager's, and the window only reports them as WM_SIZE.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/linux/window/qt/qt_window_system.h"
+#include "platform/linux/window/window_layer.h"
+#include "tests/platform/window/recording_window.h"
+#include "tests/support/xvfb_session.h"
+
+namespace {
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size& other) const { return width == other.width && height == other.height; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Size& s)
+{
+    return out << s.width << "x" << s.height;
+}
+
+xvfb::Session session;
+pid_t windowManager = -1;
+bool ready = false;
+std::string problem;
+
+// The window's size with the window manager's frame around it.
+Size outerSize(const std::string& xid)
+{
+    Size inner;
+    std::sscanf(xvfb::output("xdotool getwindowgeometry " + xid + " | grep Geometry").c_str(),
+                " Geometry: %dx%d", &inner.width, &inner.height);
+    int left = 0, right = 0, top = 0, bottom = 0;
+    const std::string extents = xvfb::output("xprop -id " + xid + " _NET_FRAME_EXTENTS");
+    const size_t equals = extents.find('=');
+    if (equals == std::string::npos ||
+        std::sscanf(extents.c_str() + equals + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom) != 4)
+        return Size{};
+    return Size{inner.width + left + right, inner.height + top + bottom};
+}
+
+Size workArea()
+{
+    int x = 0, y = 0;
+    Size area;
+    const std::string text = xvfb::output("xprop -root _NET_WORKAREA");
+    const size_t equals = text.find('=');
+    if (equals != std::string::npos)
+        std::sscanf(text.c_str() + equals + 1, " %d, %d, %d, %d", &x, &y, &area.width, &area.height);
+    return area;
+}
+
+UINT lastSizeType()
+{
+    const auto sizes = recording::received(WM_SIZE);
+    return sizes.empty() ? UINT(-1) : UINT(sizes.back().wParam);
+}
+
+class UnderOpenbox : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // A failure here is reported by every test's SetUp: none is skipped.
+        for (const char* program : {"Xvfb", "xdotool", "xprop", "openbox", "wmctrl"}) {
+            if (!xvfb::haveProgram(program)) {
+                problem = std::string(program) + " is missing: run scripts/install-deps.sh";
+                return;
+            }
+        }
+        if (!xvfb::start(&session)) {
+            problem = "Xvfb did not start";
+            return;
+        }
+        platform::window::installWindowSystem(platform::window::createQtWindowSystem());
+        const pid_t parent = getpid();
+        windowManager = fork();
+        if (windowManager == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(1);
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (!recording::pumpUntil([] {
+                return xvfb::output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+                       std::string::npos;
+            })) {
+            problem = "openbox did not start";
+            return;
+        }
+        ready = true;
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (windowManager > 0) {
+            kill(windowManager, SIGTERM);
+            waitpid(windowManager, nullptr, 0);
+        }
+        xvfb::stop(&session);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(ready) << problem;
+        menu = recording::sampleMenu();
+        recording::registerClass(&menu, POINT{434, 485});
+        window = recording::createWindow(733, 684);
+        ASSERT_NE(window, nullptr);
+        ShowWindow(window, SW_SHOWNORMAL);
+        UpdateWindow(window);
+        ASSERT_TRUE(recording::pumpUntil([this] {
+            xid = xvfb::output("xdotool search --onlyvisible --name '^Recording$' | head -n1");
+            return !xid.empty();
+        }));
+        xid.pop_back();
+        // The frame is known once the window manager has put it around the window.
+        ASSERT_TRUE(recording::pumpUntil([this] { return outerSize(xid) == Size{733, 684}; }))
+            << "outer size " << outerSize(xid);
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            DestroyWindow(window);
+        recording::pumpUntil([] { return true; });
+    }
+
+    void wmctrl(const std::string& arguments)
+    {
+        ASSERT_EQ(xvfb::run("wmctrl -i -r " + xid + " " + arguments), 0) << arguments;
+    }
+
+    platform::MenuTemplate menu;
+    HWND window = nullptr;
+    std::string xid;
+};
+
+TEST_F(UnderOpenbox, MaximiseFillsTheWorkAreaAndRestoreGivesBackTheOuterSizeEveryTime)
+{
+    const Size area = workArea();
+    ASSERT_GT(area.width, 733);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        recording::clear();
+        wmctrl("-b add,maximized_vert,maximized_horz");
+        RECT client{};
+        EXPECT_TRUE(recording::pumpUntil([&] {
+            GetClientRect(window, &client);
+            return lastSizeType() == SIZE_MAXIMIZED && outerSize(xid) == area && client.right > 733;
+        })) << "outer size " << outerSize(xid) << ", work area " << area << ", client width " << client.right;
+        EXPECT_EQ(recording::received(WM_SIZE).back().lParam, MAKELPARAM(client.right, client.bottom));
+
+        recording::clear();
+        wmctrl("-b remove,maximized_vert,maximized_horz");
+        EXPECT_TRUE(recording::pumpUntil(
+            [&] { return lastSizeType() == SIZE_RESTORED && outerSize(xid) == Size{733, 684}; }))
+            << "outer size " << outerSize(xid);
+        // Sizes are only reported: the window sends no sizing of its own.
+        EXPECT_TRUE(recording::received(WM_SIZING).empty());
+    }
+}
+
+TEST_F(UnderOpenbox, MinimiseReportsAnEmptyClientAreaAndRestoreTheOldSize)
+{
+    RECT before;
+    ASSERT_TRUE(GetClientRect(window, &before));
+    recording::clear();
+    ASSERT_EQ(xvfb::run("xdotool windowminimize " + xid), 0);
+    EXPECT_TRUE(recording::pumpUntil([] { return lastSizeType() == SIZE_MINIMIZED; }));
+    EXPECT_EQ(recording::received(WM_SIZE).back().lParam, MAKELPARAM(0, 0));
+    recording::clear();
+    ASSERT_EQ(xvfb::run("wmctrl -i -a " + xid), 0);
+    EXPECT_TRUE(recording::pumpUntil([] { return lastSizeType() == SIZE_RESTORED; }));
+    EXPECT_EQ(recording::received(WM_SIZE).back().lParam, MAKELPARAM(before.right, before.bottom));
+    EXPECT_TRUE(recording::pumpUntil([&] { return outerSize(xid) == Size{733, 684}; }))
+        << "outer size " << outerSize(xid);
+}
+
+}  // namespace

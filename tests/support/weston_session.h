@@ -1,0 +1,33 @@
+// A private Weston for the Wayland tests, on a runtime folder of its own:
+// headless (no X server at all) or nested in the test's Xvfb, where xdotool
+// can type and click into it.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace weston {
+
+struct Session {
+    pid_t pid = -1;
+    std::string runtimeDir;   // XDG_RUNTIME_DIR of the compositor and its clients
+    std::string socket;       // WAYLAND_DISPLAY
+    unsigned long xWindow = 0;  // the nested compositor's window on the X server
+};
+
+// Headless with the pixman renderer and the screenshooter allowed; false when
+// it did not come up.
+bool startHeadless(Session* session, int width, int height);
+// With its X11 backend on the current DISPLAY, `width` x `height`.
+bool startNested(Session* session, int width, int height);
+void stop(Session* session);
+
+// For a client about to exec: Qt's Wayland platform on this compositor, and
+// no X server to fall back on.
+void useAsClient(const Session& session);
+
+// A PNG of the compositor's output through its screenshooter, or "" when it
+// gave none.
+std::string screenshot(const Session& session);
+
+}  // namespace weston
