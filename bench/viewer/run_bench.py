@@ -6,11 +6,13 @@ CPU ticks and wake-ups while waiting, and peak RSS. The runs alternate between
 the programs; each figure is the median over the runs.
 
     bench/viewer/run_bench.py BUILD_DIR [--runs N] [--windows-build DIR | --no-wine] [--wayland]
+                              [--before OTHER_BUILD_DIR]
 
 The bare program must map no window toolkit: the run stops if it does. The
 start-up timeline comes from the platform layer's stamps (KELVARIN_TIMELINE):
 per step, when it happened after the process was started, for the viewer and
-for the bare program's same step.
+for the bare program's same step. With --before, another build's viewer takes
+its turn in the same runs, so a change is measured against the same load.
 
 The Windows build defaults to build-windows beside BUILD_DIR. Wine runs in a
 fresh prefix of its own, booted once before the runs, in a virtual desktop.
@@ -63,7 +65,9 @@ def free_display():
 
 def start_xvfb():
     n = free_display()
-    xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+    # A desktop's server never resets. One that does, whenever its last
+    # client leaves, holds the next program's first connection for 20-30 ms.
+    xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     display = f":{n}"
     for _ in range(100):
@@ -416,6 +420,8 @@ def main():
     parser.add_argument("--windows-build", help="the cross build with app/kelvarin.exe")
     parser.add_argument("--no-wine", action="store_true", help="leave the Windows build out")
     parser.add_argument("--wayland", action="store_true", help="the viewer on Weston too")
+    parser.add_argument("--before", metavar="BUILD_DIR",
+                        help="another build's viewer (\"before\") in the same runs, to measure a change")
     args = parser.parse_args()
     build = os.path.abspath(args.build_dir)
     windows_build = os.path.abspath(args.windows_build or os.path.join(os.path.dirname(build), "build-windows"))
@@ -429,6 +435,9 @@ def main():
                    "focus": focus_window, "key": key_to_window,
                    "select": select_triglyceride(key_to_window), "services": no_services},
     }
+    if args.before:
+        programs["before"] = dict(programs["viewer"],
+                                  command=[os.path.join(os.path.abspath(args.before), "app", "kelvarin")])
     tools = ["Xvfb", "xdotool", "xdpyinfo"] + (["weston"] if args.wayland else [])
     if not args.no_wine:
         tools += ["wine", "wineboot", "wineserver"]
@@ -498,7 +507,9 @@ def main():
     for label, key, target in rows:
         values = {n: median(n, key) for n in names}
         ratio = values["viewer"] / values["bare"] if values["bare"] else float("nan")
-        print(f"{label:32}" + "".join(f" {values[n]:10.1f}" for n in names) + f" {ratio:12.2f}  {target}")
+        print(f"{label:32}" + "".join(f" {values[n]:10.1f}" for n in names) + f" {ratio:12.2f}  {target}" +
+              (f"  before/bare {values['before'] / values['bare']:.2f}" if "before" in values and values["bare"]
+               else ""))
     if headless_ms:
         print(f"{'headless Weston start-up (ms)':32} {statistics.median(headless_ms):10.1f}")
     print(f"{'toolkit libraries mapped':32}" +
@@ -512,10 +523,11 @@ def main():
 
     print(f"\nstart-up timeline, ms after the process was started (median of {args.runs}); "
           "+ is the time since the step before it in that program")
-    print(f"{'step':32}" + "".join(f" {n:>10} {'+':>7}" for n in ("viewer", "bare")))
+    timeline_names = [n for n in ("viewer", "before", "bare") if n in results]
+    print(f"{'step':32}" + "".join(f" {n:>10} {'+':>7}" for n in timeline_names))
     for label, _, _ in TIMELINE:
         cells = ""
-        for n in ("viewer", "bare"):
+        for n in timeline_names:
             at = [r["timeline"][label] for r in results[n] if label in r["timeline"]]
             if len(at) < len(results[n]):
                 cells += f" {'-':>10} {'':>7}"
