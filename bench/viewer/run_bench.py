@@ -3,7 +3,8 @@
 under Wine beside them, in one run under an Xvfb of its own: start-up to the
 first presented frame, frames per second while spinning the largest molecule,
 CPU ticks and wake-ups while waiting, and peak RSS. The runs alternate between
-the programs; each figure is the median over the runs.
+the programs, each round starting with the next one; each figure is the median
+over the runs.
 
     bench/viewer/run_bench.py BUILD_DIR [--runs N] [--windows-build DIR | --no-wine] [--wayland]
                               [--before OTHER_BUILD_DIR]
@@ -310,6 +311,9 @@ def measure(program, display, probe_lib):
             except subprocess.TimeoutExpired:
                 proc.kill()
                 proc.wait()
+            # One round trip: the server has let go of the program before the next one starts.
+            subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
         timeline = read_timeline(err_path, start, first_swap)
     # The toolkit may present its own picture of the window (menu bar, empty
     # client area) before the program's first frame: the start-up ends with
@@ -472,8 +476,11 @@ def main():
                                            "services": no_services}
                 results = {name: [] for name in programs}
                 try:
-                    for _ in range(args.runs):
-                        for name, program in programs.items():
+                    for run in range(args.runs):
+                        # Each round starts with the next program, so none always follows the same one.
+                        order = list(programs)[run % len(programs):] + list(programs)[:run % len(programs)]
+                        for name in order:
+                            program = programs[name]
                             results[name].append(measure(program, display, probe_lib))
                             if name == "bare" and results[name][-1]["toolkit"]:
                                 sys.exit("the bare program maps toolkit libraries: " +
