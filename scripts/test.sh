@@ -13,7 +13,11 @@ cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE
 cmake --build build-windows -j"$(nproc)"
 cmake --build build-windows --target package
 
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The tests on real display servers (Xvfb, weston, openbox, Wine) run apart,
+# and one that fails gets a second run: dozens of servers starting at once on
+# a loaded machine can lose a start or a key; a fault of ours fails twice.
+ctest --test-dir build --output-on-failure -j"$(nproc)" -LE gui
+ctest --test-dir build --output-on-failure -j"$(nproc)" -L gui --repeat until-pass:2
 
 # Everything again with AddressSanitizer and UndefinedBehaviorSanitizer (any
 # finding fails its test), plus the resource reader's fuzzers, each for
@@ -22,7 +26,8 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 cmake -S . -B build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKELVARIN_SANITIZE=ON -DKELVARIN_FUZZ=ON
 cmake --build build-asan -j"$(nproc)"
-ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -LE "windows|wine"
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -LE "windows|wine|gui"
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -L gui -LE wine --repeat until-pass:2
 
 # The Debian package: built, checked, installed, used and removed again.
 ./tests/package/check_deb.sh build

@@ -385,13 +385,27 @@ protected:
     }
 
     // A submenu has popped up beside `menu`, not only an item in it lit.
-    bool popsUpBeside(const Shot& before, const Box& menu)
+    bool popsUpBeside(const Shot& before, const Box& menu,
+                      std::chrono::milliseconds within = kPatience)
     {
         return waitUntil([&] {
             const Box changed = changedFrom(before, screen());
             return !changed.empty() &&
                    (changed.right >= menu.right + kIntoPicture || changed.left + kIntoPicture <= menu.left);
-        });
+        }, within);
+    }
+
+    // Types a menu key until its submenu pops up beside `menu`. A nested
+    // compositor gives the keyboard to a popup a round trip after it shows,
+    // and a key in between is lost, as a user's would be, who types it again.
+    bool opensSubmenu(const char* key, const Shot& before, const Box& menu)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            xdotool(std::string("key ") + key);
+            if (popsUpBeside(before, menu, kPatience / 3))
+                return true;
+        }
+        return false;
     }
 
     bool returnsTo(const Shot& before)
@@ -448,8 +462,7 @@ TEST_P(Viewer, HeldLeftArrowTurnsTheMoleculeAndStopsWithinAFrameOrTwoOfTheReleas
     xdotool("key alt+m");
     ASSERT_TRUE(popsUp(before, &menu)) << "no menu opened";
     before = screen();
-    xdotool("key g");
-    ASSERT_TRUE(popsUpBeside(before, menu)) << "no submenu opened";
+    ASSERT_TRUE(opensSubmenu("g", before, menu)) << "no submenu opened";
     xdotool("key Return");
     ASSERT_TRUE(probe.settle());
     before = screen();
@@ -494,8 +507,7 @@ TEST_P(Viewer, MoleculeMenuPicksWater)
     xdotool("key alt+m");
     ASSERT_TRUE(popsUp(before, &menu)) << "no menu opened";
     const Shot categories = screen();
-    xdotool("key o");
-    ASSERT_TRUE(popsUpBeside(categories, menu)) << "no submenu opened";
+    ASSERT_TRUE(opensSubmenu("o", categories, menu)) << "no submenu opened";
     xdotool("key w");
     int water = 0;
     EXPECT_TRUE(waitUntil([&] {

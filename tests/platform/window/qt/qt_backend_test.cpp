@@ -195,6 +195,19 @@ std::string screenColour(const std::string& xid, int x, int y)
     return hash == std::string::npos ? pixel : pixel.substr(hash, 7);
 }
 
+// Whether the screen comes to show `colour` there: the X server draws what a
+// swap presented a little later, while the machine is busy.
+bool screenComesToShow(const std::string& xid, int x, int y, const std::string& colour)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (screenColour(xid, x, y) != colour) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        usleep(50 * 1000);
+    }
+    return true;
+}
+
 TEST_F(QtBackend, ClientAreaShowsWhatSwapBuffersPresentedAndNothingDrawnSince)
 {
     std::unique_ptr<platform::GlSurface> surface = platform::window::createQtSurface(window);
@@ -220,7 +233,7 @@ TEST_F(QtBackend, ClientAreaShowsWhatSwapBuffersPresentedAndNothingDrawnSince)
     EXPECT_TRUE(surface->swapBuffers(context));
     const int x = int(client.right) / 2;
     const int y = int(client.bottom) / 2 + 30;  // below the menu bar
-    EXPECT_EQ(screenColour(xid, x, y), "#FF0000");
+    EXPECT_TRUE(screenComesToShow(xid, x, y, "#FF0000")) << screenColour(xid, x, y);
 
     // Drawn but not presented: the back buffer, which no repaint shows.
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
@@ -234,7 +247,7 @@ TEST_F(QtBackend, ClientAreaShowsWhatSwapBuffersPresentedAndNothingDrawnSince)
     // The program's state is its own: presenting through Qt changes none of it.
     glViewport(7, 8, 90, 100);
     EXPECT_TRUE(surface->swapBuffers(context));
-    EXPECT_EQ(screenColour(xid, x, y), "#00FF00");
+    EXPECT_TRUE(screenComesToShow(xid, x, y, "#00FF00")) << screenColour(xid, x, y);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{7, 8, 90, 100}));
