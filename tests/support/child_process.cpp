@@ -1,5 +1,6 @@
 #include "tests/support/child_process.h"
 
+#include "tests/support/poll_until.h"
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -9,7 +10,6 @@
 #include <iterator>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -104,9 +104,7 @@ bool Process::running()
 
 Outcome Process::wait(std::chrono::milliseconds limit)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
+    poll::until([this] { return !running(); }, limit, std::chrono::milliseconds(10));
     Outcome outcome = outcome_;
     outcome.out = readFile(logs_.path("stdout"));
     outcome.err = readFile(logs_.path("stderr"));

@@ -1,12 +1,12 @@
 #include "tests/support/screen_capture.h"
 
+#include "tests/support/poll_until.h"
 #include <png.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
-#include <thread>
 
 namespace screen {
 
@@ -184,36 +184,25 @@ int untitledChildren(unsigned long window)
     return n;
 }
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
-{
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-        if (condition())
-            return true;
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-
 bool waitUntilSteady(unsigned long window, std::chrono::milliseconds steady,
                      std::chrono::milliseconds timeout, Shot* shot)
 {
-    const auto deadline = Clock::now() + timeout;
     Shot last = grab(window);
     auto since = Clock::now();
-    while (Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        Shot now = grab(window);
-        if (now != last || now.width == 0) {
-            last = std::move(now);
-            since = Clock::now();
-        } else if (Clock::now() - since >= steady) {
+    return poll::until(
+        [&] {
+            Shot now = grab(window);
+            if (now != last || now.width == 0) {
+                last = std::move(now);
+                since = Clock::now();
+                return false;
+            }
+            if (Clock::now() - since < steady)
+                return false;
             *shot = std::move(last);
             return true;
-        }
-    }
-    return false;
+        },
+        timeout, std::chrono::milliseconds(50));
 }
 
 }  // namespace screen

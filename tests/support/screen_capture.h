@@ -57,8 +57,6 @@ int untitledChildren(unsigned long window);
 
 using Clock = std::chrono::steady_clock;
 
-// Polls until the condition holds; false when the time ran out.
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 // Grabs until the picture has not changed for `steady`; false when it kept
 // changing until the timeout.
 bool waitUntilSteady(unsigned long window, std::chrono::milliseconds steady,

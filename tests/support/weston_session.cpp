@@ -9,11 +9,11 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "tests/support/xvfb_session.h"
+#include "tests/support/poll_until.h"
 
 namespace weston {
 namespace {
@@ -71,17 +71,16 @@ bool start(Session* session, const std::vector<std::string>& arguments, bool kee
     }
     session->pid = pid;
     const std::string path = session->runtimeDir + "/" + session->socket;
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            session->pid = -1;
-            return false;
-        }
-        if (accepts(path))
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
+    bool ended = false;
+    const bool listening = poll::until(
+        [&] {
+            ended = waitpid(pid, nullptr, WNOHANG) == pid;
+            return ended || accepts(path);
+        },
+        30s);
+    if (ended)
+        session->pid = -1;
+    return listening && !ended;
 }
 
 }  // namespace

@@ -20,11 +20,11 @@
 #include <string>
 #include <sys/mman.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "tests/support/screen_capture.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/weston_session.h"
 #include "tests/support/xvfb_session.h"
 
@@ -136,14 +136,7 @@ Box pictureIn(const Shot& s)
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds within = kPatience)
 {
-    const auto deadline = Clock::now() + within;
-    for (;;) {
-        if (done())
-            return true;
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
+    return poll::until(done, within);
 }
 
 // The frame counter the preloaded swap probe keeps in a file of the test's.

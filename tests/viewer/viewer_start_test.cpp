@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/free_display.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/xvfb_session.h"
 
 namespace {
@@ -178,22 +178,11 @@ std::vector<std::pair<long long, std::string>> timelineOf(const std::string& err
     return stamps;
 }
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
 TEST_F(ViewerStartOnX, TheTimelineListsTheStartUpStepsInOrderAndEndsAtTheFirstFrame)
 {
     child::Process viewer({KELVARIN_VIEWER}, environment({liveDisplay(), "KELVARIN_TIMELINE=1"}),
                           scratch.path());
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(poll::until(
         [&] { return viewer.errSoFar().find(" frame presented\n") != std::string::npos; }, 30s))
         << viewer.errSoFar();
     // More exposures and frames: none of them is stamped any more.

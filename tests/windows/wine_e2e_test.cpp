@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/poll_until.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/xvfb_session.h"
 
@@ -187,14 +188,14 @@ protected:
             execlp("wine", "wine", program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        ASSERT_TRUE(screen::waitUntil([&] { return (window = findWindow("Kelvarin")) != 0; },
+        ASSERT_TRUE(poll::until([&] { return (window = findWindow("Kelvarin")) != 0; },
                                       kStartTimeout))
             << "kelvarin.exe showed no window";
         desktop = screen::parentOf(window);
         // GL draws into a child window of its own that covers the client area.
-        ASSERT_TRUE(screen::waitUntil([&] { return showsTheRoom(screen::grab(client())); }, kStartTimeout))
+        ASSERT_TRUE(poll::until([&] { return showsTheRoom(screen::grab(client())); }, kStartTimeout))
             << "no room drawn in the client area";
-        ASSERT_TRUE(screen::waitUntil([&] { return hasFocus(); }, kTimeout));
+        ASSERT_TRUE(poll::until([&] { return hasFocus(); }, kTimeout));
         ASSERT_TRUE(steady(&start));
     }
 
@@ -206,7 +207,7 @@ protected:
         }
         pid = -1;
         // The next case must not find this one's window.
-        EXPECT_TRUE(screen::waitUntil([] { return findWindow("Kelvarin") == 0; }, kTimeout));
+        EXPECT_TRUE(poll::until([] { return findWindow("Kelvarin") == 0; }, kTimeout));
     }
 
     // The visible window with exactly this title, or 0.
@@ -232,7 +233,7 @@ protected:
 
     bool changesFrom(const Shot& before) const
     {
-        return screen::waitUntil([&] {
+        return poll::until([&] {
             const Shot now = screen::grab(client());
             return now.width > 0 && now != before;
         }, kTimeout);
@@ -241,7 +242,7 @@ protected:
     // A menu or submenu opens as an untitled window beside the main one.
     bool menusOpen(int count) const
     {
-        return screen::waitUntil([&] { return screen::untitledChildren(desktop) == count; }, kTimeout);
+        return poll::until([&] { return screen::untitledChildren(desktop) == count; }, kTimeout);
     }
 
     // Drags the frame's lower right corner to a new place, as a user sizes the
@@ -255,7 +256,7 @@ protected:
 
     bool clientBecomes(int width, int height) const
     {
-        return screen::waitUntil([&] {
+        return poll::until([&] {
             const Placement now = screen::largestChild(window);
             return now.width == width && now.height == height;
         }, kTimeout);
@@ -264,7 +265,7 @@ protected:
     int exitCode(std::chrono::milliseconds within)
     {
         int code = -1;
-        screen::waitUntil([&] {
+        poll::until([&] {
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) != pid)
                 return false;
@@ -328,7 +329,7 @@ TEST_F(Wine, MoleculeMenuOtherPicksWater)
     xdotool("key w");
     ASSERT_TRUE(menusOpen(none));
     // 5 characters instead of 38.
-    EXPECT_TRUE(screen::waitUntil([&] {
+    EXPECT_TRUE(poll::until([&] {
         const int water = labelOf(screen::grab(client())).pixels;
         return water > 50 && water * 4 < longName;
     }, kTimeout));
@@ -337,9 +338,9 @@ TEST_F(Wine, MoleculeMenuOtherPicksWater)
 TEST_F(Wine, AltQuestionMarkOpensAboutAndEscapeClosesIt)
 {
     xdotool("key alt+shift+slash");
-    ASSERT_TRUE(screen::waitUntil([] { return findWindow("About") != 0; }, kTimeout));
+    ASSERT_TRUE(poll::until([] { return findWindow("About") != 0; }, kTimeout));
     xdotool("key Escape");
-    ASSERT_TRUE(screen::waitUntil([] { return findWindow("About") == 0; }, kTimeout));
+    ASSERT_TRUE(poll::until([] { return findWindow("About") == 0; }, kTimeout));
     // The viewer has the keyboard again: R still toggles turning.
     Shot still;
     ASSERT_TRUE(steady(&still));
@@ -355,9 +356,9 @@ TEST_F(Wine, HelpInstructionsOpensAndEnterClosesIt)
     xdotool("key alt+h");
     ASSERT_TRUE(menusOpen(none + 1));
     xdotool("key i");
-    ASSERT_TRUE(screen::waitUntil([] { return findWindow("Instructions") != 0; }, kTimeout));
+    ASSERT_TRUE(poll::until([] { return findWindow("Instructions") != 0; }, kTimeout));
     xdotool("key Return");
-    EXPECT_TRUE(screen::waitUntil([] { return findWindow("Instructions") == 0; }, kTimeout));
+    EXPECT_TRUE(poll::until([] { return findWindow("Instructions") == 0; }, kTimeout));
 }
 
 TEST_F(Wine, SizingRefitsTheRoomAndStopsAtTheMinimumSize)
@@ -381,7 +382,7 @@ TEST_F(Wine, SizingRefitsTheRoomAndStopsAtTheMinimumSize)
     EXPECT_LE(std::abs(left - right), 1) << left << " and " << right;
 
     dragCornerTo(outer.x + 100, outer.y + 100);
-    EXPECT_TRUE(screen::waitUntil([&] {
+    EXPECT_TRUE(poll::until([&] {
         const Placement now = screen::placement(window);
         return now.width == kMinTrackWidth && now.height == kMinTrackHeight;
     }, kTimeout));

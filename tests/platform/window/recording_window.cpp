@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <unistd.h>
 
 #include "platform/linux/window/window_layer.h"
+#include "tests/support/poll_until.h"
 
 namespace recording {
 namespace {
@@ -124,19 +124,16 @@ platform::MenuTemplate sampleMenu()
 
 bool pumpUntil(const std::function<bool()>& done, int seconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        usleep(2000);
-    }
+    return poll::until(
+        [&] {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+            return done();
+        },
+        std::chrono::seconds(seconds), std::chrono::milliseconds(2));
 }
 
 }  // namespace recording

@@ -9,7 +9,6 @@
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include <xcb/xcb.h>
@@ -17,6 +16,7 @@
 #include "platform/linux/window/qt/display_choice.h"
 #include "platform/linux/window/qt/qt_platform_start.h"
 #include "tests/support/free_display.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/xvfb_session.h"
 
 namespace {
@@ -63,15 +63,14 @@ public:
     // Waits for the socket to appear; false if weston ended or took too long.
     bool listening() const
     {
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (access((runtimeDir + "/" + socket).c_str(), F_OK) == 0)
-                return true;
-            if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) == pid)
-                return false;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
+        bool ended = false;
+        const bool listening = poll::until(
+            [&] {
+                ended = pid <= 0 || waitpid(pid, nullptr, WNOHANG) == pid;
+                return ended || access((runtimeDir + "/" + socket).c_str(), F_OK) == 0;
+            },
+            30s);
+        return listening && !ended;
     }
 
     std::string runtimeDir;
@@ -102,9 +101,7 @@ TEST(DisplayProbe, TheNextClientOfAnXServerFindsItReady)
     int refused = 0;
     for (int i = 0; i < 20; ++i) {
         // Until the reset that the last round's release started is over.
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (!canConnectToX11(display) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(1ms);
+        poll::until([&] { return canConnectToX11(display); }, 30s, 1ms);
         xcb_connection_t* next = xcb_connect(display.c_str(), nullptr);
         refused += xcb_connection_has_error(next) != 0;
         xcb_disconnect(next);

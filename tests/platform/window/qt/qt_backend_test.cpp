@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "tests/platform/window/recording_window.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/xvfb_session.h"
 
 namespace {
@@ -199,13 +200,8 @@ std::string screenColour(const std::string& xid, int x, int y)
 // swap presented a little later, while the machine is busy.
 bool screenComesToShow(const std::string& xid, int x, int y, const std::string& colour)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (screenColour(xid, x, y) != colour) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        usleep(50 * 1000);
-    }
-    return true;
+    return poll::until([&] { return screenColour(xid, x, y) == colour; }, std::chrono::seconds(20),
+                       std::chrono::milliseconds(50));
 }
 
 TEST_F(QtBackend, ClientAreaShowsWhatSwapBuffersPresentedAndNothingDrawnSince)
