@@ -11,6 +11,7 @@ struct Session {
     pid_t pid = -1;
     int display = -1;
     std::string runtimeDir;  // made for Qt when the environment has none
+    bool withoutGlx = false;  // a server with no GL for its clients
 };
 
 // Starts Xvfb and points DISPLAY at it; false when it could not start.

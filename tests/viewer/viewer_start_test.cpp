@@ -98,8 +98,10 @@ TEST_F(ViewerStart, OffscreenWithoutOpenGLSaysSoOnStderrAndEndsWithCodeOne)
 
 class ViewerStartOnX : public ViewerStart {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(xvfb::start(&session)) << "Xvfb did not start"; }
+    static void SetUpTestSuite() { xvfb::start(&session); }
     static void TearDownTestSuite() { xvfb::stop(&session); }
+    // Reported by every test: none is skipped.
+    void SetUp() override { ASSERT_GT(session.pid, 0) << "Xvfb did not start"; }
 
     static std::string liveDisplay() { return "DISPLAY=:" + std::to_string(session.display); }
     // The first visible window of the process with this title, or "".
@@ -145,11 +147,31 @@ TEST_F(ViewerStartOnX, PlatformsThatCannotBeReachedFallBackToTheLiveX)
     }
 }
 
+// An X server of its own that offers no GLX, as a desktop without GL would;
+// the suite's server is the display again afterwards.
+struct ServerWithoutGlx {
+    explicit ServerWithoutGlx(const xvfb::Session& suite) : suiteDisplay(suite.display)
+    {
+        session.withoutGlx = true;
+        started = xvfb::start(&session);
+    }
+    ~ServerWithoutGlx()
+    {
+        xvfb::stop(&session);
+        setenv("DISPLAY", (":" + std::to_string(suiteDisplay)).c_str(), 1);
+    }
+    std::string display() const { return "DISPLAY=:" + std::to_string(session.display); }
+
+    xvfb::Session session;
+    int suiteDisplay;
+    bool started = false;
+};
+
 TEST_F(ViewerStartOnX, NoOpenGLForTheWindowShowsAMessageBoxThenEndsWithCodeOne)
 {
-    child::Process viewer({KELVARIN_VIEWER},
-                          environment({liveDisplay(), "QT_XCB_GL_INTEGRATION=none"}),
-                          scratch.path());
+    const ServerWithoutGlx server(session);
+    ASSERT_TRUE(server.started) << "Xvfb without GLX did not start";
+    child::Process viewer({KELVARIN_VIEWER}, environment({server.display()}), scratch.path());
     const std::string box = windowOf(viewer.pid(), "Error!");
     ASSERT_FALSE(box.empty()) << "no message box";
     EXPECT_TRUE(viewer.running()) << "the box waits for the user";

@@ -56,19 +56,27 @@ std::string readFile(const std::string& path)
 
 class WindowsPackage : public testing::Test {
 protected:
+    // A failure here is reported by every test's SetUp: none is skipped.
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(exists(KELVARIN_WINDOWS_PACKAGE))
-            << KELVARIN_WINDOWS_PACKAGE << " is missing: scripts/test.sh cross-builds and packs it";
+        if (!exists(KELVARIN_WINDOWS_PACKAGE)) {
+            problem = KELVARIN_WINDOWS_PACKAGE " is missing: scripts/test.sh cross-builds and packs it";
+            return;
+        }
         char folder[4096];
         std::snprintf(folder, sizeof folder, "%skelvarin-package-XXXXXX", testing::TempDir().c_str());
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        if (!mkdtemp(folder)) {
+            problem = "no temporary folder to unpack into";
+            return;
+        }
         unpacked = folder;
         int status = -1;
-        output("cd '" + unpacked + "' && '" KELVARIN_CMAKE "' -E tar xf '" KELVARIN_WINDOWS_PACKAGE "' 2>&1",
-               &status);
-        ASSERT_EQ(status, 0);
+        const std::string out = output(
+            "cd '" + unpacked + "' && '" KELVARIN_CMAKE "' -E tar xf '" KELVARIN_WINDOWS_PACKAGE "' 2>&1", &status);
+        if (status != 0)
+            problem = "the package did not unpack: " + out;
     }
+    void SetUp() override { ASSERT_TRUE(problem.empty()) << problem; }
     static void TearDownTestSuite()
     {
         if (!unpacked.empty())
@@ -89,9 +97,11 @@ protected:
     }
 
     static std::string unpacked;
+    static std::string problem;
 };
 
 std::string WindowsPackage::unpacked;
+std::string WindowsPackage::problem;
 
 TEST_F(WindowsPackage, HoldsTheProgramAndItsReadmeInOneFolder)
 {

@@ -55,7 +55,7 @@ bool QtClientWidget::event(QEvent* event)
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }
-    return QOpenGLWidget::event(event);
+    return QWidget::event(event);
 }
 
 void QtClientWidget::keyPressEvent(QKeyEvent* event)

@@ -16,6 +16,7 @@
 
 #include "platform/linux/timeline.h"
 #include "platform/linux/win32_functions.h"
+#include "platform/linux/window/qt/qt_gl_surfaces.h"
 #include "platform/linux/window/qt/qt_menu_bar.h"
 #include "platform/linux/window/qt/qt_native_window.h"
 #include "platform/linux/window/qt/qt_platform_start.h"
@@ -50,12 +51,6 @@ int toLogical(int pixels, qreal ratio)
 int toPixels(int logical, qreal ratio)
 {
     return int(std::lround(logical * ratio));
-}
-
-xcb_connection_t* x11Connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
 }
 
 // The size of the window inside its frame in device pixels, as the X server
@@ -107,7 +102,7 @@ UINT sizeTypeOf(const QWidget* main)
     return main->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
 }
 
-// On the window's QWindow: the composited client area keeps the last frame,
+// On the window's QWindow: a composited client area keeps the last frame,
 // but Win32 repaints what is exposed, and a frame presented before the first
 // exposure was lost.
 class ExposeFilter : public QObject {
@@ -116,7 +111,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+        // A native GL window has exposures of its own, and the rest of the
+        // window's are not the client area's.
+        const QtNativeWindow* native = nativeOf(window_);
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && native &&
+            !native->glWindow) {
             markTimeline("exposed");
             inputExposure(window_);
         }
@@ -131,19 +130,29 @@ private:
 // exposes it a round trip later, and a frame drawn before that is lost and
 // drawn again on exposure. Waiting for the exposure, within a limit, has the
 // program's first frame presented instead.
-void waitUntilExposed(QWindow* window)
+}  // namespace
+
+void waitForClientExposure(QtNativeWindow* native)
 {
     constexpr int kExposureLimitMs = 1000;
     const QDeadlineTimer deadline(kExposureLimitMs);
-    // Wakes the wait when the display sends nothing.
+    // Wakes the wait when the display sends nothing; a timer may fire a
+    // little early, and is started again for what is left.
     QTimer limit;
     limit.setSingleShot(true);
-    limit.start(kExposureLimitMs);
-    while (window && window->isVisible() && !window->isExposed() && !deadline.hasExpired())
+    const QPointer<QtMainWindow> main = native->main;
+    while (main && main->isVisible() && !clientDrawableExposed(native) && !deadline.hasExpired()) {
+        if (!limit.isActive())
+            limit.start(std::max<qint64>(1, deadline.remainingTime()));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
-}  // namespace
+xcb_connection_t* x11Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
 
 QtNativeWindow* nativeOf(HWND window)
 {
@@ -165,15 +174,17 @@ void ensureApplication()
     markTimeline("QApplication ready");
 }
 
-QSize clientPixelSize(const QtNativeWindow* native)
+QRect clientPixelRect(const QtNativeWindow* native)
 {
     if (!native->client || !native->main)
-        return QSize();
+        return QRect();
     const qreal ratio = pixelRatio(native->main);
     const QRect client = native->client->geometry();
     const QSize inner = innerPixelSize(native->main);
-    return QSize(std::max(0, std::min(toPixels(client.right() + 1, ratio), inner.width()) - toPixels(client.left(), ratio)),
-                 std::max(0, std::min(toPixels(client.bottom() + 1, ratio), inner.height()) - toPixels(client.top(), ratio)));
+    const int left = toPixels(client.left(), ratio);
+    const int top = toPixels(client.top(), ratio);
+    return QRect(left, top, std::max(0, std::min(toPixels(client.right() + 1, ratio), inner.width()) - left),
+                 std::max(0, std::min(toPixels(client.bottom() + 1, ratio), inner.height()) - top));
 }
 
 void reportClientSize(QtNativeWindow* native, bool byUser)
@@ -198,6 +209,24 @@ void reportClientSize(QtNativeWindow* native, bool byUser)
     if (byUser)
         native->stateJustChanged = false;
     inputClientSize(native->window, client.width(), client.height(), type, sizing);
+}
+
+QtClientWidget::QtClientWidget(QtNativeWindow* native, QWidget* parent) : QWidget(parent), native_(native)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void QtClientWidget::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    fitClientDrawable(native_);
+}
+
+void QtClientWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitClientDrawable(native_);
+    reportClientSize(native_, true);
 }
 
 QtMainWindow::QtMainWindow(QtNativeWindow* native) : native_(native) {}
@@ -290,6 +319,7 @@ void createQtMainWindow(HWND window)
     native->main = new QtMainWindow(native);
     native->client = new QtClientWidget(native, native->main);
     native->main->setCentralWidget(native->client);
+    createClientDrawable(native);
 
     native->main->setWindowTitle(QString::fromLatin1(w->title.c_str()));
     if (windowClass) {
@@ -356,10 +386,10 @@ void showQtWindow(HWND window, int showCommand)
     markTimeline("shown");
     if (showCommand != SW_HIDE && showCommand != SW_SHOWMINIMIZED && showCommand != SW_MINIMIZE) {
         activateQtWindow(window);
-        // Without GL in the client area Qt cannot draw the window: the
-        // program is to find that out and say so before anything is drawn.
-        if (native->main && native->client && native->client->isValid())
-            waitUntilExposed(native->main->windowHandle());
+        // Without GL in a composited client area Qt cannot draw the window:
+        // the program is to find that out and say so before anything is drawn.
+        if (native->main && native->client && clientDrawableUsable(native))
+            waitForClientExposure(native);
     }
 }
 
@@ -399,6 +429,7 @@ void releaseNative(QtNativeWindow* native)
         return;
     // Procedures never run inside Qt's event handlers, so nothing of these
     // widgets is on the stack here.
+    destroyNativeGlWindow(native);
     delete native->main.data();
     delete native->dialog.data();
     delete native;

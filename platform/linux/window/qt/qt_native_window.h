@@ -1,6 +1,6 @@
 // The Qt side of a top-level window: a QMainWindow with the class menu as its
-// menu bar and a GL widget as its client area, and the Qt side of a dialog.
-// The widgets turn Qt events into the model's messages.
+// menu bar and a widget as its client area, and the Qt side of a dialog. The
+// widgets turn Qt events into the model's messages.
 #pragma once
 
 #include <QDialog>
@@ -14,11 +14,18 @@
 #include "platform/linux/win32_types.h"
 
 class QAction;
+struct xcb_connection_t;
 
 namespace platform::window {
 
 class QtMainWindow;
 class QtClientWidget;
+struct NativeGlWindow;
+
+// What the program's frames are shown in. On X11 a native GL window over the
+// client widget presents them itself; elsewhere (Wayland) a child window is
+// not composited with the rest, and a GL widget that Qt composites does.
+enum class ClientDrawable { nativeWindow, compositedWidget };
 
 // One per window record, in HWND__::native. It outlives the widgets while a
 // device context still draws for the client area.
@@ -26,6 +33,9 @@ struct QtNativeWindow {
     HWND window = nullptr;
     QPointer<QtMainWindow> main;
     QPointer<QtClientWidget> client;
+    ClientDrawable drawable = ClientDrawable::compositedWidget;
+    QPointer<QOpenGLWidget> composited;  // the composited drawable
+    NativeGlWindow* glWindow = nullptr;  // the native one, made with the first context
     std::vector<QAction*> menuTitles;
     QPointer<QDialog> dialog;
     std::set<UINT> heldKeys;
@@ -35,11 +45,14 @@ struct QtNativeWindow {
     bool stateJustChanged = false;  // maximised, restored or minimised since the last resize
     int programmaticChanges = 0;  // our own resizes and shows are not the user's sizing
     int surfaces = 0;
+    int liveContexts = 0;  // rendering contexts on glWindow
     bool destroyed = false;
 };
 
 QtNativeWindow* nativeOf(HWND window);
 void ensureApplication();
+// The X server's connection; null on other platforms.
+xcb_connection_t* x11Connection();
 
 void createQtMainWindow(HWND window);
 void showQtWindow(HWND window, int showCommand);
@@ -51,15 +64,17 @@ void createQtDialog(HWND dialog, const DialogTemplate& dialogTemplate,
 void releaseNative(QtNativeWindow* native);
 // Reports the client area's size in device pixels to the model.
 void reportClientSize(QtNativeWindow* native, bool byUser);
-// The client area's size in device pixels, cut to what the window shows.
-QSize clientPixelSize(const QtNativeWindow* native);
+// The client area in device pixels inside the window, cut to what it shows.
+QRect clientPixelRect(const QtNativeWindow* native);
+inline QSize clientPixelSize(const QtNativeWindow* native) { return clientPixelRect(native).size(); }
+// Waits, within a limit, until the display has exposed the client area's
+// drawable.
+void waitForClientExposure(QtNativeWindow* native);
 
-// The client area. Qt composites it with the menu bar into the window, so it
-// is shown the same way on X11 and Wayland; the program draws with the
-// widget's own GL context, and its frames reach the widget's framebuffer
-// through its device context (qt_gl_surface.cpp). Qt itself never draws in
-// it: only SwapBuffers changes what it shows.
-class QtClientWidget : public QOpenGLWidget {
+// The client area: it takes the keyboard focus and the buttons. The program's
+// frames are shown by its drawable (qt_gl_surfaces.h), which takes no input.
+// Qt itself never draws there: only SwapBuffers changes what it shows.
+class QtClientWidget : public QWidget {
 public:
     explicit QtClientWidget(QtNativeWindow* native, QWidget* parent);
 
@@ -70,8 +85,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QtNativeWindow* native_;
