@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/linux/entry/window_systems.h"
 #include "platform/linux/timeline.h"
@@ -30,6 +33,13 @@ int main(int argc, char** argv)
                      hint, platform::windowSystemNames().c_str());
         return 1;
     }
+#if defined(__GLIBC__)
+    // Software GL (Mesa's llvmpipe) frees tens of megabytes at the end of each
+    // frame and takes them again for the next: given back to the kernel at
+    // once, as glibc's trimming does, every page of them faults in anew each
+    // frame, a fifth of the drawing thread's time.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     platform::window::installWindowSystem(choice->create());
     static char commandLine[] = "";
     return WinMain(GetModuleHandleA(NULL), NULL, commandLine, SW_SHOWDEFAULT);

@@ -168,6 +168,9 @@ void ensureApplication()
     static int argc = 1;
     static char name[] = "kelvarin";
     static char* argv[] = {name, nullptr};
+    // The menu bar is the window's own, as its sizes have it, not one the
+    // desktop shows elsewhere (asked over D-Bus when each bar is made).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     new QApplication(argc, argv);
     releaseDisplayChecks();
     QApplication::setQuitOnLastWindowClosed(false);
