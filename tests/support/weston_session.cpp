@@ -120,6 +120,11 @@ void stop(Session* session)
     session->runtimeDir.clear();
 }
 
+bool running(const Session& session)
+{
+    return session.pid > 0 && waitpid(session.pid, nullptr, WNOHANG) == 0;
+}
+
 void useAsClient(const Session& session)
 {
     setenv("XDG_RUNTIME_DIR", session.runtimeDir.c_str(), 1);

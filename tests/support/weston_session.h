@@ -21,6 +21,8 @@ bool startHeadless(Session* session, int width, int height);
 // With its X11 backend on the current DISPLAY, `width` x `height`.
 bool startNested(Session* session, int width, int height);
 void stop(Session* session);
+// Whether the compositor is still up.
+bool running(const Session& session);
 
 // For a client about to exec: Qt's Wayland platform on this compositor, and
 // no X server to fall back on.

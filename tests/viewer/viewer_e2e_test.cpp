@@ -777,9 +777,16 @@ TEST(ViewerOnHeadlessWayland, PresentsFramesAndTheCompositorShowsTheRoom)
         ceiling = pixelsOf("#D3C7B8");
         return xWall > 20000 && zWall > 20000 && ceiling > 20000;
     })) << "screenshot " << png << ": walls " << xWall << ", " << zWall << ", ceiling " << ceiling;
-    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the viewer ended";
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    int status = 0;
+    const bool ended = waitpid(pid, &status, WNOHANG) == pid;
+    EXPECT_FALSE(ended) << "the viewer ended: "
+                        << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                : "exit code " + std::to_string(WEXITSTATUS(status)))
+                        << (weston::running(headless) ? "" : "; weston had ended too");
+    if (!ended) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
     weston::stop(&headless);
 }
 
