@@ -1,5 +1,6 @@
-// The drawables a client area's device context presents in: one per kind of
-// ClientDrawable, each made for the window when it is created.
+// The drawables a client area's device context presents in, one per kind of
+// ClientDrawable: the composited GL widget is made with the window, the
+// native GL window with the first rendering context.
 #pragma once
 
 #include <memory>

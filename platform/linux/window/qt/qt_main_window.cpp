@@ -126,12 +126,12 @@ private:
     HWND window_;
 };
 
+}  // namespace
+
 // Win32 has a window on screen when ShowWindow returns; here the display
 // exposes it a round trip later, and a frame drawn before that is lost and
 // drawn again on exposure. Waiting for the exposure, within a limit, has the
 // program's first frame presented instead.
-}  // namespace
-
 void waitForClientExposure(QtNativeWindow* native)
 {
     constexpr int kExposureLimitMs = 1000;

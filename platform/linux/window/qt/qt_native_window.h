@@ -72,8 +72,8 @@ inline QSize clientPixelSize(const QtNativeWindow* native) { return clientPixelR
 void waitForClientExposure(QtNativeWindow* native);
 
 // The client area: it takes the keyboard focus and the buttons. The program's
-// frames are shown by its drawable (qt_gl_surfaces.h), which takes no input.
-// Qt itself never draws there: only SwapBuffers changes what it shows.
+// frames are shown by its drawable (qt_gl_surfaces.h), which takes no input
+// and where Qt never paints: only SwapBuffers changes what it shows.
 class QtClientWidget : public QWidget {
 public:
     explicit QtClientWidget(QtNativeWindow* native, QWidget* parent);
