@@ -45,9 +45,9 @@ int attribute(Display* display, GLXFBConfig config, int name)
     return value;
 }
 
-// 8-bit RGB, no alpha, stencil or multisampling, double-buffered, and the
-// least depth of at least depthBits: the offscreen device context's choice,
-// so the window's pixels are the snapshot tool's.
+// 8-bit RGB, no alpha, stencil, accumulation buffer or multisampling,
+// double-buffered, and the least depth of at least depthBits: the offscreen
+// device context's choice, so the window's pixels are the snapshot tool's.
 GLXFBConfig chooseConfig(Display* display, int depthBits)
 {
     const int wanted[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
@@ -62,6 +62,7 @@ GLXFBConfig chooseConfig(Display* display, int depthBits)
         if (attribute(display, c, GLX_RED_SIZE) != 8 || attribute(display, c, GLX_GREEN_SIZE) != 8 ||
             attribute(display, c, GLX_BLUE_SIZE) != 8 || attribute(display, c, GLX_ALPHA_SIZE) != 0 ||
             attribute(display, c, GLX_STENCIL_SIZE) != 0 || attribute(display, c, GLX_SAMPLES) != 0 ||
+            attribute(display, c, GLX_ACCUM_RED_SIZE) != 0 ||
             attribute(display, c, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG || attribute(display, c, GLX_VISUAL_ID) == 0)
             continue;
         const int depth = attribute(display, c, GLX_DEPTH_SIZE);
