@@ -73,18 +73,9 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 };
 
-class CompositedSurface : public GlSurface {
+class CompositedSurface : public QtClientSurface {
 public:
-    explicit CompositedSurface(QtNativeWindow* native) : native_(native), widget_(native->composited)
-    {
-        ++native_->surfaces;
-    }
-
-    ~CompositedSurface() override
-    {
-        --native_->surfaces;
-        releaseNative(native_);
-    }
+    explicit CompositedSurface(QtNativeWindow* native) : QtClientSurface(native), widget_(native->composited) {}
 
     // One rendering context at a time per client area: it is the widget's
     // own, which a second one would share.
@@ -163,8 +154,8 @@ public:
     bool swapBuffers(void* context) override
     {
         auto* c = static_cast<ProgramContext*>(context);
-        if (!c || c != current_ || !widget_ || !native_->main || !native_->main->windowHandle() ||
-            !native_->main->windowHandle()->isExposed() || QOpenGLContext::currentContext() != c->context)
+        if (!c || c != current_ || !widget_ || !clientDrawableExposed(native_) ||
+            QOpenGLContext::currentContext() != c->context)
             return false;
         const GLuint frame = widget_->defaultFramebufferObject();
         const QSize frameSize = widget_->size() * widget_->devicePixelRatioF();
@@ -194,9 +185,6 @@ public:
         return true;
     }
 
-    int pixelWidth() const override { return clientSize().width(); }
-    int pixelHeight() const override { return clientSize().height(); }
-
 private:
     QOpenGLContext* widgetContext()
     {
@@ -216,12 +204,6 @@ private:
             return nullptr;
         }
         return widget_->context();
-    }
-
-    QSize clientSize() const
-    {
-        const HWND__* w = liveWindow(native_->window);
-        return w ? QSize(int(w->client.right), int(w->client.bottom)) : QSize();
     }
 
     void saveState()
@@ -270,7 +252,6 @@ private:
         c->size = wanted;
     }
 
-    QtNativeWindow* native_;
     QPointer<QOpenGLWidget> widget_;
     ProgramContext* current_ = nullptr;
     QMetaObject::Connection aboutToResize_;

@@ -7,15 +7,31 @@
 #include <QWindow>
 
 #include "platform/linux/diagnostics.h"
+#include "platform/linux/win32_functions.h"
+#include "platform/linux/window/window_records.h"
 
 namespace platform::window {
 
+QtClientSurface::QtClientSurface(QtNativeWindow* native) : native_(native)
+{
+    ++native_->surfaces;
+}
+
+QtClientSurface::~QtClientSurface()
+{
+    --native_->surfaces;
+    releaseNative(native_);
+}
+
+QSize QtClientSurface::clientSize() const
+{
+    const HWND__* w = liveWindow(native_->window);
+    return w ? QSize(int(w->client.right), int(w->client.bottom)) : QSize();
+}
+
 void createClientDrawable(QtNativeWindow* native)
 {
-    native->drawable = QGuiApplication::platformName() == QLatin1String("xcb")
-                           ? ClientDrawable::nativeWindow
-                           : ClientDrawable::compositedWidget;
-    if (native->drawable == ClientDrawable::compositedWidget)
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         createCompositedWidget(native);
 }
 
@@ -29,9 +45,7 @@ void fitClientDrawable(QtNativeWindow* native)
 
 bool clientDrawableUsable(const QtNativeWindow* native)
 {
-    if (native->drawable == ClientDrawable::compositedWidget)
-        return native->composited && native->composited->isValid();
-    return true;
+    return !native->composited || native->composited->isValid();
 }
 
 bool clientDrawableExposed(const QtNativeWindow* native)
@@ -49,9 +63,9 @@ std::unique_ptr<GlSurface> createQtSurface(HWND window)
         reportFailure("GL surface: the window has no Qt client area to draw in");
         return nullptr;
     }
-    if (native->drawable == ClientDrawable::nativeWindow)
-        return createNativeWindowSurface(native);
-    return createCompositedSurface(native);
+    if (native->composited)
+        return createCompositedSurface(native);
+    return createNativeWindowSurface(native);
 }
 
 }  // namespace platform::window

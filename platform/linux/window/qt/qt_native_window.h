@@ -22,20 +22,18 @@ class QtMainWindow;
 class QtClientWidget;
 struct NativeGlWindow;
 
-// What the program's frames are shown in. On X11 a native GL window over the
-// client widget presents them itself; elsewhere (Wayland) a child window is
-// not composited with the rest, and a GL widget that Qt composites does.
-enum class ClientDrawable { nativeWindow, compositedWidget };
-
 // One per window record, in HWND__::native. It outlives the widgets while a
 // device context still draws for the client area.
 struct QtNativeWindow {
     HWND window = nullptr;
     QPointer<QtMainWindow> main;
     QPointer<QtClientWidget> client;
-    ClientDrawable drawable = ClientDrawable::compositedWidget;
-    QPointer<QOpenGLWidget> composited;  // the composited drawable
-    NativeGlWindow* glWindow = nullptr;  // the native one, made with the first context
+    // What the program's frames are shown in. On X11 a native GL window over
+    // the client widget presents them itself, made with the first context;
+    // elsewhere (Wayland) a child window is not composited with the rest, and
+    // a GL widget that Qt composites does.
+    QPointer<QOpenGLWidget> composited;
+    NativeGlWindow* glWindow = nullptr;
     std::vector<QAction*> menuTitles;
     QPointer<QDialog> dialog;
     std::set<UINT> heldKeys;

@@ -176,15 +176,9 @@ NativeGlWindow* glWindowWithDepth(QtNativeWindow* native, int depthBits)
     return gl;
 }
 
-class NativeWindowSurface : public GlSurface {
+class NativeWindowSurface : public QtClientSurface {
 public:
-    explicit NativeWindowSurface(QtNativeWindow* native) : native_(native) { ++native_->surfaces; }
-
-    ~NativeWindowSurface() override
-    {
-        --native_->surfaces;
-        releaseNative(native_);
-    }
+    explicit NativeWindowSurface(QtNativeWindow* native) : QtClientSurface(native) {}
 
     // One rendering context at a time per client area, as the composited
     // drawable has it.
@@ -249,17 +243,7 @@ public:
         return true;
     }
 
-    int pixelWidth() const override { return clientSize().width(); }
-    int pixelHeight() const override { return clientSize().height(); }
-
 private:
-    QSize clientSize() const
-    {
-        const HWND__* w = liveWindow(native_->window);
-        return w ? QSize(int(w->client.right), int(w->client.bottom)) : QSize();
-    }
-
-    QtNativeWindow* native_;
     GLXContext current_ = nullptr;
 };
 
