@@ -1,6 +1,6 @@
 #include "tests/support/child_process.h"
 
-#include "tests/support/poll_until.h"
+#include "tests/support/process_exit.h"
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -94,17 +94,24 @@ bool Process::running()
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) != pid_)
         return true;
+    record(status);
+    return false;
+}
+
+void Process::record(int status)
+{
     outcome_.ended = true;
     if (WIFEXITED(status))
         outcome_.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
         outcome_.signal = WTERMSIG(status);
-    return false;
 }
 
 Outcome Process::wait(std::chrono::milliseconds limit)
 {
-    poll::until([this] { return !running(); }, limit, std::chrono::milliseconds(10));
+    int status = 0;
+    if (running() && process::waitForExit(pid_, limit, &status))
+        record(status);
     Outcome outcome = outcome_;
     outcome.out = readFile(logs_.path("stdout"));
     outcome.err = readFile(logs_.path("stderr"));

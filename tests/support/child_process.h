@@ -53,6 +53,8 @@ public:
     std::string errSoFar() const;
 
 private:
+    void record(int status);
+
     Scratch logs_;
     pid_t pid_ = -1;
     Outcome outcome_;

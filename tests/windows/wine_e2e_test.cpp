@@ -16,6 +16,7 @@
 #include <string>
 
 #include "tests/support/poll_until.h"
+#include "tests/support/process_exit.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/xvfb_session.h"
 
@@ -264,16 +265,11 @@ protected:
 
     int exitCode(std::chrono::milliseconds within)
     {
-        int code = -1;
-        poll::until([&] {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) != pid)
-                return false;
-            pid = -1;
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            return true;
-        }, within);
-        return code;
+        int status = 0;
+        if (pid <= 0 || !process::waitForExit(pid, within, &status))
+            return -1;
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     static xvfb::Session session;
