@@ -14,13 +14,24 @@ function(kelvarin_add_subfolders)
   endforeach()
 endfunction()
 
+# A test on display servers (label gui) runs an Xvfb, a weston, a window
+# manager or Wine beside the program under test: it counts for this many of
+# CTest's parallel slots (-j), so that tests started together do not starve
+# each other's servers of the time their waits allow.
+set(KELVARIN_GUI_TEST_PROCESSORS 2)
+
 # kelvarin_add_test(NAME SOURCES a.cpp ... [LIBS lib ...] [LABELS l ...])
 # A GoogleTest executable whose tests CTest discovers one by one.
 function(kelvarin_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  set(processors 1)
+  if("gui" IN_LIST T_LABELS)
+    set(processors ${KELVARIN_GUI_TEST_PROCESSORS})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${T_LABELS}" PROCESSORS ${processors})
 endfunction()
 
 # What the Windows build's package is called; the tests that unpack it use it too.

@@ -1,24 +1,46 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building Kelvarin and running all of its
-# tests need. Safe to run again: apt-get skips what is already there.
+# Installs the Debian packages of one set, only those missing. Safe to run
+# again: apt-get skips what is already there.
+#   --run         building the viewer and running it (the default)
+#   --test        also everything the tests need: GoogleTest, the display
+#                 servers and window managers, Wine, mingw-w64, clang, lintian
 #   --generators  also the packages the asset and geometry generators need
+#   --list        prints the chosen set's packages instead of installing them
 set -euo pipefail
 
-packages=(
+run=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-dev libx11-dev
   libxcb1-dev libwayland-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
   qt6-base-dev libqt6opengl6-dev qt6-wayland
-  binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64
+  # windres compiles the resource script on Linux too.
+  binutils-mingw-w64-x86-64
+)
+test=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  g++-mingw-w64-x86-64
   xvfb xdotool x11-utils imagemagick weston openbox wmctrl
   file lintian appstream desktop-file-utils gtk-update-icon-cache librsvg2-bin man-db bash-completion
   wine wine64
   clang libclang-rt-14-dev llvm
 )
-if [[ "${1:-}" == "--generators" ]]; then
-  packages+=(python3-rdkit python3-pil python3-numpy python3-scipy)
+generators=(python3-rdkit python3-pil python3-numpy python3-scipy)
+
+packages=("${run[@]}")
+list=false
+for argument in "$@"; do
+  case "$argument" in
+    --run) ;;
+    --test) packages+=("${test[@]}") ;;
+    --generators) packages+=("${generators[@]}") ;;
+    --list) list=true ;;
+    *) echo "install-deps.sh: unknown argument '$argument' (--run, --test, --generators, --list)" >&2; exit 2 ;;
+  esac
+done
+if $list; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
 fi
 
 missing=()

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the viewer and starts it.
+# Installs what is missing for building and running the viewer (not what the
+# tests need: scripts/test.sh adds that), builds the viewer and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/install-deps.sh
-cmake -S . -B build
+./scripts/install-deps.sh --run
+# The tests are not configured here: their packages may not be installed.
+# scripts/test.sh configures the same folder with them.
+cmake -S . -B build -DKELVARIN_TESTS=OFF
 cmake --build build -j"$(nproc)" --target kelvarin
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "Kelvarin is a desktop program: no display found (DISPLAY and WAYLAND_DISPLAY are unset)." >&2

@@ -449,7 +449,7 @@ def main():
             sys.exit(f"{exe} is missing: cross-build it (README, Windows) or pass --no-wine")
     for tool in tools:
         if not shutil.which(tool):
-            sys.exit(f"{tool} is missing: run scripts/install-deps.sh")
+            sys.exit(f"{tool} is missing: run scripts/install-deps.sh --test")
 
     xvfb, display = start_xvfb()
     wine = None

@@ -7,7 +7,11 @@
 // loop must fetch the way its mode rule says.
 //
 // The seed is printed first; KELVARIN_STORM_SEED=N replays a run and
-// KELVARIN_STORM_MESSAGES=N sets its length (a million in the sanitizer build).
+// KELVARIN_STORM_MESSAGES=N sets its length. A plain build sends a million.
+// Under the sanitizers, where a million take twenty minutes, the storm ends
+// after KELVARIN_STORM_SECONDS (90 unless set) or a million, whichever comes
+// first; the count it reached is printed with the seed, and those two replay
+// the same run exactly. It is judged on what ran.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -38,18 +42,20 @@
 
 namespace {
 
-// The full storm is the sanitizer build's; elsewhere a tenth of it.
-#if defined(__SANITIZE_ADDRESS__)
 constexpr long kDefaultMessages = 1000000;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr long kDefaultMessages = 1000000;
+constexpr bool kSanitized = true;
 #else
-constexpr long kDefaultMessages = 100000;
+constexpr bool kSanitized = false;
 #endif
 #else
-constexpr long kDefaultMessages = 100000;
+constexpr bool kSanitized = false;
 #endif
+constexpr unsigned long long kSanitizedSeconds = 90;
+
 // Each polling pass and each paint draws a frame of a few milliseconds, the
 // other passes only dispatch; turning phases are kept to this share of the
 // passes (per thousand) so that the full storm takes a minute or two.
@@ -100,6 +106,12 @@ protected:
         ScriptedApp::SetUp();
         seed = environmentNumber("KELVARIN_STORM_SEED", std::random_device{}());
         target = long(environmentNumber("KELVARIN_STORM_MESSAGES", kDefaultMessages));
+        // A length asked for is run in full; otherwise the sanitizer build's
+        // storm has a budget of time.
+        if (kSanitized && !std::getenv("KELVARIN_STORM_MESSAGES"))
+            budget = std::chrono::seconds(
+                environmentNumber("KELVARIN_STORM_SECONDS", kSanitizedSeconds));
+        started = std::chrono::steady_clock::now();
         rng.seed(seed);
         // From a view near the ends of its ranges, so that wrapping and
         // clamping come within the few turning phases of a run.
@@ -107,8 +119,14 @@ protected:
         viewState.yaw = nearEnd[pick(4)];
         viewState.pitch = nearEnd[pick(4)];
         viewState.distance = chance(0.5) ? 99.5 : -99.5;
-        std::printf("message storm: seed %llu, %ld messages (replay: KELVARIN_STORM_SEED=%llu)\n",
-                    seed, target, seed);
+        if (budget.count() > 0)
+            std::printf(
+                "message storm: seed %llu, up to %ld messages or %lld s, whichever ends first\n",
+                seed, target, static_cast<long long>(budget.count()));
+        else
+            std::printf(
+                "message storm: seed %llu, %ld messages (replay: KELVARIN_STORM_SEED=%llu)\n", seed,
+                target, seed);
         std::fflush(stdout);
         source->beforeEachStep([this] { beforeStep(); });
     }
@@ -144,8 +162,26 @@ protected:
     long holdSteps() { return chance(0.1) ? 200 + long(pick(200)) : long(pick(40)); }
     bool overBudget() const { return pollingSteps * 1000 > steps * kPollingPerThousand; }
 
+    // The storm's length: `target` messages, cut down to the count reached
+    // when the budget (if any) runs out. The cut comes only where the count
+    // has grown since the last queueing, so that a replay of that count ends
+    // at the very same step.
+    void applyBudget()
+    {
+        if (budget.count() > 0 && injected > injectedAtLastQueue && injected < target &&
+            std::chrono::steady_clock::now() - started >= budget) {
+            target = injected;
+            cutByBudget = true;
+        }
+        injectedAtLastQueue = injected;
+    }
+
     unsigned long long seed = 0;
     long target = 0;
+    std::chrono::seconds budget{0};
+    std::chrono::steady_clock::time_point started;
+    long injectedAtLastQueue = -1;
+    bool cutByBudget = false;
     std::mt19937_64 rng;
     std::string failure;
 
@@ -266,6 +302,7 @@ void MessageStorm::advanceClock()
 void MessageStorm::queueNext()
 {
     const size_t before = source->pendingSteps();
+    applyBudget();
     if (injected >= target) {
         queueEnd();
     } else if (platform::window::activeDialog()) {
@@ -488,7 +525,11 @@ TEST_F(MessageStorm, ViewStaysInRangeAndTheLoopKeepsItsModeRules)
                 checkedPasses, pollingSteps, frames() - framesBefore, source->dialogs().size(),
                 commandsSent.size(), seconds);
 
-    EXPECT_EQ(failure, "") << "replay with KELVARIN_STORM_SEED=" << seed;
+    std::printf(
+        "message storm: replay with KELVARIN_STORM_SEED=%llu KELVARIN_STORM_MESSAGES=%ld%s\n", seed,
+        target, cutByBudget ? " (the count the time budget reached)" : "");
+    EXPECT_EQ(failure, "") << "replay with KELVARIN_STORM_SEED=" << seed
+                           << " KELVARIN_STORM_MESSAGES=" << target;
     EXPECT_GE(injected, target);
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(source->ranDry());

@@ -9,6 +9,10 @@
 
 namespace poll {
 
+// How long a condition may take to come true on a loaded machine (a display
+// server starting, a window mapped, a frame presented): only a fault reaches it.
+inline constexpr std::chrono::seconds kPatience{120};
+
 inline bool until(const std::function<bool()>& condition, std::chrono::milliseconds limit,
                   std::chrono::milliseconds every = std::chrono::milliseconds(20))
 {

@@ -77,7 +77,7 @@ bool start(Session* session, const std::vector<std::string>& arguments, bool kee
             ended = waitpid(pid, nullptr, WNOHANG) == pid;
             return ended || accepts(path);
         },
-        30s);
+        poll::kPatience);
     if (ended)
         session->pid = -1;
     return listening && !ended;
@@ -100,8 +100,8 @@ bool startNested(Session* session, int width, int height)
                 "--height=" + std::to_string(height)},
                true))
         return false;
-    const std::string id = xvfb::output(
-        "timeout 30 xdotool search --sync --onlyvisible --class '^Weston Compositor$' | head -n 1");
+    const std::string id = xvfb::output("timeout 120 xdotool search --sync --onlyvisible --class "
+                                        "'^Weston Compositor$' | head -n 1");
     if (id.empty())
         return false;
     session->xWindow = std::stoul(id);
@@ -140,7 +140,7 @@ std::string screenshot(const Session& session)
     xvfb::run("rm -rf '" + folder + "' && mkdir -p '" + folder + "'");
     const std::string command = "cd '" + folder + "' && env -u DISPLAY XDG_RUNTIME_DIR='" +
                                 session.runtimeDir + "' WAYLAND_DISPLAY='" + session.socket +
-                                "' timeout 30 weston-screenshooter >/dev/null 2>&1";
+                                "' timeout 120 weston-screenshooter >/dev/null 2>&1";
     if (xvfb::run(command) != 0)
         return "";
     const std::string name = xvfb::output("ls '" + folder + "' | head -n 1");

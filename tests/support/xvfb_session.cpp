@@ -18,6 +18,10 @@ bool haveProgram(const char* name)
 
 namespace {
 
+// As long as the tests' other waits (poll::kPatience): a loaded machine can
+// take this long to start a server, only a fault longer.
+constexpr int kStartLimitMs = 120000;
+
 bool startOnce(Session* session)
 {
     int fds[2];
@@ -50,7 +54,7 @@ bool startOnce(Session* session)
     // Xvfb writes the display number it chose once it accepts clients.
     std::string number;
     pollfd reader{fds[0], POLLIN, 0};
-    while (poll(&reader, 1, 20000) > 0) {
+    while (poll(&reader, 1, kStartLimitMs) > 0) {
         char c;
         if (read(fds[0], &c, 1) != 1 || c == '\n')
             break;

@@ -33,7 +33,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kPatience = 30s;  // generous: the machine running the tests is loaded
+constexpr auto kPatience = poll::kPatience;
 // How far a popped-up menu reaches past what a lit title or item changes:
 // into the client area, or beside the menu it came from.
 constexpr int kIntoPicture = 10;
@@ -205,7 +205,7 @@ std::string missingProgram(std::initializer_list<const char*> programs)
 {
     for (const char* program : programs) {
         if (!xvfb::haveProgram(program))
-            return std::string(program) + " is missing: run scripts/install-deps.sh";
+            return std::string(program) + " is missing: run scripts/install-deps.sh --test";
     }
     return "";
 }
@@ -224,6 +224,20 @@ void fastAutoRepeat()
     if (!display)
         return;
     XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 250, 4);
+    XCloseDisplay(display);
+}
+
+// Keys held to open a menu do not repeat: a repeat is a key event of its
+// own, after the one the menu was asked with.
+void setAutoRepeat(bool on)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    if (on)
+        XAutoRepeatOn(display);
+    else
+        XAutoRepeatOff(display);
     XCloseDisplay(display);
 }
 
@@ -388,17 +402,30 @@ protected:
         }, within);
     }
 
-    // Types a menu key until its submenu pops up beside `menu`. A nested
-    // compositor gives the keyboard to a popup a round trip after it shows,
-    // and a key in between is lost, as a user's would be, who types it again.
+    // Menus open as for a user who holds the keys until the menu shows. On
+    // Wayland a popup may take the keyboard only with the serial of the
+    // seat's latest key event (weston), and Qt asks with the serial of the
+    // press: a menu asked for after the keys were let go is refused and never
+    // shows. On a loaded machine the program can come to a press only after
+    // xdotool's release, 12 ms later.
+    bool opensMenu(const char* keys, const Shot& before, Box* menu = nullptr)
+    {
+        setAutoRepeat(false);
+        xdotool(std::string("keydown ") + keys);
+        const bool shown = popsUp(before, menu);
+        xdotool(std::string("keyup ") + keys);
+        setAutoRepeat(true);
+        return shown;
+    }
+
     bool opensSubmenu(const char* key, const Shot& before, const Box& menu)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            xdotool(std::string("key ") + key);
-            if (popsUpBeside(before, menu, kPatience / 3))
-                return true;
-        }
-        return false;
+        setAutoRepeat(false);
+        xdotool(std::string("keydown ") + key);
+        const bool shown = popsUpBeside(before, menu);
+        xdotool(std::string("keyup ") + key);
+        setAutoRepeat(true);
+        return shown;
     }
 
     bool returnsTo(const Shot& before)
@@ -452,8 +479,7 @@ TEST_P(Viewer, HeldLeftArrowTurnsTheMoleculeAndStopsWithinAFrameOrTwoOfTheReleas
     // The largest molecule, whose frames are slower than the key's repeats.
     Shot before = screen();
     Box menu;
-    xdotool("key alt+m");
-    ASSERT_TRUE(popsUp(before, &menu)) << "no menu opened";
+    ASSERT_TRUE(opensMenu("alt+m", before, &menu)) << "no menu opened";
     before = screen();
     ASSERT_TRUE(opensSubmenu("g", before, menu)) << "no submenu opened";
     xdotool("key Return");
@@ -497,8 +523,7 @@ TEST_P(Viewer, MoleculeMenuPicksWater)
     const Shot before = screen();
     const int longName = labelBlack(before);
     Box menu;
-    xdotool("key alt+m");
-    ASSERT_TRUE(popsUp(before, &menu)) << "no menu opened";
+    ASSERT_TRUE(opensMenu("alt+m", before, &menu)) << "no menu opened";
     const Shot categories = screen();
     ASSERT_TRUE(opensSubmenu("o", categories, menu)) << "no submenu opened";
     xdotool("key w");
@@ -515,7 +540,9 @@ TEST_P(Viewer, AltQuestionMarkOpensAboutAndEscapeClosesIt)
     xdotool("key alt+shift+slash");
     ASSERT_TRUE(changesFrom(before)) << "no dialog showed";
     if (GetParam() == Desktop::x11) {
-        EXPECT_FALSE(xvfb::output("timeout 20 xdotool search --sync --onlyvisible --name '^About$'").empty());
+        EXPECT_FALSE(
+            xvfb::output("timeout 120 xdotool search --sync --onlyvisible --name '^About$'")
+                .empty());
     }
     xdotool("key Escape");
     EXPECT_TRUE(returnsTo(before)) << "the dialog stayed";
@@ -528,8 +555,7 @@ TEST_P(Viewer, AltQuestionMarkOpensAboutAndEscapeClosesIt)
 TEST_P(Viewer, FileExitEndsWithCodeZero)
 {
     const Shot before = screen();
-    xdotool("key alt+f");
-    ASSERT_TRUE(popsUp(before)) << "no menu opened";
+    ASSERT_TRUE(opensMenu("alt+f", before)) << "no menu opened";
     xdotool("key x");
     EXPECT_EQ(exitCode(), 0);
 }
@@ -596,8 +622,8 @@ class ViewerOnX11AtStart : public ViewerAtStart {};
 
 TEST_P(ViewerOnX11AtStart, ClientAreaIsTheSnapshotToolsFrameAtTheSameSize)
 {
-    const std::string id =
-        xvfb::output("timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
+    const std::string id = xvfb::output(
+        "timeout 120 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
     ASSERT_FALSE(id.empty());
     const screen::Placement outer = screen::placement(std::stoul(id));
     const std::string window = std::to_string(outer.window);
@@ -653,8 +679,8 @@ TEST_F(ViewerOnX11, CloseBoxEndsWithCodeZero)
         execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
         _exit(127);
     }
-    const std::string id =
-        xvfb::output("timeout 30 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
+    const std::string id = xvfb::output(
+        "timeout 120 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
     ASSERT_FALSE(id.empty()) << "the viewer showed no window";
     // What a window manager sends when the close box is clicked.
     Display* x = XOpenDisplay(nullptr);
@@ -721,8 +747,8 @@ xvfb::Session ViewerAtScale::display;
 
 TEST_P(ViewerAtScale, OuterSizeIsExactInDevicePixelsAndThePictureFillsTheClientWidth)
 {
-    const std::string id =
-        xvfb::output("timeout 30 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
+    const std::string id = xvfb::output(
+        "timeout 120 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
     ASSERT_FALSE(id.empty()) << "the viewer showed no window";
     ASSERT_TRUE(waitUntil([&] { return probe.frames() > 0; })) << "no frame presented";
     ASSERT_TRUE(probe.settle());

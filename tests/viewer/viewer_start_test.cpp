@@ -108,7 +108,7 @@ protected:
     static std::string windowOf(pid_t pid, const std::string& title)
     {
         std::string id =
-            xvfb::output("timeout 30 xdotool search --sync --all --onlyvisible --pid " +
+            xvfb::output("timeout 120 xdotool search --sync --all --onlyvisible --pid " +
                          std::to_string(pid) + " --name '^" + title + "$' | head -n 1");
         while (!id.empty() && id.back() == '\n')
             id.pop_back();
@@ -142,7 +142,7 @@ TEST_F(ViewerStartOnX, PlatformsThatCannotBeReachedFallBackToTheLiveX)
         EXPECT_TRUE(viewer.running()) << variables.back();
         // Qt was handed the platform that works, not left to try the others.
         viewer.stop();
-        EXPECT_EQ(viewer.wait(30s).err.find("Qt platform plugin"), std::string::npos)
+        EXPECT_EQ(viewer.wait(poll::kPatience).err.find("Qt platform plugin"), std::string::npos)
             << variables.back();
     }
 }
@@ -176,7 +176,7 @@ TEST_F(ViewerStartOnX, NoOpenGLForTheWindowShowsAMessageBoxThenEndsWithCodeOne)
     ASSERT_FALSE(box.empty()) << "no message box";
     EXPECT_TRUE(viewer.running()) << "the box waits for the user";
     xvfb::run("xdotool windowfocus --sync " + box + " key Return");
-    const child::Outcome outcome = viewer.wait(30s);
+    const child::Outcome outcome = viewer.wait(poll::kPatience);
     ASSERT_TRUE(outcome.ended) << "still running after the box was answered";
     EXPECT_EQ(outcome.exitCode, 1) << "ended by signal " << outcome.signal;
 }
@@ -205,7 +205,8 @@ TEST_F(ViewerStartOnX, TheTimelineListsTheStartUpStepsInOrderAndEndsAtTheFirstFr
     child::Process viewer({KELVARIN_VIEWER}, environment({liveDisplay(), "KELVARIN_TIMELINE=1"}),
                           scratch.path());
     ASSERT_TRUE(poll::until(
-        [&] { return viewer.errSoFar().find(" frame presented\n") != std::string::npos; }, 30s))
+        [&] { return viewer.errSoFar().find(" frame presented\n") != std::string::npos; },
+        poll::kPatience))
         << viewer.errSoFar();
     // More exposures and frames: none of them is stamped any more.
     const std::string window = windowOf(viewer.pid(), "Kelvarin");
@@ -213,7 +214,8 @@ TEST_F(ViewerStartOnX, TheTimelineListsTheStartUpStepsInOrderAndEndsAtTheFirstFr
     xvfb::run("xdotool windowsize --sync " + window + " 700 650");
     xvfb::run("xdotool windowunmap --sync " + window + " windowmap --sync " + window);
     viewer.stop();
-    const std::vector<std::pair<long long, std::string>> stamps = timelineOf(viewer.wait(30s).err);
+    const std::vector<std::pair<long long, std::string>> stamps =
+        timelineOf(viewer.wait(poll::kPatience).err);
 
     ASSERT_FALSE(stamps.empty());
     EXPECT_EQ(stamps.back().second, "frame presented");
@@ -261,7 +263,8 @@ TEST_F(ViewerStartOnX, WithoutTheTimelineAskedNothingIsStamped)
         ASSERT_FALSE(window.empty()) << value;
         xvfb::run("xdotool windowsize --sync " + window + " 700 650");
         viewer.stop();
-        EXPECT_EQ(viewer.wait(30s).err.find("kelvarin-timeline"), std::string::npos) << value;
+        EXPECT_EQ(viewer.wait(poll::kPatience).err.find("kelvarin-timeline"), std::string::npos)
+            << value;
     }
 }
 

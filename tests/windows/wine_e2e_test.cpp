@@ -34,8 +34,8 @@ constexpr Rgb kBlack = {0, 0, 0};
 constexpr int kBlackTolerance = 10;
 
 // Generous: Wine's first start in a fresh prefix is slow on a loaded machine.
-constexpr auto kStartTimeout = 120s;
-constexpr auto kTimeout = 30s;
+constexpr auto kStartTimeout = 300s;
+constexpr auto kTimeout = poll::kPatience;
 // How long a picture must stay the same to count as still.
 constexpr auto kSteady = 1500ms;
 
@@ -111,7 +111,8 @@ protected:
     static void SetUpTestSuite()
     {
         for (const char* tool : {"wine", "wineboot", "wineserver", "Xvfb", "xdotool"})
-            ASSERT_TRUE(xvfb::haveProgram(tool)) << tool << " is missing: scripts/install-deps.sh";
+            ASSERT_TRUE(xvfb::haveProgram(tool))
+                << tool << " is missing: scripts/install-deps.sh --test";
         ASSERT_TRUE(exists(KELVARIN_WINDOWS_PACKAGE))
             << KELVARIN_WINDOWS_PACKAGE << " is missing: scripts/test.sh cross-builds and packs it";
 

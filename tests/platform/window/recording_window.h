@@ -41,6 +41,6 @@ platform::MenuTemplate sampleMenu();
 
 // Fetches and dispatches what arrives until `done` holds; false after
 // `seconds`.
-bool pumpUntil(const std::function<bool()>& done, int seconds = 20);
+bool pumpUntil(const std::function<bool()>& done, int seconds = 120);
 
 }  // namespace recording

@@ -69,7 +69,7 @@ public:
                 ended = pid <= 0 || waitpid(pid, nullptr, WNOHANG) == pid;
                 return ended || access((runtimeDir + "/" + socket).c_str(), F_OK) == 0;
             },
-            30s);
+            poll::kPatience);
         return listening && !ended;
     }
 
@@ -81,7 +81,7 @@ public:
 TEST(DisplayProbe, ConnectsToALiveXServerOnly)
 {
     xvfb::Session session;
-    ASSERT_TRUE(xvfb::start(&session)) << "Xvfb did not start (scripts/install-deps.sh)";
+    ASSERT_TRUE(xvfb::start(&session)) << "Xvfb did not start (scripts/install-deps.sh --test)";
     EXPECT_TRUE(canConnectToX11(":" + std::to_string(session.display)));
     EXPECT_FALSE(canConnectToX11(unusedXDisplay()));
     EXPECT_FALSE(canConnectToX11("garbage!!"));
@@ -96,12 +96,12 @@ TEST(DisplayProbe, TheNextClientOfAnXServerFindsItReady)
     // A connection the reset closed under it must fail, not end the test.
     const auto previous = std::signal(SIGPIPE, SIG_IGN);
     xvfb::Session session;
-    ASSERT_TRUE(xvfb::start(&session)) << "Xvfb did not start (scripts/install-deps.sh)";
+    ASSERT_TRUE(xvfb::start(&session)) << "Xvfb did not start (scripts/install-deps.sh --test)";
     const std::string display = ":" + std::to_string(session.display);
     int refused = 0;
     for (int i = 0; i < 20; ++i) {
         // Until the reset that the last round's release started is over.
-        poll::until([&] { return canConnectToX11(display); }, 30s, 1ms);
+        poll::until([&] { return canConnectToX11(display); }, poll::kPatience, 1ms);
         xcb_connection_t* next = xcb_connect(display.c_str(), nullptr);
         refused += xcb_connection_has_error(next) != 0;
         xcb_disconnect(next);
@@ -115,7 +115,7 @@ TEST(DisplayProbe, TheNextClientOfAnXServerFindsItReady)
 TEST(DisplayProbe, ConnectsToALiveWaylandCompositorOnly)
 {
     Weston weston;
-    ASSERT_TRUE(weston.listening()) << "weston did not start (scripts/install-deps.sh)";
+    ASSERT_TRUE(weston.listening()) << "weston did not start (scripts/install-deps.sh --test)";
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
     const std::string previous = saved ? saved : "";
     setenv("XDG_RUNTIME_DIR", weston.runtimeDir.c_str(), 1);

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         if (session.pid <= 0)
-            FAIL() << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
+            FAIL() << "Xvfb and xdotool are needed (scripts/install-deps.sh --test installs them)";
         menu = recording::sampleMenu();
         recording::registerClass(&menu, POINT{434, 485});
         window = recording::createWindow();
@@ -200,7 +200,7 @@ std::string screenColour(const std::string& xid, int x, int y)
 // swap presented a little later, while the machine is busy.
 bool screenComesToShow(const std::string& xid, int x, int y, const std::string& colour)
 {
-    return poll::until([&] { return screenColour(xid, x, y) == colour; }, std::chrono::seconds(20),
+    return poll::until([&] { return screenColour(xid, x, y) == colour; }, poll::kPatience,
                        std::chrono::milliseconds(50));
 }
 

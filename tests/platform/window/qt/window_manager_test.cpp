@@ -72,7 +72,7 @@ protected:
         // A failure here is reported by every test's SetUp: none is skipped.
         for (const char* program : {"Xvfb", "xdotool", "xprop", "openbox", "wmctrl"}) {
             if (!xvfb::haveProgram(program)) {
-                problem = std::string(program) + " is missing: run scripts/install-deps.sh";
+                problem = std::string(program) + " is missing: run scripts/install-deps.sh --test";
                 return;
             }
         }
