@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -788,19 +789,25 @@ TEST(ViewerOnHeadlessWayland, PresentsFramesAndTheCompositorShowsTheRoom)
     EXPECT_TRUE(waitUntil([&] { return probe.frames() > 0; })) << "no frame presented";
     EXPECT_TRUE(probe.settle());
     // The compositor's own picture of its output, as the user would see it.
+    // The swap probe also counts Qt's own first composition, which can come
+    // well over the settling second before the program's first frame on a
+    // loaded machine: the room may come later than the settling, and each try
+    // takes a new picture. Counting in process keeps a try short, so that
+    // the patience allows many (an image converter's text dump of the whole
+    // output took longer than the patience once under load).
     std::string png;
     int xWall = 0, zWall = 0, ceiling = 0;
     EXPECT_TRUE(waitUntil([&] {
         png = weston::screenshot(headless);
-        if (png.empty())
+        screen::Shot shot;
+        if (png.empty() || !screen::readPng(png, &shot))
             return false;
-        const auto pixelsOf = [&](const char* colour) {
-            return std::atoi(xvfb::output("convert '" + png + "' -depth 8 txt:- | grep -c '" +
-                                          colour + "'").c_str());
+        const auto pixelsOf = [&](Rgb colour) {
+            return int(std::count(shot.pixels.begin(), shot.pixels.end(), colour));
         };
-        xWall = pixelsOf("#18296A");
-        zWall = pixelsOf("#811D37");
-        ceiling = pixelsOf("#D3C7B8");
+        xWall = pixelsOf(kXWall);
+        zWall = pixelsOf(kZWall);
+        ceiling = pixelsOf(kCeiling);
         return xWall > 20000 && zWall > 20000 && ceiling > 20000;
     })) << "screenshot " << png << ": walls " << xWall << ", " << zWall << ", ceiling " << ceiling;
     int status = 0;

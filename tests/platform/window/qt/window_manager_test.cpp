@@ -13,7 +13,12 @@
 #include "platform/linux/window/qt/qt_window_system.h"
 #include "platform/linux/window/window_layer.h"
 #include "tests/platform/window/recording_window.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/xvfb_session.h"
+
+// After GoogleTest and the layer, whose names the X11 macros would clash with.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -65,6 +70,52 @@ UINT lastSizeType()
     return sizes.empty() ? UINT(-1) : UINT(sizes.back().wParam);
 }
 
+// Whether a window of this client's is in the window manager's client list.
+bool listed(Display* display, Window window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom list = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    if (XGetWindowProperty(display, DefaultRootWindow(display), list, 0, 1024, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) != Success)
+        return false;
+    bool found = false;
+    for (unsigned long i = 0; data && format == 32 && i < count; ++i)
+        found = found || reinterpret_cast<Window*>(data)[i] == window;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+// openbox names itself on the root window while it is still starting, and a
+// window mapped before it has finished is never managed: it stays unmapped,
+// outside the client list. Ready is when a window of the test's own has been
+// managed; its map is asked for again while it is not, as one asked for too
+// early is lost.
+bool managesWindows()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window probe =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    const bool managed = poll::until(
+        [&] {
+            if (listed(display, probe))
+                return true;
+            XUnmapWindow(display, probe);
+            XMapWindow(display, probe);
+            XSync(display, False);
+            return false;
+        },
+        poll::kPatience, std::chrono::milliseconds(200));
+    XDestroyWindow(display, probe);
+    XCloseDisplay(display);
+    return managed;
+}
+
 class UnderOpenbox : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -95,6 +146,10 @@ protected:
                        std::string::npos;
             })) {
             problem = "openbox did not start";
+            return;
+        }
+        if (!managesWindows()) {
+            problem = "openbox did not come to manage windows";
             return;
         }
         ready = true;
