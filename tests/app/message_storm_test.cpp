@@ -6,12 +6,14 @@
 // after every pass of the loop, the view must be in range and finite and the
 // loop must fetch the way its mode rule says.
 //
-// The seed is printed first; KELVARIN_STORM_SEED=N replays a run and
-// KELVARIN_STORM_MESSAGES=N sets its length. A plain build sends a million.
-// Under the sanitizers, where a million take twenty minutes, the storm ends
-// after KELVARIN_STORM_SECONDS (90 unless set) or a million, whichever comes
-// first; the count it reached is printed with the seed, and those two replay
-// the same run exactly. It is judged on what ran.
+// A plain build sends a million messages, in eight parts of their own seeds
+// that CTest runs side by side. Each part prints its seed first;
+// KELVARIN_STORM_SEED=N replays a part and KELVARIN_STORM_MESSAGES=N sets its
+// length. Under the sanitizers, where a million took twenty minutes, a part
+// ends after KELVARIN_STORM_SECONDS (12 unless set) or its share of the
+// million, whichever comes first; the count it reached is printed with the
+// seed, and those two replay the same run exactly. A part is judged on what
+// ran.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -42,7 +44,8 @@
 
 namespace {
 
-constexpr long kDefaultMessages = 1000000;
+constexpr int kParts = 8;
+constexpr long kPartMessages = 1000000 / kParts;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
@@ -54,7 +57,7 @@ constexpr bool kSanitized = false;
 #else
 constexpr bool kSanitized = false;
 #endif
-constexpr unsigned long long kSanitizedSeconds = 90;
+constexpr unsigned long long kSanitizedSeconds = 12;
 
 // Each polling pass and each paint draws a frame of a few milliseconds, the
 // other passes only dispatch; turning phases are kept to this share of the
@@ -99,13 +102,13 @@ bool inputHeld()
     return inputState.leftButton || inputState.rightButton;
 }
 
-class MessageStorm : public ScriptedApp {
+class MessageStorm : public ScriptedApp, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override
     {
         ScriptedApp::SetUp();
         seed = environmentNumber("KELVARIN_STORM_SEED", std::random_device{}());
-        target = long(environmentNumber("KELVARIN_STORM_MESSAGES", kDefaultMessages));
+        target = long(environmentNumber("KELVARIN_STORM_MESSAGES", kPartMessages));
         // A length asked for is run in full; otherwise the sanitizer build's
         // storm has a budget of time.
         if (kSanitized && !std::getenv("KELVARIN_STORM_MESSAGES"))
@@ -121,12 +124,13 @@ protected:
         viewState.distance = chance(0.5) ? 99.5 : -99.5;
         if (budget.count() > 0)
             std::printf(
-                "message storm: seed %llu, up to %ld messages or %lld s, whichever ends first\n",
-                seed, target, static_cast<long long>(budget.count()));
+                "message storm part %d: seed %llu, up to %ld messages or %lld s, whichever ends "
+                "first\n",
+                GetParam(), seed, target, static_cast<long long>(budget.count()));
         else
-            std::printf(
-                "message storm: seed %llu, %ld messages (replay: KELVARIN_STORM_SEED=%llu)\n", seed,
-                target, seed);
+            std::printf("message storm part %d: seed %llu, %ld messages (replay: "
+                        "KELVARIN_STORM_SEED=%llu)\n",
+                        GetParam(), seed, target, seed);
         std::fflush(stdout);
         source->beforeEachStep([this] { beforeStep(); });
     }
@@ -507,7 +511,7 @@ void MessageStorm::queueEnd()
     message();
 }
 
-TEST_F(MessageStorm, ViewStaysInRangeAndTheLoopKeepsItsModeRules)
+TEST_P(MessageStorm, ViewStaysInRangeAndTheLoopKeepsItsModeRules)
 {
     const auto start = std::chrono::steady_clock::now();
     const long framesBefore = frames();
@@ -534,11 +538,11 @@ TEST_F(MessageStorm, ViewStaysInRangeAndTheLoopKeepsItsModeRules)
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(source->ranDry());
     EXPECT_EQ(platform::currentDeviceContext(), nullptr);
-    if (target >= 1000000) {
+    if (target >= kPartMessages) {
         // The storm itself reached what it is meant to: both dialogs, every
         // command, polling and waiting passes.
-        EXPECT_GT(pollingSteps, 1000);
-        EXPECT_GT(checkedPasses - pollingSteps, 100000);
+        EXPECT_GT(pollingSteps, target / 1000);
+        EXPECT_GT(checkedPasses - pollingSteps, target / 10);
         for (UINT command : kMoleculeCommands)
             EXPECT_TRUE(commandsSent.count(command)) << command;
         EXPECT_TRUE(commandsSent.count(kCommandAbout));
@@ -547,8 +551,10 @@ TEST_F(MessageStorm, ViewStaysInRangeAndTheLoopKeepsItsModeRules)
         for (const Source::DialogShown& shown : source->dialogs())
             captions.insert(shown.caption);
         EXPECT_EQ(captions, (std::set<std::string>{"About", "Instructions"}));
-        EXPECT_GT(source->dialogs().size(), 100u);
+        EXPECT_GT(long(source->dialogs().size()), target / 10000);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, MessageStorm, testing::Range(0, kParts));
 
 }  // namespace
