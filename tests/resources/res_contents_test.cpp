@@ -19,7 +19,7 @@ protected:
         ASSERT_FALSE(builtResFile().empty()) << KELVARIN_RES_FILE;
         platform::useResourceBytes(builtResFile().data(), builtResFile().size());
     }
-    void TearDown() override { platform::useEmbeddedResources(); }
+    void TearDown() override { platform::useModuleResources(); }
 };
 
 TEST_F(BuiltResFile, HoldsExactlyTheNumberedEnglishUsResources)
