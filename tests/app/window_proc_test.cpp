@@ -20,6 +20,10 @@
 
 namespace {
 
+// Virtual-key codes of letter keys are their capitals.
+constexpr unsigned kKeyF = 'F';
+constexpr unsigned kKeyR = 'R';
+
 class WindowProc : public ScriptedApp {
 protected:
     void SetUp() override
@@ -66,10 +70,10 @@ TEST_F(WindowProc, ReleasingRFlipsTurningOnceHoweverLongItIsHeld)
 {
     for (int i = 0; i < 5; ++i)
         send(WM_KEYDOWN, 'R');
-    EXPECT_EQ(inputState.keys['R'], 1);
+    EXPECT_EQ(inputState.keys[kKeyR], 1);
     EXPECT_EQ(inputState.autoRotate, 0);
     send(WM_KEYUP, 'R');
-    EXPECT_EQ(inputState.keys['R'], 0);
+    EXPECT_EQ(inputState.keys[kKeyR], 0);
     EXPECT_EQ(inputState.autoRotate, 1);
     send(WM_KEYDOWN, 'R');
     send(WM_KEYUP, 'R');
@@ -177,7 +181,7 @@ TEST_F(WindowProc, OtherMessagesAndSystemKeysGetTheDefaultProceduresAnswer)
         send(WM_SYSKEYUP, VK_F10, platform::window::kKeyWasDown | platform::window::kKeyReleased),
         0);
     EXPECT_EQ(source->openedMenus().size(), 2u);
-    EXPECT_EQ(inputState.keys['F'], 0);
+    EXPECT_EQ(inputState.keys[kKeyF], 0);
     EXPECT_EQ(inputState.keys[VK_F10], 0);
     EXPECT_FALSE(paintPending());
 
