@@ -1,8 +1,8 @@
 // What a window system reports to the message model, and the only way it
 // does: keys, characters and buttons, sizes, exposures, close requests and
 // commands. The model turns each report into the messages Win32 would give
-// and keeps the window records itself; a window system reads the records but
-// writes none of them.
+// and keeps the window records itself; a window system writes none of them
+// (windowFacts in window_system.h is what it may read).
 #pragma once
 
 #include "platform/linux/win32_types.h"

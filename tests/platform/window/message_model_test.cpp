@@ -422,6 +422,8 @@ TEST_F(MessageModel, KeyReportsBecomeWin32sMessagesAndBits)
         {{VK_LEFT, 0x4B, KeyAction::press, 0, 0}, true, WM_KEYDOWN, 0x414B0001},
         {{VK_LEFT, 0x4B, KeyAction::repeat, 0, 0}, false, WM_KEYDOWN, 0x414B0001},
         {{VK_LEFT, 0x4B, KeyAction::release, 0, 0}, true, WM_KEYUP, 0xC14B0001},
+        {{VK_DELETE, 0x53, KeyAction::press, 0, 0}, false, WM_KEYDOWN, 0x01530001},
+        {{VK_RETURN, 0x1C, KeyAction::press, 0, '\r'}, false, WM_KEYDOWN, 0x001C0001},
         {{'R', 0x113, KeyAction::press, 0, 'r'}, false, WM_KEYDOWN, 0x00130001},
         {{0x1234, 0, KeyAction::press, 0, 0}, false, WM_KEYDOWN, 0x00000001},
     };
