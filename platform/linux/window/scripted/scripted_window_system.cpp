@@ -183,16 +183,13 @@ void ScriptedWindowSystem::dialogCloseBox()
     toDialog([](HWND dialog) { inputCloseRequest(dialog); });
 }
 
-// One step per fetch: a step taken by the wait is the one the fetch that
-// called it looks at, so the poll of its next look takes none.
 void ScriptedWindowSystem::poll()
 {
-    if (tookStepInWait_)
-        tookStepInWait_ = false;
-    else if (!steps_.empty())
+    if (!steps_.empty())
         runNext();
 }
 
+// The fetch that waits looks at the queue again after each step.
 void ScriptedWindowSystem::wait()
 {
     if (steps_.empty()) {
@@ -201,7 +198,6 @@ void ScriptedWindowSystem::wait()
         inputEndOfInput(kRanDryExitCode);
         return;
     }
-    tookStepInWait_ = true;
     runNext();
 }
 

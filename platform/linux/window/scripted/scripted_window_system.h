@@ -127,7 +127,6 @@ private:
 
     std::deque<std::function<void()>> steps_;
     std::function<void()> beforeEachStep_;
-    bool tookStepInWait_ = false;
     bool ranDry_ = false;
     std::vector<HWND> topLevels_;    // in creation order, until destroyed
     std::vector<HWND> openDialogs_;  // innermost last
