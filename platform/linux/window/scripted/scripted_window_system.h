@@ -69,8 +69,8 @@ public:
     void dialogButton(int id);
     void dialogCloseBox();
 
-    // What windows' device contexts draw into; with neither (the default)
-    // a window has no drawable and GetDC fails.
+    // What windows' device contexts draw into. Until a test chooses (this
+    // or useOffscreenSurfaces), windows have no drawable and GetDC fails.
     void useSurfaces(std::function<std::unique_ptr<GlSurface>()> maker)
     {
         surfaces_ = [maker](HWND) { return maker(); };

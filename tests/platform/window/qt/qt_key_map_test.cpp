@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <Qt>
 
@@ -110,9 +111,12 @@ TEST(QtKeyMap, KeyEventsBecomeReportsAndAutoRepeatsReleasesNone)
          true,
          {'A', 0, KeyAction::press, 0, 0xe9}},
     };
+    // A keyboard of the test's own: with no application, Qt makes a primary
+    // keyboard that it never frees.
+    const QInputDevice keyboard(QStringLiteral("keyboard"), 1, QInputDevice::DeviceType::Keyboard);
     for (const Case& c : cases) {
         const QKeyEvent event(c.type, c.qtKey, c.modifiers, c.nativeScanCode, 0, 0,
-                              QString::fromLatin1(c.text), c.autoRepeat);
+                              QString::fromLatin1(c.text), c.autoRepeat, 1, &keyboard);
         KeyReport report;
         ASSERT_EQ(platform::window::keyReportOf(event, &report), c.reported) << std::hex << c.qtKey;
         if (!c.reported)
