@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <cstdio>
 
+#include "platform/linux/window/qt/qt_accessibility.h"
 #include "platform/linux/window/qt/qt_menu_bar.h"
 #include "platform/linux/window/qt/qt_native_window.h"
 #include "platform/linux/window/window_records.h"
@@ -86,6 +87,11 @@ public:
     void beep() override { QApplication::beep(); }
 
     std::unique_ptr<GlSurface> createSurface(HWND window) override { return createQtSurface(window); }
+
+    void describePicture(HWND window, const PictureDescription& description) override
+    {
+        describeQtPicture(nativeOf(window), description);
+    }
 };
 
 }  // namespace

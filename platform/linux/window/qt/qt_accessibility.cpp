@@ -1,0 +1,68 @@
+#include "platform/linux/window/qt/qt_accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include "platform/linux/window/qt/qt_native_window.h"
+
+namespace platform::window {
+namespace {
+
+constexpr const char* kMoving = "kelvarinPictureMoving";
+
+// The picture is one object: the drawable a composited client area keeps as
+// a child widget is part of it, not a thing of its own.
+class PictureAccessible : public QAccessibleWidget {
+public:
+    explicit PictureAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.animated = widget()->property(kMoving).toBool();
+        return s;
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+
+QAccessibleInterface* pictureFactory(const QString&, QObject* object)
+{
+    if (auto* client = dynamic_cast<QtClientWidget*>(object))
+        return new PictureAccessible(client);
+    return nullptr;
+}
+
+}  // namespace
+
+void makeClientAccessible(QtNativeWindow* native)
+{
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(pictureFactory);
+        installed = true;
+    }
+    describeQtPicture(native, PictureDescription());
+}
+
+void describeQtPicture(QtNativeWindow* native, const PictureDescription& description)
+{
+    if (!native || !native->client)
+        return;
+    QWidget* client = native->client;
+    // Qt sends the name and description changes itself.
+    client->setAccessibleName(QString::fromLatin1(description.text.c_str()));
+    client->setAccessibleDescription(description.moving ? QStringLiteral("Moving")
+                                                        : QStringLiteral("Still"));
+    if (client->property(kMoving).toBool() != description.moving) {
+        client->setProperty(kMoving, description.moving);
+        QAccessible::State changed;
+        changed.animated = true;
+        QAccessibleStateChangeEvent event(client, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+}  // namespace platform::window
