@@ -45,7 +45,7 @@ bool noteFrame(FrameSource& source)
     if (source.lastFetchFoundNothing && source.framesOnTheirOwn < kFramesOfMovement)
         ++source.framesOnTheirOwn;
     source.lastFetchFoundNothing = false;
-    return source.framesOnTheirOwn >= kFramesOfMovement;
+    return moving(source);
 }
 
 void notePictureFetch(bool mayWait, bool found)

@@ -38,6 +38,10 @@ constexpr int kFramesOfMovement = 2;
 void noteFetch(FrameSource& source, bool mayWait, bool found);
 // A frame presented; whether the picture now moves.
 bool noteFrame(FrameSource& source);
+inline bool moving(const FrameSource& source)
+{
+    return source.framesOnTheirOwn >= kFramesOfMovement;
+}
 
 // Called by the fetches and by SwapBuffers for a window's device context;
 // the window system hears of each change (WindowSystem::describePicture).
