@@ -4,7 +4,12 @@ line, as AT-SPI has it on the session bus: one line per object, its depth,
 role, name, description, states and key bindings, tab-separated, with tabs,
 line feeds and backslashes escaped; nothing for an application not there.
 --depth N stops N levels below the application: each object read is a few
-calls the application answers between its frames."""
+calls the application answers between its frames.
+
+--events prints, instead, each change of a name, a description or a state
+that the applications announce, as a screen reader hears of it: the event,
+the role, name and description of its object; "listening" comes first, once
+the listeners are registered."""
 import sys
 
 import pyatspi
@@ -37,8 +42,29 @@ def dump(node, depth, deepest):
             dump(child, depth + 1, deepest)
 
 
+def watch(wanted):
+    def heard(event):
+        source = event.source
+        try:
+            application = source.getApplication().name
+        except Exception:
+            return
+        if application in wanted:
+            print("\t".join([event.type, source.getRoleName(), escaped(source.name),
+                             escaped(source.description)]), flush=True)
+
+    for kind in ("object:property-change:accessible-name",
+                 "object:property-change:accessible-description", "object:state-changed"):
+        pyatspi.Registry.registerEventListener(heard, kind)
+    print("listening", flush=True)
+    pyatspi.Registry.start()
+
+
 def main():
     arguments = sys.argv[1:]
+    if arguments and arguments[0] == "--events":
+        watch(set(arguments[1:]))
+        return
     deepest = -1
     if len(arguments) >= 2 and arguments[0] == "--depth":
         deepest = int(arguments[1])

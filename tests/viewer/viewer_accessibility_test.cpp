@@ -10,7 +10,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -249,10 +251,10 @@ protected:
             execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
             _exit(127);
         }
-        // A nested compositor takes keys once the pointer is in its window;
-        // the pointer only rests there, nothing is clicked.
+        // The nested compositor's window has the X server's keyboard, as
+        // the one window of a desktop would; nothing is clicked.
         if (GetParam() == Desktop::wayland)
-            xdotool("mousemove 480 360");
+            xdotool("windowfocus --sync " + std::to_string(nested.xWindow));
         ASSERT_TRUE(treeBecomes([](const Tree& t) {
             const Node* p = picture(t);
             return p && p->name == kFirstMolecule && p->has("focused");
@@ -273,6 +275,10 @@ protected:
         ASSERT_EQ(xvfb::run("xdotool " + arguments), 0) << arguments;
     }
 
+    // Typed as a person types, each key held for a moment (xdotool holds it
+    // for half the delay) rather than released in the same instant.
+    static void press(const std::string& key) { xdotool("key --delay 160 " + key); }
+
     // Reads the tree until `holds` is true of it, within the patience.
     bool treeBecomes(const std::function<bool(const Tree&)>& holds,
                      int depth = kWindowsAndTheirObjects)
@@ -289,7 +295,7 @@ protected:
     // `item` shows, and with `focused` until the keyboard is on it.
     bool pressFor(const std::string& key, const std::string& item, bool focused = true)
     {
-        xdotool("key " + key);
+        press(key);
         return treeBecomes(
             [&](const Tree& t) {
                 for (const Node& n : t) {
@@ -407,7 +413,7 @@ TEST_P(AccessibleViewer, AboutOpensFromTheKeyboardReadsItsTextsAndClosesOnEnterE
     for (size_t i = 0; i < closing.size(); ++i) {
         for (const Step& step : opening[i]) {
             if (step.item.empty())
-                xdotool("key " + step.key);
+                press(step.key);
             else
                 ASSERT_TRUE(pressFor(step.key, step.item, step.focused))
                     << step.key << " led to no " << step.item << "\n"
@@ -419,7 +425,7 @@ TEST_P(AccessibleViewer, AboutOpensFromTheKeyboardReadsItsTextsAndClosesOnEnterE
         ASSERT_NE(text, nullptr) << show(last);
         EXPECT_EQ(text->path.back(), "About");
         EXPECT_EQ(find(last, "push button", "OK")->path.back(), "About");
-        xdotool("key " + closing[i]);
+        press(closing[i]);
         EXPECT_TRUE(dialogCloses("About")) << "closed with " << closing[i] << "\n" << show(last);
     }
 }
@@ -429,12 +435,12 @@ TEST_P(AccessibleViewer, InstructionsOpenFromTheMenuAndReadTheirText)
     ASSERT_TRUE(pressFor("F10", "File")) << show(last);
     ASSERT_TRUE(pressFor("Left", "Help")) << show(last);
     ASSERT_TRUE(pressFor("Down", "Instructions")) << show(last);
-    xdotool("key Return");
+    press("Return");
     ASSERT_TRUE(dialogShows("Instructions")) << show(last);
     const Node* text = find(last, "label", kInstructions);
     ASSERT_NE(text, nullptr) << show(last);
     EXPECT_EQ(text->path.back(), "Instructions");
-    xdotool("key Return");
+    press("Return");
     EXPECT_TRUE(dialogCloses("Instructions")) << show(last);
 }
 
@@ -442,18 +448,18 @@ TEST_P(AccessibleViewer, PickingWaterFromTheMoleculeMenuNamesThePictureWater)
 {
     ASSERT_TRUE(pressToOpen("alt+m", "Fatty Acids")) << show(last);
     ASSERT_TRUE(pressFor("o", "Hyaluronic Acid")) << show(last);
-    xdotool("key w");
+    press("w");
     EXPECT_TRUE(pictureBecomes([](const Node& p) { return p.name == "Water" && p.has("focused"); }))
         << show(last);
 }
 
 TEST_P(AccessibleViewer, RStartsAndStopsTheTurningThePictureDescribes)
 {
-    xdotool("key r");
+    press("r");
     EXPECT_TRUE(pictureBecomes([](const Node& p) {
         return p.description == "Moving" && p.has("animated");
     })) << show(last);
-    xdotool("key r");
+    press("r");
     EXPECT_TRUE(pictureBecomes([](const Node& p) {
         return p.description == "Still" && !p.has("animated");
     })) << show(last);
@@ -463,7 +469,7 @@ TEST_P(AccessibleViewer, RStartsAndStopsTheTurningThePictureDescribes)
 TEST_P(AccessibleViewer, FileExitFromTheKeyboardEndsTheViewer)
 {
     ASSERT_TRUE(pressToOpen("alt+f", "Exit")) << show(last);
-    xdotool("key x");
+    press("x");
     int status = -1;
     EXPECT_TRUE(poll::until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kPatience));
     pid = -1;
@@ -471,6 +477,87 @@ TEST_P(AccessibleViewer, FileExitFromTheKeyboardEndsTheViewer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, AccessibleViewer,
+                         testing::Values(Desktop::x11, Desktop::wayland), nameOf);
+
+// With a listener on the bus before the viewer starts, as a screen reader
+// is: what the viewer announces, in the order it does.
+class AnnouncingViewer : public AccessibleViewer {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ready) << problem;
+        char folder[] = "/tmp/kelvarin-heard-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        heardFolder = folder;
+        heardFile = heardFolder + "/heard";
+        listener = fork();
+        ASSERT_GE(listener, 0);
+        if (listener == 0) {
+            if (!std::freopen(heardFile.c_str(), "w", stdout))
+                _exit(127);
+            execl("/usr/bin/python3", "/usr/bin/python3", KELVARIN_ATSPI_TREE, "--events",
+                  "KELVARIN", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_TRUE(poll::until([&] { return heard().find("listening\n") != std::string::npos; },
+                                kPatience))
+            << "the listener never started";
+        AccessibleViewer::SetUp();
+    }
+
+    void TearDown() override
+    {
+        AccessibleViewer::TearDown();
+        if (listener > 0) {
+            kill(listener, SIGTERM);
+            waitpid(listener, nullptr, 0);
+        }
+        if (!heardFolder.empty())
+            std::filesystem::remove_all(heardFolder);
+    }
+
+    std::string heard() const
+    {
+        std::ifstream in(heardFile);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Waits until an event of `type` from the picture is heard whose name,
+    // or with `description` whose description, is `text`.
+    bool hears(const std::string& type, const std::string& text, bool description = false)
+    {
+        return poll::until(
+            [&] {
+                std::istringstream lines(heard());
+                for (std::string line; std::getline(lines, line);) {
+                    const std::vector<std::string> f = fields(line);
+                    if (f.size() >= 4 && f[0] == type && f[1] == "image" &&
+                        unescaped(description ? f[3] : f[2]) == text)
+                        return true;
+                }
+                return false;
+            },
+            kPatience);
+    }
+
+    pid_t listener = -1;
+    std::string heardFolder;
+    std::string heardFile;
+};
+
+TEST_P(AnnouncingViewer, AnnouncesThePictureRenamedAndWhenItStartsAndStopsTurning)
+{
+    ASSERT_TRUE(pressToOpen("alt+m", "Fatty Acids")) << show(last);
+    ASSERT_TRUE(pressFor("o", "Hyaluronic Acid")) << show(last);
+    press("w");
+    EXPECT_TRUE(hears("object:property-change:accessible-name", "Water")) << heard();
+    press("r");
+    EXPECT_TRUE(hears("object:property-change:accessible-description", "Moving", true)) << heard();
+    press("r");
+    EXPECT_TRUE(hears("object:property-change:accessible-description", "Still", true)) << heard();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, AnnouncingViewer,
                          testing::Values(Desktop::x11, Desktop::wayland), nameOf);
 
 }  // namespace

@@ -52,10 +52,13 @@ void describeQtPicture(QtNativeWindow* native, const PictureDescription& descrip
     if (!native || !native->client)
         return;
     QWidget* client = native->client;
-    // Qt sends the name and description changes itself.
-    client->setAccessibleName(QString::fromLatin1(description.text.c_str()));
-    client->setAccessibleDescription(description.moving ? QStringLiteral("Moving")
-                                                        : QStringLiteral("Still"));
+    // Qt announces every name and description it is given, changed or not.
+    const QString name = QString::fromLatin1(description.text.c_str());
+    if (client->accessibleName() != name)
+        client->setAccessibleName(name);
+    const QString motion = description.moving ? QStringLiteral("Moving") : QStringLiteral("Still");
+    if (client->accessibleDescription() != motion)
+        client->setAccessibleDescription(motion);
     if (client->property(kMoving).toBool() != description.moving) {
         client->setProperty(kMoving, description.moving);
         QAccessible::State changed;
