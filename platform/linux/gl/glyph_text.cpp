@@ -1,6 +1,5 @@
 #include "platform/linux/gl/glyph_text.h"
 
-#include <cstring>
 #include <dlfcn.h>
 
 #include "platform/linux/gl/gl_device_context.h"

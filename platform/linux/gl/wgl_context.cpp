@@ -82,10 +82,10 @@ BOOL SwapBuffers(HDC dc)
         platform::reportFailure("SwapBuffers: no rendering context is current on the DC");
         return FALSE;
     }
-    // A window's drawable refuses while the window is not on screen; that is
-    // no fault, so it goes unreported.
     // What the frame says goes with it, shown or not.
     const std::string drawnText = platform::takeDrawnText(dc);
+    // A window's drawable refuses while the window is not on screen; that is
+    // no fault, so it goes unreported.
     if (!dc->surface->swapBuffers(currentContext->context)) {
         platform::markTimeline("frame not presented");
         return FALSE;

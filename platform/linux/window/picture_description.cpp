@@ -54,16 +54,16 @@ void notePictureFetch(bool mayWait, bool found)
     noteFetch(p.source, mayWait, found);
     if (!mayWait)
         return;
-    // Copied: describing may not change the map, but a window may be gone.
-    const std::map<HWND, PictureDescription> described = p.described;
-    for (const auto& [window, description] : described) {
-        if (!liveWindow(window)) {
-            p.described.erase(window);
-        } else if (description.moving) {
-            PictureDescription still = description;
-            still.moving = false;
-            describe(window, still);
+    for (auto it = p.described.begin(); it != p.described.end();) {
+        if (!liveWindow(it->first)) {
+            it = p.described.erase(it);
+            continue;
         }
+        if (it->second.moving) {
+            it->second.moving = false;
+            windowSystem().describePicture(it->first, it->second);
+        }
+        ++it;
     }
 }
 

@@ -59,6 +59,8 @@ void describeQtPicture(QtNativeWindow* native, const PictureDescription& descrip
     const QString motion = description.moving ? QStringLiteral("Moving") : QStringLiteral("Still");
     if (client->accessibleDescription() != motion)
         client->setAccessibleDescription(motion);
+    // Qt's AT-SPI bridge reads the state but sends no event for it; the
+    // description's change is what a screen reader hears.
     if (client->property(kMoving).toBool() != description.moving) {
         client->setProperty(kMoving, description.moving);
         QAccessible::State changed;
