@@ -267,6 +267,12 @@ std::unique_ptr<GlSurface> ScriptedWindowSystem::createSurface(HWND window)
     return surfaces_ ? surfaces_(window) : nullptr;
 }
 
+void ScriptedWindowSystem::describePicture(HWND window,
+                                           const window::PictureDescription& description)
+{
+    describedPictures_.emplace_back(window, description);
+}
+
 void ScriptedWindowSystem::useOffscreenSurfaces()
 {
     surfaces_ = [](HWND window) {
