@@ -20,11 +20,15 @@ endfunction()
 # each other's servers of the time their waits allow.
 set(KELVARIN_GUI_TEST_PROCESSORS 2)
 
-# kelvarin_add_test(NAME SOURCES a.cpp ... [LIBS lib ...] [LABELS l ...])
-# A GoogleTest executable whose tests CTest discovers one by one.
+# kelvarin_add_test(NAME SOURCES a.cpp ... [LIBS lib ...] [LABELS l ...] [RUN_UNDER cmd ...])
+# A GoogleTest executable whose tests CTest discovers one by one; with
+# RUN_UNDER, each runs as an argument of that command (e.g. dbus-run-session --).
 function(kelvarin_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;RUN_UNDER" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  if(T_RUN_UNDER)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${T_RUN_UNDER}")
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(processors 1)
   if("gui" IN_LIST T_LABELS)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/entry/program_resources.h"
 #include "render/frame.h"
 #include "render/frame_capture.h"
 #include "tools/offscreen/offscreen_frame.h"
@@ -26,6 +27,13 @@ int printAndExit(const char* text)
     return 0;
 }
 
+int cannotWrite(const std::string& path, const std::string& reason)
+{
+    std::fprintf(stderr, "kelvarin-snapshot: cannot write %s: %s (left as it was)\n", path.c_str(),
+                 reason.c_str());
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -40,9 +48,15 @@ int main(int argc, char** argv)
         return printAndExit(kSnapshotUsage);
     if (options.showVersion)
         return printAndExit("kelvarin-snapshot (Kelvarin) " KELVARIN_VERSION "\n");
+    // The room's bitmaps are the program's resources, handed over as the
+    // viewer's entry hands them.
+    platform::useProgramResources();
     // Past a file size limit the write then fails and is reported, instead of
     // the signal ending the program with its new file half written.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A file it may not replace is refused before a large picture is drawn.
+    if (!canSavePngAt(options.outputPath, &error))
+        return cannotWrite(options.outputPath, error);
 
     OffscreenFrame frame;
     switch (openOffscreenFrame(&frame, options.width, options.height)) {
@@ -71,10 +85,10 @@ int main(int argc, char** argv)
     const std::vector<unsigned char> pixels = readFramePixels(options.width, options.height);
     closeOffscreenFrame(&frame);
 
-    if (!savePng(options.outputPath, options.width, options.height, pixels, &error)) {
-        std::fprintf(stderr, "kelvarin-snapshot: cannot write %s: %s (left as it was)\n",
-                     options.outputPath.c_str(), error.c_str());
-        return 1;
-    }
+    std::string note;
+    if (!savePng(options.outputPath, options.width, options.height, pixels, &error, &note))
+        return cannotWrite(options.outputPath, error);
+    if (!note.empty())
+        std::fprintf(stderr, "kelvarin-snapshot: %s\n", note.c_str());
     return 0;
 }
