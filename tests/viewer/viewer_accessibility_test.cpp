@@ -28,7 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 30s;  // generous: the machine running the tests is loaded
+constexpr auto kPatience = poll::kPatience;
 constexpr const char* kFirstMolecule = "Phosphatidyl Ethanolamine Phospholipid";
 
 struct Node {

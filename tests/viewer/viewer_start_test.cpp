@@ -237,8 +237,8 @@ TEST_F(ViewerStartOnX, NoOpenGLForTheWindowShowsAMessageBoxThenEndsWithCodeOne)
     ASSERT_FALSE(box.empty()) << "no message box";
     EXPECT_TRUE(viewer.running()) << "the box waits for the user";
     // Said on stderr as well, with the reason, unasked.
-    EXPECT_TRUE(
-        poll::until([&] { return viewer.errSoFar().find(kNoContext) != std::string::npos; }, 30s))
+    EXPECT_TRUE(poll::until([&] { return viewer.errSoFar().find(kNoContext) != std::string::npos; },
+                            poll::kPatience))
         << viewer.errSoFar();
     xvfb::run("xdotool windowfocus --sync " + box + " key Return");
     const child::Outcome outcome = viewer.wait(poll::kPatience);
