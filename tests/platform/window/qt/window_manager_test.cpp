@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -35,6 +36,7 @@ std::ostream& operator<<(std::ostream& out, const Size& s)
 
 xvfb::Session session;
 pid_t windowManager = -1;
+std::string openboxFolder;
 bool ready = false;
 std::string problem;
 
@@ -132,20 +134,43 @@ protected:
             return;
         }
         platform::window::installWindowSystem(platform::window::createQtWindowSystem());
+        // openbox keeps its cache and settings in a folder of the test's own,
+        // and says there what went wrong.
+        char folder[] = "/tmp/kelvarin-openbox-XXXXXX";
+        if (!mkdtemp(folder)) {
+            problem = "no folder for openbox";
+            return;
+        }
+        openboxFolder = folder;
+        const std::string log = openboxFolder + "/openbox.log";
         const pid_t parent = getpid();
         windowManager = fork();
         if (windowManager == 0) {
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             if (getppid() != parent)
                 _exit(1);
+            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(out, STDOUT_FILENO);
+            dup2(out, STDERR_FILENO);
+            for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+                setenv(name, openboxFolder.c_str(), 1);
             execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             _exit(127);
         }
-        if (!recording::pumpUntil([] {
-                return xvfb::output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
-                       std::string::npos;
-            })) {
-            problem = "openbox did not start";
+        int status = 0;
+        bool ended = false;
+        if (!recording::pumpUntil([&] {
+                ended = ended || waitpid(windowManager, &status, WNOHANG) == windowManager;
+                return ended ||
+                       xvfb::output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+                           std::string::npos;
+            }) ||
+            ended) {
+            problem = std::string("openbox did not start") +
+                      (ended ? ", it ended with status " + std::to_string(status) : "") +
+                      "; its log:\n" + xvfb::output("tail -n 20 '" + log + "'");
+            if (ended)
+                windowManager = -1;
             return;
         }
         if (!managesWindows()) {
@@ -162,6 +187,8 @@ protected:
             waitpid(windowManager, nullptr, 0);
         }
         xvfb::stop(&session);
+        if (!openboxFolder.empty())
+            xvfb::run("rm -rf '" + openboxFolder + "'");
     }
 
     void SetUp() override
