@@ -7,18 +7,23 @@
 #include <string>
 
 #include "molecules/molecule_table.h"
+#include "platform/linux/command_line.h"
 
 namespace {
 
-const char* const kUsage = "Usage: kelvarin-xyz [--help | --version]\n";
+const char* const kProgram = "kelvarin-xyz";
 const char* const kVersion = "kelvarin-xyz (Kelvarin) " KELVARIN_VERSION "\n";
 const char* const kHelp =
+    "Usage: kelvarin-xyz [OPTION]\n"
     "Writes the built-in molecules of Kelvarin to standard output in XYZ format:\n"
     "for each molecule its atom count, its name, then one line per atom with the\n"
-    "element letter and x, y, z in the unit of the atom radius.\n"
+    "element symbol and x, y, z in the unit of the atom radius.\n"
     "\n"
     "      --help     display this help and exit\n"
-    "      --version  output version information and exit\n";
+    "      --version  output version information and exit\n"
+    "\n"
+    "Exit status: 0 when everything is written, 1 on a write error, 2 for a wrong\n"
+    "command line.\n";
 
 bool writeTable()
 {
@@ -41,7 +46,7 @@ int finish(bool written)
 {
     if (written && std::fclose(stdout) == 0)
         return 0;
-    std::fprintf(stderr, "kelvarin-xyz: write error: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "%s: write error: %s\n", kProgram, std::strerror(errno));
     return 1;
 }
 
@@ -49,18 +54,19 @@ int finish(bool written)
 
 int main(int argc, char** argv)
 {
-    if (argc > 1) {
-        const std::string argument = argv[1];
-        if (argc == 2 && argument == "--help")
-            return finish(std::fputs(kUsage, stdout) >= 0 && std::fputs(kHelp, stdout) >= 0);
-        if (argc == 2 && argument == "--version")
-            return finish(std::fputs(kVersion, stdout) >= 0);
-        const bool known = argument == "--help" || argument == "--version";
-        const std::string unknown = known ? argv[2] : argument;
-        std::fprintf(stderr, "kelvarin-xyz: unrecognized argument '%s'\n%s"
-                             "Try 'kelvarin-xyz --help' for more information.\n",
-                     unknown.c_str(), kUsage);
-        return 2;
+    const platform::CommandLine line = platform::readCommandLine(argc, argv, {});
+    switch (line.request) {
+    case platform::CommandRequest::Help:
+        return platform::printCommandText(kProgram, kHelp);
+    case platform::CommandRequest::Version:
+        return platform::printCommandText(kProgram, kVersion);
+    case platform::CommandRequest::UsageError:
+        return platform::reportUsageError(kProgram, line.error);
+    case platform::CommandRequest::Run:
+        break;
     }
+    if (!line.operands.empty())
+        return platform::reportUsageError(kProgram,
+                                          "unexpected argument '" + line.operands[0] + "'");
     return finish(writeTable());
 }
