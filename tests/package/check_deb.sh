@@ -210,7 +210,7 @@ set -o pipefail
 [[ ${status[0]} -eq 0 || ${status[0]} -eq 141 ]] || fail "kelvarin-xyz exited with ${status[0]}"
 [[ $(wc -l <"$work/xyz.txt") -eq 10 ]] || fail "kelvarin-xyz | head gave $(wc -l <"$work/xyz.txt") lines"
 sed -n 1p "$work/xyz.txt" | grep -Eq '^[0-9]+$' || fail "XYZ block does not start with an atom count"
-if sed -n '3,10p' "$work/xyz.txt" | grep -Evq '^[A-Z] -?[0-9.e+-]+ -?[0-9.e+-]+ -?[0-9.e+-]+$'; then
+if sed -n '3,10p' "$work/xyz.txt" | grep -Evq '^[A-Z][a-z]? -?[0-9.e+-]+ -?[0-9.e+-]+ -?[0-9.e+-]+$'; then
   fail "XYZ atom lines are malformed: $(cat "$work/xyz.txt")"
 fi
 

@@ -1,5 +1,6 @@
 // Writes the built-in molecules to standard output as XYZ, one block per
 // table entry, so that chemistry tools and other viewers can check them.
+// Each atom has its element symbol; the comment line names the molecule.
 // Coordinates carry 17 significant digits and read back as the same doubles.
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "molecules/molecule_table.h"
 #include "platform/linux/command_line.h"
+#include "tools/xyz/xyz_block.h"
 
 namespace {
 
@@ -17,7 +19,8 @@ const char* const kHelp =
     "Usage: kelvarin-xyz [OPTION]\n"
     "Writes the built-in molecules of Kelvarin to standard output in XYZ format:\n"
     "for each molecule its atom count, its name, then one line per atom with the\n"
-    "element symbol and x, y, z in the unit of the atom radius.\n"
+    "element symbol and x, y, z in the unit of the atom radius. The sodium ions and\n"
+    "water oxygens that the viewer marks X and Y are written as Na and O.\n"
     "\n"
     "      --help     display this help and exit\n"
     "      --version  output version information and exit\n"
@@ -28,12 +31,12 @@ const char* const kHelp =
 bool writeTable()
 {
     for (const Molecule& molecule : MoleculeTable) {
-        if (std::printf("%d\n%s\n", molecule.atomCount, molecule.name) < 0)
+        if (std::printf("%d\n%s\n", molecule.atomCount, xyzComment(molecule).c_str()) < 0)
             return false;
         for (int32_t i = 0; i < molecule.atomCount; ++i) {
             const AtomPosition& atom = molecule.atoms[i];
-            if (std::printf("%c %.17g %.17g %.17g\n", molecule.elements[i], atom.x, atom.y,
-                            atom.z) < 0)
+            if (std::printf("%s %.17g %.17g %.17g\n", xyzSymbol(molecule.elements[i]).c_str(),
+                            atom.x, atom.y, atom.z) < 0)
                 return false;
         }
     }
