@@ -121,7 +121,22 @@ for program in "$root"/usr/bin/*; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
   [[ -z $warnings ]] || fail "man reports for $name: $warnings"
 done
-LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$share/man/man1/kelvarin-snapshot.1.gz" >"$work/snapshot.txt"
+for program in "$root"/usr/bin/*; do
+  name=$(basename "$program")
+  LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$share/man/man1/$name.1.gz" >"$work/$name.txt"
+  # Every variable the program reads, and every exit status each of them has.
+  for variable in $(strings "$program" | grep -o 'KELVARIN_[A-Z_]*' | sort -u); do
+    grep -q "^ *$variable\$" "$work/$name.txt" || fail "man $name does not explain $variable"
+  done
+  statuses=$(sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$work/$name.txt" | grep -Eo '^ {7}[0-9]+ ' | tr -d ' ' | tr '\n' ' ')
+  [[ $statuses == "0 1 2 " ]] || fail "man $name gives exit statuses '$statuses', not 0, 1 and 2"
+done
+# Every element symbol kelvarin-xyz writes is named where the page lists them.
+for symbol in $("$root/usr/bin/kelvarin-xyz" | awk 'NF == 4 { print $1 }' | sort -u); do
+  grep -Eq "element symbol \(([A-Za-z]+, )*([A-Za-z]+ or )?$symbol[ ,)]" "$work/kelvarin-xyz.txt" ||
+    fail "man kelvarin-xyz does not name the symbol $symbol"
+done
+mv "$work/kelvarin-snapshot.txt" "$work/snapshot.txt"
 grep -o -- '--[a-z]*' <<<"$snapshot_help" | sort -u >"$work/snapshot-options"
 while read -r option; do
   grep -q -- "^ *$option" "$work/snapshot.txt" || fail "man kelvarin-snapshot does not explain $option"
