@@ -61,6 +61,10 @@ debs=("$build"/kelvarin_*_amd64.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one kelvarin_VERSION_amd64.deb in $build"
 deb=${debs[0]}
 version=$(dpkg-deb -f "$deb" Version)
+# Built again from the same tree, the package is the same to the byte.
+mv "$deb" "$work/first.deb"
+(cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G DEB, again"; }
+cmp "$work/first.deb" "$deb" || fail "two package builds of the same tree differ"
 [[ $(basename "$deb") == "kelvarin_${version}_amd64.deb" ]] || fail "package file name $(basename "$deb")"
 
 step "control fields"
@@ -71,12 +75,23 @@ done
   fail "section or priority"
 depends=$(dpkg-deb -f "$deb" Depends)
 depended_on=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*//; s/ //g')
-for needed in qt6-wayland libgl1-mesa-dri fonts-liberation2 libc6 libqt6gui6 libpng16-16; do
+for needed in fonts-liberation2 libc6 libqt6gui6 libpng16-16 libglx0; do
   grep -qxF "$needed" <<<"$depended_on" || fail "Depends lacks $needed: $depends"
 done
+# libglx0 brings Mesa's drivers; the Wayland plugin is for Wayland sessions only.
+for not_needed in libgl1-mesa-dri qt6-wayland; do
+  ! grep -qxF "$not_needed" <<<"$depended_on" || fail "Depends holds $not_needed: $depends"
+done
+[[ $(dpkg-deb -f "$deb" Recommends) == qt6-wayland ]] || fail "Recommends is not qt6-wayland"
 
 step "lintian"
-lintian --fail-on error,warning --display-info "$deb" || fail "lintian reports errors or warnings"
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.txt" 2>&1 ||
+  { cat "$work/lintian.txt"; fail "lintian reports errors or warnings"; }
+cat "$work/lintian.txt"
+# Built with the distribution's hardening, and stripped as dh_strip strips.
+if grep -E 'hardening-|binary-has-unneeded-section' "$work/lintian.txt"; then
+  fail "lintian finds hardening or stripping missing"
+fi
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
@@ -104,7 +119,17 @@ for size in 16 24 32 48 64 128 256; do
   png=$hicolor/${size}x${size}/apps/kelvarin.png
   [[ -f $png ]] || fail "no ${size}x${size} icon"
   [[ $(identify -format %wx%h "$png") == "${size}x${size}" ]] || fail "$png is not ${size}x${size}"
-  # Every size is the same design as the SVG: only edges and shading steps differ.
+  # 16 px is drawn for its size rather than scaled: the white atoms in the upper
+  # corners keep a dark ring on a white panel.
+  if ((size == 16)); then
+    for corner in 0 10; do
+      dark=$(convert -size 16x16 xc:white "$png" -composite -crop "6x6+$corner+0" +repage \
+        -colorspace gray -depth 8 txt:- | awk -F'[(),]' 'NR > 1 && $3 < 110 { n++ } END { print n + 0 }')
+      ((dark >= 8)) || fail "16x16 icon: the white atom at x $corner shows $dark dark pixels on white"
+    done
+    continue
+  fi
+  # Every other size is the same design as the SVG: only edges and shading steps differ.
   rsvg-convert -w "$size" -h "$size" "$svg" -o "$work/svg.png"
   rmse=$(compare -metric RMSE "$png" "$work/svg.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/') || true
   awk -v e="$rmse" 'BEGIN { exit !(e < 0.05) }' || fail "${size}x${size} icon differs from the SVG (RMSE $rmse)"
