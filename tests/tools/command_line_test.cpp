@@ -118,6 +118,24 @@ TEST(CommandLine, SnapshotTakesValuesAfterAnEqualsSignAndNamesAfterTwoDashes)
     EXPECT_EQ(child::readFile(scratch.path("-V.png")), child::readFile(scratch.path("plain.png")));
 }
 
+TEST(CommandLine, SnapshotDiagnosticsCarryItsOwnName)
+{
+    // No EGL vendor library: the offscreen context cannot be made, and the
+    // platform layer's reasons print under KELVARIN_DEBUG.
+    child::Scratch scratch;
+    const child::Outcome run =
+        child::runScript("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json KELVARIN_DEBUG=1 " +
+                             kSnapshot + " out.png",
+                         scratch.path());
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    ASSERT_FALSE(run.err.empty());
+    size_t lines = 0;
+    for (size_t at = 0; at < run.err.size(); at = run.err.find('\n', at) + 1, ++lines)
+        EXPECT_EQ(run.err.compare(at, 19, "kelvarin-snapshot: "), 0) << run.err.substr(at);
+    EXPECT_GE(lines, 2u) << "the reason and the tool's own message";
+    EXPECT_TRUE(scratch.entries().empty());
+}
+
 TEST(CommandLine, ViewerIgnoresWordsThatAreNotOptions)
 {
     // Past its command line it goes on to look for a display.
