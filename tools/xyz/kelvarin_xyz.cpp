@@ -3,6 +3,7 @@
 // Each atom has its element symbol; the comment line names the molecule.
 // Coordinates carry 17 significant digits and read back as the same doubles.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -57,6 +58,11 @@ int finish(bool written)
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // Past a file size limit the write then fails and is reported, instead of
+    // the signal ending the tool without a word. Windows has no such signal.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     const platform::CommandLine line = platform::readCommandLine(argc, argv, {});
     switch (line.request) {
     case platform::CommandRequest::Help:
