@@ -198,14 +198,19 @@ completion=$(bash -c '
   _completion_loader kelvarin-snapshot
   registered=$(complete -p kelvarin-snapshot) || exit 1
   function=$(sed -n "s/.* -F \([^ ]*\) .*/\1/p" <<<"$registered")
+  # The line as typed, then its words as bash splits them ("=" is a word).
   complete_line() {
-    COMP_WORDS=("$@") COMP_CWORD=$(($# - 1)) COMP_LINE="$*" COMP_POINT=${#COMP_LINE} COMPREPLY=()
+    COMP_LINE=$1 COMP_POINT=${#1} COMPREPLY=()
+    shift
+    COMP_WORDS=("$@") COMP_CWORD=$(($# - 1))
     "$function" kelvarin-snapshot "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     echo "${COMPREPLY[*]}"
   }
-  complete_line kelvarin-snapshot --mol
-  complete_line kelvarin-snapshot out.png --molecule 1') || fail "bash-completion does not load kelvarin-snapshot's completion"
-[[ $completion == $'--molecule\n1 10 11 12 13' ]] || fail "completion gave: $completion"
+  complete_line "kelvarin-snapshot --mol" kelvarin-snapshot --mol
+  complete_line "kelvarin-snapshot out.png --molecule 1" kelvarin-snapshot out.png --molecule 1
+  complete_line "kelvarin-snapshot out.png --molecule=1" kelvarin-snapshot out.png --molecule = 1') ||
+  fail "bash-completion does not load kelvarin-snapshot's completion"
+[[ $completion == $'--molecule\n1 10 11 12 13\n1 10 11 12 13' ]] || fail "completion gave: $completion"
 
 step "the viewer from the desktop file, under a private Xvfb"
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/kelvarin.desktop)
