@@ -19,7 +19,7 @@ run=(
 )
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  g++-mingw-w64-x86-64
+  g++-mingw-w64-x86-64 icoutils libxml2-utils
   xvfb xdotool x11-utils imagemagick weston openbox wmctrl
   dbus-daemon at-spi2-core python3-pyatspi
   file lintian appstream desktop-file-utils gtk-update-icon-cache librsvg2-bin man-db bash-completion

@@ -273,6 +273,26 @@ TEST_F(QtBackend, ClientAreaShowsWhatSwapBuffersPresentedAndNothingDrawnSince)
     surface->deleteContext(context);
 }
 
+TEST_F(QtBackend, MakingAContextOverAPaintedClientAreaAsksForNoPaint)
+{
+    // The window has had its first paint (SetUp). In Win32 a context made
+    // now invalidates nothing; the program's next frame fills the area.
+    std::unique_ptr<platform::GlSurface> surface = platform::window::createQtSurface(window);
+    ASSERT_NE(surface, nullptr);
+    void* context = surface->createContext(16);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(surface->makeCurrent(context));
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Presented: the client area's drawable has been exposed, and anything
+    // that exposure asked for is queued by now.
+    EXPECT_TRUE(surface->swapBuffers(context));
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, window, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    EXPECT_TRUE(recording::received(WM_PAINT).empty());
+    surface->doneCurrent(context);
+    surface->deleteContext(context);
+}
+
 TEST_F(QtBackend, ClientContextHasTheDepthBufferThePixelFormatAsks)
 {
     for (const int wanted : {16, 24}) {
