@@ -292,11 +292,21 @@ protected:
     }
 
     // A key, then the wait a user makes for the menu to follow it: until
-    // `item` shows, and with `focused` until the keyboard is on it.
+    // `item` shows, and with `focused` until the keyboard is on it. A menu's
+    // access key (Alt+letter, a letter in a menu) is held until then, as a
+    // user holds it: on Wayland a popup may take the keyboard only with the
+    // serial of the seat's latest key event (weston) and Qt asks with the
+    // press's, so a menu the program asks for after the compositor has seen
+    // the key released is refused; on a loaded machine the program can come
+    // to the press that late. Keys that act when let go (F10) are typed.
     bool pressFor(const std::string& key, const std::string& item, bool focused = true)
     {
-        press(key);
-        return treeBecomes(
+        const bool held = key.rfind("alt+", 0) == 0 || key.size() == 1;
+        if (held)
+            xdotool("keydown " + key);
+        else
+            press(key);
+        const bool shown = treeBecomes(
             [&](const Tree& t) {
                 for (const Node& n : t) {
                     if (n.role == "menu item" && n.name == item && n.has("showing") &&
@@ -306,6 +316,9 @@ protected:
                 return false;
             },
             -1);
+        if (held)
+            xdotool("keyup " + key);
+        return shown;
     }
     bool pressToOpen(const std::string& key, const std::string& item)
     {
