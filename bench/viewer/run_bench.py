@@ -453,12 +453,12 @@ def client_size(display, window, width=None):
 class Spinner:
     """One program started for the spinning turns, its window and its frame count."""
 
-    def __init__(self, name, command, display, probe_lib, folder, bare):
+    def __init__(self, name, command, display, probe_lib, folder, bare, start_seconds=60):
         self.name, self.display, self.bare = name, display, bare
         self.probe = Probe(os.path.join(folder, f"probe-{name}"))
         env = dict(os.environ, DISPLAY=display, LD_PRELOAD=probe_lib, KELVARIN_SWAP_PROBE=self.probe.path)
         self.proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 60
+        deadline = time.monotonic() + start_seconds
         while self.probe.read()[2] == 0:
             if time.monotonic() > deadline or self.proc.poll() is not None:
                 raise RuntimeError(f"{name} presented no frame")
@@ -482,18 +482,23 @@ class Spinner:
                 time.sleep(0.3)
 
     def turn(self):
-        """Frames per second over one spinning turn."""
+        """Frames per second over one spinning turn, and the process's CPU time per frame in ms."""
         key_to_window(self.display, self.window, "r")
         time.sleep(TURN_WARM_UP_SECONDS)
         _, first, before = self.probe.read()
+        ticks_before = cpu_ticks(self.proc.pid)
         time.sleep(TURN_SECONDS)
         _, last, after = self.probe.read()
+        ticks = cpu_ticks(self.proc.pid) - ticks_before
         key_to_window(self.display, self.window, "r")
         # Whole frames, from the swap that ended the first counted frame to the last one's.
         seconds = (last - first) / 1e9
         # The frame under way ends before the next program's turn.
         time.sleep(0.2)
-        return (after - before) / seconds if seconds > 0 else 0.0
+        frames = after - before
+        if seconds <= 0 or frames <= 0:
+            return 0.0, float("nan")
+        return frames / seconds, ticks * 1000.0 / os.sysconf("SC_CLK_TCK") / frames
 
     def stop(self):
         self.proc.terminate()
@@ -556,17 +561,23 @@ def startup_client_size(command, probe_lib):
         xvfb.terminate()
 
 
-def print_spin_turns(results, pairs):
+def print_spin_turns(results, pairs, load):
     names = list(next(iter(results.values())))
     others = [n for n in names if n != "bare"]
-    print(f"\nframes per second spinning, median of {pairs} alternating pairs; the ratios are the median "
-          "of each pair's own")
-    print(f"{'window (client), molecule':40}" + "".join(f" {n:>8}" for n in names) +
-          "".join(f" {n + '/bare':>12}" for n in others))
-    for (size, label, client), fps in results.items():
-        ratios = [f" {statistics.median(v / b for v, b in zip(fps[n], fps['bare'])):12.3f}" for n in others]
-        print(f"{size + ' (' + str(client[0]) + 'x' + str(client[1]) + '), ' + label:40}" +
-              "".join(f" {statistics.median(fps[n]):8.1f}" for n in names) + "".join(ratios))
+    tables = [(0, "frames per second spinning", "8.1f"),
+              (1, "CPU ms per frame, all of the program's threads (a loaded machine moves this less)", "8.2f")]
+    for index, title, form in tables:
+        print(f"\n{title}: median of {pairs} alternating pairs; the ratios are the median of each pair's own")
+        print(f"{'window (client), molecule':40}" + "".join(f" {n:>8}" for n in names) +
+              "".join(f" {n + '/bare':>12}" for n in others))
+        for (size, label, client), turns in results.items():
+            values = {n: [t[index] for t in turns[n]] for n in names}
+            ratios = [f" {statistics.median(v / b for v, b in zip(values[n], values['bare'])):12.3f}"
+                      for n in others]
+            print(f"{size + ' (' + str(client[0]) + 'x' + str(client[1]) + '), ' + label:40}" +
+                  "".join(f" {statistics.median(values[n]):{form}}" for n in names) + "".join(ratios))
+    print(f"load average (1 min) at the start and the end of the turns: {load[0]:.1f}, {load[1]:.1f} "
+          f"on {os.cpu_count()} CPUs")
 
 
 def main():
@@ -611,7 +622,9 @@ def main():
     if args.pairs > 0:
         spin_commands = {name: (programs[name]["command"], name == "bare") for name in ("bare", "viewer", "before")
                          if name in programs}
-        print_spin_turns(spin_turns(spin_commands, probe_lib, sizes, args.pairs), args.pairs)
+        load_before = os.getloadavg()[0]
+        turns = spin_turns(spin_commands, probe_lib, sizes, args.pairs)
+        print_spin_turns(turns, args.pairs, (load_before, os.getloadavg()[0]))
     if args.runs <= 0:
         return
     # The bare program draws in a window of the viewer's client size.
