@@ -100,28 +100,6 @@ def find(profile, wanted, key="inclusive"):
                if name == wanted or name.endswith("::" + wanted))
 
 
-def visible_windows(display, pid):
-    return len(run_bench.xdotool(display, "search", "--all", "--onlyvisible", "--pid", str(pid),
-                                 "--name", "").split())
-
-
-def select_slowly(display, spinner, menu_keys):
-    """Menu keys for a program that opens its menus slowly: each key once the menu before it is shown."""
-    shown = visible_windows(display, spinner.proc.pid)
-    for i, key in enumerate(menu_keys):
-        run_bench.xdotool(display, "key", key)
-        last = i == len(menu_keys) - 1
-        deadline = time.monotonic() + 300
-        while (visible_windows(display, spinner.proc.pid) != 1) if last else \
-                (visible_windows(display, spinner.proc.pid) <= shown):
-            if time.monotonic() > deadline:
-                raise RuntimeError(f"the menu did not follow the key {key}")
-            time.sleep(0.2)
-        shown = visible_windows(display, spinner.proc.pid)
-    # The repaint of the window after the menu closed.
-    time.sleep(2)
-
-
 def spin_under_callgrind(command, bare, molecule, size, frames, folder, probe_lib):
     """Thread profiles (main first) and the number of frames counted, for one spinning run."""
     xvfb, display = run_bench.start_xvfb(f"{size[0] + 20}x{size[1] + 20}x24")
@@ -142,7 +120,9 @@ def spin_under_callgrind(command, bare, molecule, size, frames, folder, probe_li
             if bare:
                 run_bench.key_to_window(display, spinner.window, bare_key)
             else:
-                select_slowly(display, spinner, menu_keys)
+                spinner.select(menu_keys, bare_key)
+                # The repaint once the menu has closed, slow under callgrind.
+                time.sleep(2)
             run_bench.key_to_window(display, spinner.window, "r")
             pid = str(spinner.proc.pid)
             subprocess.run(["callgrind_control", "-i", "on", pid], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
@@ -171,7 +151,8 @@ def spin_under_callgrind(command, bare, molecule, size, frames, folder, probe_li
 
 
 def thread_kind(profile):
-    if any("QXcbEventQueue" in name for name in profile["self"]):
+    if any("QXcbEventQueue" in name for name in list(profile["self"]) + list(profile["inclusive"])) or \
+            any("XcbQpa" in name for name in profile["objects"]):
         return "Qt's X event reader"
     if any("swrast_dri" in name for name in profile["objects"]):
         return "llvmpipe"

@@ -263,6 +263,19 @@ def total_ticks(pids):
     return total
 
 
+def wait_until_still(probe, quiet_seconds=1.0, limit_seconds=60.0):
+    count = probe.read()[2]
+    quiet_since = time.monotonic()
+    deadline = quiet_since + limit_seconds
+    while time.monotonic() - quiet_since < quiet_seconds:
+        if time.monotonic() > deadline:
+            raise RuntimeError("the program kept drawing after turning was stopped")
+        time.sleep(0.05)
+        now = probe.read()[2]
+        if now != count:
+            count, quiet_since = now, time.monotonic()
+
+
 def measure(program, display, probe_lib):
     program.get("prepare", lambda: None)()
     with tempfile.TemporaryDirectory() as tmp:
@@ -298,7 +311,9 @@ def measure(program, display, probe_lib):
             fps = (after - before) / SPIN_SECONDS
             program["key"](display, window, "r")
 
-            time.sleep(1.0)
+            # Still once no frame has come for a second: on a loaded machine
+            # the key that stops the turning can take that long to land.
+            wait_until_still(probe)
             services = program["services"](proc.pid)
             ticks_before = cpu_ticks(proc.pid)
             wakes_before = wake_ups(proc.pid)
@@ -472,14 +487,26 @@ class Spinner:
         xdotool(self.display, "windowmove", "--sync", self.window, str(x), "0")
         xdotool(self.display, "windowsize", "--sync", self.window, str(width), str(height))
 
+    def visible_windows(self):
+        return len(xdotool(self.display, "search", "--all", "--onlyvisible", "--pid", str(self.proc.pid),
+                           "--name", "").split())
+
     def select(self, menu_keys, bare_key):
         focus_window(self.display, self.window)
         if self.bare:
             key_to_window(self.display, self.window, bare_key)
-        else:
-            for key in menu_keys:
-                xdotool(self.display, "key", key)
-                time.sleep(0.3)
+            return
+        # Each key once the menu the one before opened is shown; the last one closes them all.
+        shown = self.visible_windows()
+        for i, key in enumerate(menu_keys):
+            xdotool(self.display, "key", key)
+            last = i == len(menu_keys) - 1
+            deadline = time.monotonic() + 300
+            while self.visible_windows() != 1 if last else self.visible_windows() <= shown:
+                if time.monotonic() > deadline:
+                    raise RuntimeError(f"{self.name}'s menu did not follow the key {key}")
+                time.sleep(0.05)
+            shown = self.visible_windows()
 
     def turn(self):
         """Frames per second over one spinning turn, and the process's CPU time per frame in ms."""
