@@ -16,6 +16,7 @@
 
 #include "platform/linux/timeline.h"
 #include "platform/linux/win32_functions.h"
+#include "platform/linux/window/qt/qt_accessibility.h"
 #include "platform/linux/window/qt/qt_gl_surfaces.h"
 #include "platform/linux/window/qt/qt_menu_bar.h"
 #include "platform/linux/window/qt/qt_native_window.h"
@@ -322,6 +323,7 @@ void createQtMainWindow(HWND window)
     native->main = new QtMainWindow(native);
     native->client = new QtClientWidget(native, native->main);
     native->main->setCentralWidget(native->client);
+    makeClientAccessible(native);
     createClientDrawable(native);
 
     native->main->setWindowTitle(QString::fromLatin1(w->title.c_str()));
