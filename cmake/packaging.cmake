@@ -51,6 +51,15 @@ install(FILES ${packaging_src}/completion/kelvarin-snapshot
 install(FILES ${packaging_src}/debian/copyright ${packaging_out}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kelvarin)
 
+# cpack builds what the package holds and nothing more: installing no longer
+# builds `all`, which holds every test and benchmark, and cpack's first step
+# builds the installed targets.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+add_custom_target(kelvarin_installed)
+add_dependencies(kelvarin_installed kelvarin kelvarin-snapshot kelvarin-xyz kelvarin_packaging_files)
+set(CPACK_INSTALL_COMMANDS "${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target kelvarin_installed")
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelvarin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -58,6 +67,24 @@ set(CPACK_PACKAGE_VENDOR "The Kelvarin developers")
 set(CPACK_PACKAGE_CONTACT ${KELVARIN_MAINTAINER})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# And, as Debian's dh_strip does, without the compilers' .comment notes.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/strip_comments.cmake)
+set(CPACK_KELVARIN_OBJCOPY ${CMAKE_OBJCOPY})
+
+# Two package builds of the same tree are byte for byte the same: every time
+# in the archive is the changelog's top entry's, unless SOURCE_DATE_EPOCH is
+# set already (as a Debian build sets it, from the same entry).
+find_program(KELVARIN_PARSECHANGELOG dpkg-parsechangelog REQUIRED)
+execute_process(
+  COMMAND ${KELVARIN_PARSECHANGELOG} -l ${packaging_src}/debian/changelog -STimestamp
+  OUTPUT_VARIABLE KELVARIN_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+  COMMAND_ERROR_IS_FATAL ANY)
+set(package_config ${PROJECT_BINARY_DIR}/package_config.cmake)
+file(WRITE ${package_config}
+  "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
+  "  set(ENV{SOURCE_DATE_EPOCH} ${KELVARIN_SOURCE_DATE_EPOCH})\n"
+  "endif()\n")
+set(CPACK_PROJECT_CONFIG_FILE ${package_config})
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -68,10 +95,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, never linked: the Wayland platform plugin (the X one
-# comes with libqt6gui6), the Mesa drivers that EGL and GLX hand the drawing
-# to, and Liberation Sans, which fontconfig gives for the label's "Arial".
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, libgl1-mesa-dri, fonts-liberation2")
+# Loaded at run time, never linked: Liberation Sans, which fontconfig gives for
+# the label's "Arial". Mesa's drivers come with libglx0, which the linked
+# libraries bring in. Qt's Wayland platform plugin is wanted only on Wayland
+# (the X one comes with libqt6gui6), where the viewer otherwise runs through
+# Xwayland.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[desktop viewer of built-in molecules as ball models
 Kelvarin shows one of fourteen built-in molecules - phospholipids, fatty
 acids, a triglyceride, steroids, vitamins C and E, hyaluronic acid, sucrose,

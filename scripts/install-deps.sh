@@ -11,7 +11,7 @@ packages=(
   libxcb1-dev libwayland-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
   qt6-base-dev libqt6opengl6-dev qt6-wayland
-  binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64
+  binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 icoutils libxml2-utils
   xvfb xdotool x11-utils imagemagick weston openbox wmctrl
   dbus-daemon at-spi2-core python3-pyatspi
   file lintian appstream desktop-file-utils gtk-update-icon-cache librsvg2-bin man-db bash-completion

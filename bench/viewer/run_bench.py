@@ -198,7 +198,10 @@ class Wine:
                         HOME=os.path.join(folder, "home"), XDG_CACHE_HOME=os.path.join(folder, "cache"),
                         XDG_CONFIG_HOME=os.path.join(folder, "config"),
                         XDG_DATA_HOME=os.path.join(folder, "data"), WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
+                        # As the README advises: without it glibc in Wine's process trims
+                        # the software renderer's frame memory each frame until a resize.
+                        GLIBC_TUNABLES="glibc.malloc.trim_threshold=67108864")
         for name in ("prefix", "home", "cache", "config", "data"):
             os.mkdir(os.path.join(folder, name))
         start = time.monotonic()

@@ -14,6 +14,12 @@ std::string& last()
     return reason;
 }
 
+const char*& program()
+{
+    static const char* name = "kelvarin";
+    return name;
+}
+
 // Read on every failure, so a test or a debugger can turn it on at any time.
 bool printingAsked()
 {
@@ -37,7 +43,7 @@ void reportFailure(const char* format, ...)
     va_end(arguments);
     last() = reason;
     if (printingAsked())
-        std::fprintf(stderr, "kelvarin: %s\n", reason.c_str());
+        std::fprintf(stderr, "%s: %s\n", program(), reason.c_str());
 }
 
 std::string lastFailure()
@@ -48,6 +54,11 @@ std::string lastFailure()
 void clearFailure()
 {
     last().clear();
+}
+
+void setDiagnosticsProgram(const char* name)
+{
+    program() = name;
 }
 
 }  // namespace platform

@@ -13,5 +13,7 @@ void reportFailure(const char* format, ...) __attribute__((format(printf, 1, 2))
 // The last reason recorded; empty when there has been none since clearFailure.
 std::string lastFailure();
 void clearFailure();
+// The name printed reasons begin with: the program's own, "kelvarin" unless set.
+void setDiagnosticsProgram(const char* name);
 
 }  // namespace platform

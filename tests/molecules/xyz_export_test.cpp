@@ -5,6 +5,7 @@
 #include <string>
 
 #include "molecules/molecule_table.h"
+#include "tools/xyz/xyz_block.h"
 
 namespace {
 
@@ -16,14 +17,14 @@ TEST(XyzExport, ReadsBackAsTheSameTable)
         int count = 0;
         ASSERT_EQ(std::fscanf(output, "%d ", &count), 1);
         EXPECT_EQ(count, molecule.atomCount);
-        char name[128] = {};
-        ASSERT_NE(std::fgets(name, sizeof name, output), nullptr);
-        EXPECT_EQ(std::string(name), std::string(molecule.name) + "\n");
+        char comment[256] = {};
+        ASSERT_NE(std::fgets(comment, sizeof comment, output), nullptr);
+        EXPECT_EQ(std::string(comment), xyzComment(molecule) + "\n");
         for (int32_t i = 0; i < molecule.atomCount; ++i) {
-            char letter = 0;
+            char symbol[4] = {};
             double x = 0, y = 0, z = 0;
-            ASSERT_EQ(std::fscanf(output, " %c %lf %lf %lf", &letter, &x, &y, &z), 4);
-            EXPECT_EQ(letter, molecule.elements[i]);
+            ASSERT_EQ(std::fscanf(output, " %3s %lf %lf %lf", symbol, &x, &y, &z), 4);
+            EXPECT_EQ(symbol, xyzSymbol(molecule.elements[i]));
             EXPECT_EQ(x, molecule.atoms[i].x);
             EXPECT_EQ(y, molecule.atoms[i].y);
             EXPECT_EQ(z, molecule.atoms[i].z);

@@ -61,6 +61,10 @@ debs=("$build"/kelvarin_*_amd64.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one kelvarin_VERSION_amd64.deb in $build"
 deb=${debs[0]}
 version=$(dpkg-deb -f "$deb" Version)
+# Built again from the same tree, the package is the same to the byte.
+mv "$deb" "$work/first.deb"
+(cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G DEB, again"; }
+cmp "$work/first.deb" "$deb" || fail "two package builds of the same tree differ"
 [[ $(basename "$deb") == "kelvarin_${version}_amd64.deb" ]] || fail "package file name $(basename "$deb")"
 
 step "control fields"
@@ -71,12 +75,23 @@ done
   fail "section or priority"
 depends=$(dpkg-deb -f "$deb" Depends)
 depended_on=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*//; s/ //g')
-for needed in qt6-wayland libgl1-mesa-dri fonts-liberation2 libc6 libqt6gui6 libpng16-16; do
+for needed in fonts-liberation2 libc6 libqt6gui6 libpng16-16 libglx0; do
   grep -qxF "$needed" <<<"$depended_on" || fail "Depends lacks $needed: $depends"
 done
+# libglx0 brings Mesa's drivers; the Wayland plugin is for Wayland sessions only.
+for not_needed in libgl1-mesa-dri qt6-wayland; do
+  ! grep -qxF "$not_needed" <<<"$depended_on" || fail "Depends holds $not_needed: $depends"
+done
+[[ $(dpkg-deb -f "$deb" Recommends) == qt6-wayland ]] || fail "Recommends is not qt6-wayland"
 
 step "lintian"
-lintian --fail-on error,warning --display-info "$deb" || fail "lintian reports errors or warnings"
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.txt" 2>&1 ||
+  { cat "$work/lintian.txt"; fail "lintian reports errors or warnings"; }
+cat "$work/lintian.txt"
+# Built with the distribution's hardening, and stripped as dh_strip strips.
+if grep -E 'hardening-|binary-has-unneeded-section' "$work/lintian.txt"; then
+  fail "lintian finds hardening or stripping missing"
+fi
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
@@ -104,7 +119,17 @@ for size in 16 24 32 48 64 128 256; do
   png=$hicolor/${size}x${size}/apps/kelvarin.png
   [[ -f $png ]] || fail "no ${size}x${size} icon"
   [[ $(identify -format %wx%h "$png") == "${size}x${size}" ]] || fail "$png is not ${size}x${size}"
-  # Every size is the same design as the SVG: only edges and shading steps differ.
+  # 16 px is drawn for its size rather than scaled: the white atoms in the upper
+  # corners keep a dark ring on a white panel.
+  if ((size == 16)); then
+    for corner in 0 10; do
+      dark=$(convert -size 16x16 xc:white "$png" -composite -crop "6x6+$corner+0" +repage \
+        -colorspace gray -depth 8 txt:- | awk -F'[(),]' 'NR > 1 && $3 < 110 { n++ } END { print n + 0 }')
+      ((dark >= 8)) || fail "16x16 icon: the white atom at x $corner shows $dark dark pixels on white"
+    done
+    continue
+  fi
+  # Every other size is the same design as the SVG: only edges and shading steps differ.
   rsvg-convert -w "$size" -h "$size" "$svg" -o "$work/svg.png"
   rmse=$(compare -metric RMSE "$png" "$work/svg.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/') || true
   awk -v e="$rmse" 'BEGIN { exit !(e < 0.05) }' || fail "${size}x${size} icon differs from the SVG (RMSE $rmse)"
@@ -121,7 +146,22 @@ for program in "$root"/usr/bin/*; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
   [[ -z $warnings ]] || fail "man reports for $name: $warnings"
 done
-LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$share/man/man1/kelvarin-snapshot.1.gz" >"$work/snapshot.txt"
+for program in "$root"/usr/bin/*; do
+  name=$(basename "$program")
+  LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$share/man/man1/$name.1.gz" >"$work/$name.txt"
+  # Every variable the program reads, and every exit status each of them has.
+  for variable in $(strings "$program" | grep -o 'KELVARIN_[A-Z_]*' | sort -u); do
+    grep -q "^ *$variable\$" "$work/$name.txt" || fail "man $name does not explain $variable"
+  done
+  statuses=$(sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$work/$name.txt" | grep -Eo '^ {7}[0-9]+ ' | tr -d ' ' | tr '\n' ' ')
+  [[ $statuses == "0 1 2 " ]] || fail "man $name gives exit statuses '$statuses', not 0, 1 and 2"
+done
+# Every element symbol kelvarin-xyz writes is named where the page lists them.
+for symbol in $("$root/usr/bin/kelvarin-xyz" | awk 'NF == 4 { print $1 }' | sort -u); do
+  grep -Eq "element symbol \(([A-Za-z]+, )*([A-Za-z]+ or )?$symbol[ ,)]" "$work/kelvarin-xyz.txt" ||
+    fail "man kelvarin-xyz does not name the symbol $symbol"
+done
+mv "$work/kelvarin-snapshot.txt" "$work/snapshot.txt"
 grep -o -- '--[a-z]*' <<<"$snapshot_help" | sort -u >"$work/snapshot-options"
 while read -r option; do
   grep -q -- "^ *$option" "$work/snapshot.txt" || fail "man kelvarin-snapshot does not explain $option"
@@ -158,14 +198,19 @@ completion=$(bash -c '
   _completion_loader kelvarin-snapshot
   registered=$(complete -p kelvarin-snapshot) || exit 1
   function=$(sed -n "s/.* -F \([^ ]*\) .*/\1/p" <<<"$registered")
+  # The line as typed, then its words as bash splits them ("=" is a word).
   complete_line() {
-    COMP_WORDS=("$@") COMP_CWORD=$(($# - 1)) COMP_LINE="$*" COMP_POINT=${#COMP_LINE} COMPREPLY=()
+    COMP_LINE=$1 COMP_POINT=${#1} COMPREPLY=()
+    shift
+    COMP_WORDS=("$@") COMP_CWORD=$(($# - 1))
     "$function" kelvarin-snapshot "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     echo "${COMPREPLY[*]}"
   }
-  complete_line kelvarin-snapshot --mol
-  complete_line kelvarin-snapshot out.png --molecule 1') || fail "bash-completion does not load kelvarin-snapshot's completion"
-[[ $completion == $'--molecule\n1 10 11 12 13' ]] || fail "completion gave: $completion"
+  complete_line "kelvarin-snapshot --mol" kelvarin-snapshot --mol
+  complete_line "kelvarin-snapshot out.png --molecule 1" kelvarin-snapshot out.png --molecule 1
+  complete_line "kelvarin-snapshot out.png --molecule=1" kelvarin-snapshot out.png --molecule = 1') ||
+  fail "bash-completion does not load kelvarin-snapshot's completion"
+[[ $completion == $'--molecule\n1 10 11 12 13\n1 10 11 12 13' ]] || fail "completion gave: $completion"
 
 step "the viewer from the desktop file, under a private Xvfb"
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/kelvarin.desktop)
@@ -210,7 +255,7 @@ set -o pipefail
 [[ ${status[0]} -eq 0 || ${status[0]} -eq 141 ]] || fail "kelvarin-xyz exited with ${status[0]}"
 [[ $(wc -l <"$work/xyz.txt") -eq 10 ]] || fail "kelvarin-xyz | head gave $(wc -l <"$work/xyz.txt") lines"
 sed -n 1p "$work/xyz.txt" | grep -Eq '^[0-9]+$' || fail "XYZ block does not start with an atom count"
-if sed -n '3,10p' "$work/xyz.txt" | grep -Evq '^[A-Z] -?[0-9.e+-]+ -?[0-9.e+-]+ -?[0-9.e+-]+$'; then
+if sed -n '3,10p' "$work/xyz.txt" | grep -Evq '^[A-Z][a-z]? -?[0-9.e+-]+ -?[0-9.e+-]+ -?[0-9.e+-]+$'; then
   fail "XYZ atom lines are malformed: $(cat "$work/xyz.txt")"
 fi
 

@@ -72,4 +72,15 @@ TEST(Diagnostics, PrintedOnStderrOnlyWhenKelvarinDebugAsks)
     }
 }
 
+TEST(Diagnostics, PrintedUnderTheNameOfTheProgramThatSetsOne)
+{
+    DebugVariable debug("1");
+    platform::setDiagnosticsProgram("kelvarin-snapshot");
+    testing::internal::CaptureStderr();
+    platform::reportFailure("no offscreen GL");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    platform::setDiagnosticsProgram("kelvarin");
+    EXPECT_EQ(printed, "kelvarin-snapshot: no offscreen GL\n");
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
-// --help, --version, unknown arguments and output that cannot be written.
+// --help, --version, usage errors and output that cannot be written, for the
+// viewer and both tools.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,9 @@ const std::string kXyz = KELVARIN_XYZ;
 const std::string kSnapshot = KELVARIN_SNAPSHOT;
 const std::string kViewer = KELVARIN_VIEWER;
 const std::string kVersion = KELVARIN_VERSION_TEXT;
+// With no display at all: neither help, version nor a usage error needs one.
+const std::string kViewerWithoutDisplay =
+    "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + kViewer;
 
 TEST(CommandLine, EveryProgramAnswersVersionOnOneLine)
 {
@@ -23,8 +27,7 @@ TEST(CommandLine, EveryProgramAnswersVersionOnOneLine)
         {kXyz, "kelvarin-xyz (Kelvarin) " + kVersion + "\n"},
         {kSnapshot, "kelvarin-snapshot (Kelvarin) " + kVersion + "\n"},
         // With no display at all: the version needs none.
-        {"env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + kViewer,
-         "kelvarin (Kelvarin) " + kVersion + "\n"},
+        {kViewerWithoutDisplay, "kelvarin (Kelvarin) " + kVersion + "\n"},
     };
     for (const Case& c : cases) {
         const child::Outcome run = child::runScript(c.program + " --version", scratch.path());
@@ -35,27 +38,112 @@ TEST(CommandLine, EveryProgramAnswersVersionOnOneLine)
     EXPECT_TRUE(scratch.entries().empty());
 }
 
-TEST(CommandLine, XyzHelpGoesToStdout)
+TEST(CommandLine, HelpGoesToStdoutAndTheFirstOfHelpAndVersionWins)
 {
     child::Scratch scratch;
-    const child::Outcome run = child::runScript(kXyz + " --help", scratch.path());
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out.rfind("Usage: kelvarin-xyz [--help | --version]\n", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("--version  output version information and exit"), std::string::npos);
-    EXPECT_EQ(run.err, "");
+    struct Case {
+        std::string program;
+        const char* name;
+    };
+    const Case cases[] = {{kXyz, "kelvarin-xyz"},
+                          {kSnapshot, "kelvarin-snapshot"},
+                          {kViewerWithoutDisplay, "kelvarin"}};
+    for (const Case& c : cases) {
+        const std::string usage = std::string("Usage: ") + c.name + " [OPTION]";
+        const std::string version = std::string(c.name) + " (Kelvarin) " + kVersion + "\n";
+        for (const char* arguments : {" --help", " --help --version", " --he --bogus -V"}) {
+            const child::Outcome run = child::runScript(c.program + arguments, scratch.path());
+            EXPECT_EQ(run.exitCode, 0) << c.name << arguments << "\n" << run.err;
+            EXPECT_EQ(run.out.rfind(usage, 0), 0u) << c.name << arguments << "\n" << run.out;
+            EXPECT_NE(run.out.find("  output version information and exit\n"), std::string::npos)
+                << c.name;
+            EXPECT_EQ(run.err, "") << c.name << arguments;
+        }
+        for (const char* arguments : {" --version --help", " --vers"}) {
+            const child::Outcome run = child::runScript(c.program + arguments, scratch.path());
+            EXPECT_EQ(run.exitCode, 0) << c.name << arguments;
+            EXPECT_EQ(run.out, version) << c.name << arguments;
+        }
+    }
+    EXPECT_TRUE(scratch.entries().empty());
 }
 
-TEST(CommandLine, XyzRefusesUnknownArgumentsWithUsageAndCodeTwo)
+TEST(CommandLine, UsageErrorsGoToStderrWithCodeTwoAndWriteNothing)
+{
+    struct Case {
+        std::string program;
+        const char* name;
+        const char* arguments;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {kSnapshot, "kelvarin-snapshot", "-V", "invalid option -- 'V'"},
+        {kSnapshot, "kelvarin-snapshot", "out.png -v", "invalid option -- 'v'"},
+        {kSnapshot, "kelvarin-snapshot", "-h", "invalid option -- 'h'"},
+        {kSnapshot, "kelvarin-snapshot", "out.png --zoom=2", "unrecognized option '--zoom=2'"},
+        {kSnapshot, "kelvarin-snapshot", "out.png --molecule",
+         "option '--molecule' requires an argument"},
+        {kSnapshot, "kelvarin-snapshot", "--molecule=14 out.png",
+         "--molecule must be a whole number from 0 to 13, not '14'"},
+        {kSnapshot, "kelvarin-snapshot", "--", "no output file given"},
+        {kSnapshot, "kelvarin-snapshot", "-",
+         "cannot write a picture to standard output ('-'); name a file"},
+        {kXyz, "kelvarin-xyz", "-h", "invalid option -- 'h'"},
+        {kXyz, "kelvarin-xyz", "--bogus", "unrecognized option '--bogus'"},
+        {kXyz, "kelvarin-xyz", "--version=1", "option '--version' doesn't allow an argument"},
+        {kXyz, "kelvarin-xyz", "out.xyz", "unexpected argument 'out.xyz'"},
+        {kViewerWithoutDisplay, "kelvarin", "-x", "invalid option -- 'x'"},
+        {kViewerWithoutDisplay, "kelvarin", "file.xyz --bogus", "unrecognized option '--bogus'"},
+    };
+    for (const Case& c : cases) {
+        child::Scratch scratch;
+        const child::Outcome run = child::runScript(c.program + " " + c.arguments, scratch.path());
+        EXPECT_EQ(run.exitCode, 2) << c.name << " " << c.arguments;
+        EXPECT_EQ(run.out, "") << c.name << " " << c.arguments;
+        EXPECT_EQ(run.err, std::string(c.name) + ": " + c.reason + "\nTry '" + c.name +
+                               " --help' for more information.\n");
+        EXPECT_TRUE(scratch.entries().empty()) << c.name << " " << c.arguments;
+    }
+}
+
+TEST(CommandLine, SnapshotTakesValuesAfterAnEqualsSignAndNamesAfterTwoDashes)
 {
     child::Scratch scratch;
-    for (const char* arguments :
-         {"--bogus", "-h", "out.xyz", "--help extra", "--version --help", "--"}) {
-        const child::Outcome run = child::runScript(kXyz + " " + arguments, scratch.path());
-        EXPECT_EQ(run.exitCode, 2) << arguments;
-        EXPECT_EQ(run.out, "") << arguments;
-        EXPECT_EQ(run.err.rfind("kelvarin-xyz: unrecognized argument '", 0), 0u) << run.err;
-        EXPECT_NE(run.err.find("Usage: kelvarin-xyz"), std::string::npos) << arguments;
-    }
+    const child::Outcome run =
+        child::runScript(kSnapshot + " --molecule=3 --size=20x10 plain.png && " + kSnapshot +
+                             " --molecule 3 --size 20x10 -- -V.png",
+                         scratch.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(scratch.entries(), (std::vector<std::string>{"-V.png", "plain.png"}));
+    EXPECT_EQ(child::readFile(scratch.path("-V.png")), child::readFile(scratch.path("plain.png")));
+}
+
+TEST(CommandLine, SnapshotDiagnosticsCarryItsOwnName)
+{
+    // No EGL vendor library: the offscreen context cannot be made, and the
+    // platform layer's reasons print under KELVARIN_DEBUG.
+    child::Scratch scratch;
+    const child::Outcome run =
+        child::runScript("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json KELVARIN_DEBUG=1 " +
+                             kSnapshot + " out.png",
+                         scratch.path());
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    ASSERT_FALSE(run.err.empty());
+    size_t lines = 0;
+    for (size_t at = 0; at < run.err.size(); at = run.err.find('\n', at) + 1, ++lines)
+        EXPECT_EQ(run.err.compare(at, 19, "kelvarin-snapshot: "), 0) << run.err.substr(at);
+    EXPECT_GE(lines, 2u) << "the reason and the tool's own message";
+    EXPECT_TRUE(scratch.entries().empty());
+}
+
+TEST(CommandLine, ViewerIgnoresWordsThatAreNotOptions)
+{
+    // Past its command line it goes on to look for a display.
+    child::Scratch scratch;
+    const child::Outcome run =
+        child::runScript(kViewerWithoutDisplay + " molecule.xyz -- -x", scratch.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.rfind("kelvarin: no display to open a window on", 0), 0u) << run.err;
 }
 
 TEST(CommandLine, XyzReportsOutputThatCannotBeWritten)
@@ -91,12 +179,14 @@ TEST(CommandLine, XyzReportsOutputThatCannotBeWritten)
 TEST(CommandLine, XyzWithNoArgumentsWritesTheTableAndSucceeds)
 {
     child::Scratch scratch;
-    const child::Outcome run = child::runScript(kXyz + " > table.xyz", scratch.path());
+    const child::Outcome run = child::runScript(
+        kXyz + " > table.xyz && " + kXyz + " -- > after-dashes.xyz", scratch.path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string table = child::readFile(scratch.path("table.xyz"));
     EXPECT_GT(table.size(), 10000u);
     EXPECT_EQ(table.back(), '\n');
+    EXPECT_EQ(child::readFile(scratch.path("after-dashes.xyz")), table);
 }
 
 }  // namespace

@@ -109,12 +109,17 @@ def shaded_ball(draw, cx, cy, r, rgb):
         draw.ellipse((ox - rr, oy - rr, ox + rr, oy + rr), fill=c + (255,))
 
 
-def draw_molecule(draw, atoms, bonds, scale, bond_width):
+def draw_molecule(draw, atoms, bonds, scale, bond_width, outline=0.0):
+    """outline: the width, in the atoms' units, of a dark ring drawn round each ball."""
     for a, b in bonds:
         (x1, y1, _, _), (x2, y2, _, _) = atoms[a], atoms[b]
         draw.line((x1 * scale, y1 * scale, x2 * scale, y2 * scale), fill=BOND_COLOUR + (255,),
                   width=int(bond_width * scale))
     for x, y, r, rgb in sorted(atoms, key=lambda atom: atom[2]):
+        if outline:
+            ring = (r + outline) * scale
+            draw.ellipse((x * scale - ring, y * scale - ring, x * scale + ring, y * scale + ring),
+                         fill=OUTLINE_COLOUR + (255,))
         shaded_ball(draw, x * scale, y * scale, r * scale, rgb)
 
 
@@ -131,11 +136,29 @@ ICON_BONDS = [(0, 1), (0, 2), (0, 3)]
 ICON_BOND_WIDTH = 4.5
 HICOLOR_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
+# At 16 px a white ball is two pixels across and its shaded rim blurs away, so
+# on a light panel only the red and blue atoms would show: the small icon is
+# drawn for its size: each ball ringed by one dark pixel, the white atoms
+# moved in from the corners so that their rings fit.
+SMALL_ICON_SIZE = 16
+OUTLINE_COLOUR = (52, 52, 60)
+SMALL_ICON_ATOMS = [
+    (24, 23, 8.5, (214, 40, 40)),
+    (10, 10, 5.5, (235, 235, 240)),
+    (38, 10, 5.5, (235, 235, 240)),
+    (24, 39.5, 5.0, (60, 110, 220)),
+]
+
 
 def make_icon(size=48):
     """The icon drawn at size x size; the design is laid out on a 48-unit grid."""
     big = Image.new("RGBA", (size * SUPERSAMPLE, size * SUPERSAMPLE), (0, 0, 0, 0))
-    draw_molecule(ImageDraw.Draw(big), ICON_ATOMS, ICON_BONDS, SUPERSAMPLE * size / 48, ICON_BOND_WIDTH)
+    if size <= SMALL_ICON_SIZE:
+        draw_molecule(ImageDraw.Draw(big), SMALL_ICON_ATOMS, ICON_BONDS, SUPERSAMPLE * size / 48,
+                      ICON_BOND_WIDTH, outline=48 / size)
+    else:
+        draw_molecule(ImageDraw.Draw(big), ICON_ATOMS, ICON_BONDS, SUPERSAMPLE * size / 48,
+                      ICON_BOND_WIDTH)
     return big.resize((size, size), Image.LANCZOS)
 
 

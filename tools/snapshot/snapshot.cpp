@@ -1,12 +1,13 @@
 // kelvarin-snapshot: draws, offscreen and with the viewer's own code, the
 // frame the viewer shows in a client area of the given size, and saves it as PNG.
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/linux/command_line.h"
+#include "platform/linux/diagnostics.h"
+#include "platform/linux/entry/program_resources.h"
 #include "render/frame.h"
 #include "render/frame_capture.h"
 #include "tools/offscreen/offscreen_frame.h"
@@ -16,15 +17,7 @@
 
 namespace {
 
-// Help and version text; a failed write is an error like any other.
-int printAndExit(const char* text)
-{
-    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "kelvarin-snapshot: write error: %s\n", std::strerror(errno));
-        return 1;
-    }
-    return 0;
-}
+const char* const kProgram = "kelvarin-snapshot";
 
 int cannotWrite(const std::string& path, const std::string& reason)
 {
@@ -37,16 +30,19 @@ int cannotWrite(const std::string& path, const std::string& reason)
 
 int main(int argc, char** argv)
 {
+    platform::setDiagnosticsProgram(kProgram);
     SnapshotOptions options;
     std::string error;
-    if (!parseSnapshotOptions(argc, argv, &options, &error)) {
-        std::fprintf(stderr, "kelvarin-snapshot: %s\n%s", error.c_str(), kSnapshotUsage);
-        return 2;
-    }
+    if (!parseSnapshotOptions(argc, argv, &options, &error))
+        return platform::reportUsageError(kProgram, error);
     if (options.showHelp)
-        return printAndExit(kSnapshotUsage);
+        return platform::printCommandText(kProgram, kSnapshotHelp);
     if (options.showVersion)
-        return printAndExit("kelvarin-snapshot (Kelvarin) " KELVARIN_VERSION "\n");
+        return platform::printCommandText(kProgram,
+                                          "kelvarin-snapshot (Kelvarin) " KELVARIN_VERSION "\n");
+    // The room's bitmaps are the program's resources, handed over as the
+    // viewer's entry hands them.
+    platform::useProgramResources();
     // Past a file size limit the write then fails and is reported, instead of
     // the signal ending the program with its new file half written.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -6,17 +6,23 @@
 #include <cstring>
 
 #include "molecules/molecule_table.h"
+#include "platform/linux/command_line.h"
 
-const char* const kSnapshotUsage =
-    "usage: kelvarin-snapshot OUT.png [--molecule N] [--yaw DEG] [--pitch DEG] "
-    "[--distance D] [--size WxH]\n"
-    "  --molecule N   built-in molecule 0 to 13 (default 0)\n"
-    "  --yaw DEG      turn about the vertical axis (default 0)\n"
-    "  --pitch DEG    turn about the X axis (default 0)\n"
-    "  --distance D   signed camera distance, -100 to 100 (default 50)\n"
-    "  --size WxH     client area in pixels, 1 to 8192 each (default 525x530)\n"
-    "  --help         print this help and exit\n"
-    "  --version      print the version and exit\n";
+const char* const kSnapshotHelp =
+    "Usage: kelvarin-snapshot [OPTION]... OUT.png\n"
+    "Draws one view of Kelvarin offscreen, with the viewer's own code, and saves it\n"
+    "as OUT.png.\n"
+    "\n"
+    "      --molecule=N   built-in molecule 0 to 13 (default 0)\n"
+    "      --yaw=DEG      turn about the vertical axis (default 0)\n"
+    "      --pitch=DEG    turn about the X axis (default 0)\n"
+    "      --distance=D   signed camera distance, -100 to 100 (default 50)\n"
+    "      --size=WxH     client area in pixels, 1 to 8192 each (default 525x530)\n"
+    "      --help         display this help and exit\n"
+    "      --version      output version information and exit\n"
+    "\n"
+    "Exit status: 0 when the picture is written, 1 when it cannot be drawn or\n"
+    "written, 2 for a wrong command line.\n";
 
 namespace {
 
@@ -65,74 +71,69 @@ bool parseSnapshotOptions(int argc, const char* const* argv, SnapshotOptions* op
                           std::string* error)
 {
     *options = SnapshotOptions();
-    bool haveOutput = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
-            options->showHelp = true;
-            return true;
-        }
-        if (argument == "--version") {
-            options->showVersion = true;
-            return true;
-        }
-        if (argument.rfind("--", 0) != 0) {
-            if (haveOutput) {
-                *error = "more than one output file given: '" + argument + "'";
-                return false;
-            }
-            options->outputPath = argument;
-            haveOutput = true;
-            continue;
-        }
-        if (argument != "--molecule" && argument != "--yaw" && argument != "--pitch" &&
-            argument != "--distance" && argument != "--size") {
-            *error = "unknown option '" + argument + "'";
-            return false;
-        }
-        if (i + 1 >= argc) {
-            *error = "option " + argument + " needs a value";
-            return false;
-        }
-        const char* value = argv[++i];
-        if (argument == "--molecule") {
+    const platform::CommandLine line = platform::readCommandLine(
+        argc, argv,
+        {{"molecule", true}, {"yaw", true}, {"pitch", true}, {"distance", true}, {"size", true}});
+    switch (line.request) {
+    case platform::CommandRequest::Help:
+        options->showHelp = true;
+        return true;
+    case platform::CommandRequest::Version:
+        options->showVersion = true;
+        return true;
+    case platform::CommandRequest::UsageError:
+        *error = line.error;
+        return false;
+    case platform::CommandRequest::Run:
+        break;
+    }
+    for (const auto& [name, value] : line.options) {
+        if (name == "molecule") {
             long index = 0;
-            if (!parseInteger(value, &index) || index < 0 || index >= kMoleculeCount) {
-                *error = std::string("--molecule must be a whole number from 0 to 13, not '") +
-                         value + "'";
+            if (!parseInteger(value.c_str(), &index) || index < 0 || index >= kMoleculeCount) {
+                *error = "--molecule must be a whole number from 0 to 13, not '" + value + "'";
                 return false;
             }
             options->molecule = static_cast<int>(index);
-        } else if (argument == "--size") {
-            if (!parseSize(value, &options->width, &options->height)) {
-                *error = std::string("--size must be WxH with whole numbers from 1 to 8192, not '") +
-                         value + "'";
+        } else if (name == "size") {
+            if (!parseSize(value.c_str(), &options->width, &options->height)) {
+                *error =
+                    "--size must be WxH with whole numbers from 1 to 8192, not '" + value + "'";
                 return false;
             }
         } else {
             double number = 0;
-            if (!parseNumber(value, &number)) {
-                *error = argument + " must be a finite number, not '" + value + "'";
+            if (!parseNumber(value.c_str(), &number)) {
+                *error = "--" + name + " must be a finite number, not '" + value + "'";
                 return false;
             }
-            if (argument == "--yaw") {
+            if (name == "yaw") {
                 options->yaw = number;
-            } else if (argument == "--pitch") {
+            } else if (name == "pitch") {
                 options->pitch = number;
             } else {
                 if (number < -100.0 || number > 100.0) {
-                    *error = std::string("--distance must be from -100 to 100, not '") + value +
-                             "'";
+                    *error = "--distance must be from -100 to 100, not '" + value + "'";
                     return false;
                 }
                 options->distance = number;
             }
         }
     }
-    if (!haveOutput) {
+    if (line.operands.empty()) {
         *error = "no output file given";
         return false;
     }
+    if (line.operands.size() > 1) {
+        *error = "more than one output file given: '" + line.operands[1] + "'";
+        return false;
+    }
+    // "-" names standard output elsewhere; a file of that name is "./-".
+    if (line.operands[0] == "-") {
+        *error = "cannot write a picture to standard output ('-'); name a file";
+        return false;
+    }
+    options->outputPath = line.operands[0];
     return true;
 }
 

@@ -15,7 +15,8 @@ struct SnapshotOptions {
     bool showVersion = false;  // --version: print the version and draw nothing
 };
 
-// Fills options from argv; on a bad command line returns false with the reason in error.
+// Fills options from argv; on a bad command line returns false with the reason
+// in error. The first of --help and --version asks for no picture.
 bool parseSnapshotOptions(int argc, const char* const* argv, SnapshotOptions* options,
                           std::string* error);
 
@@ -23,4 +24,4 @@ bool parseSnapshotOptions(int argc, const char* const* argv, SnapshotOptions* op
 // angles: GL turns by a float, which has no usable value for huge angles.
 double wrapDegrees(double degrees);
 
-extern const char* const kSnapshotUsage;
+extern const char* const kSnapshotHelp;

@@ -1,5 +1,6 @@
 // Writes the built-in molecules to standard output as XYZ, one block per
 // table entry, so that chemistry tools and other viewers can check them.
+// Each atom has its element symbol; the comment line names the molecule.
 // Coordinates carry 17 significant digits and read back as the same doubles.
 #include <cerrno>
 #include <csignal>
@@ -8,28 +9,35 @@
 #include <string>
 
 #include "molecules/molecule_table.h"
+#include "platform/linux/command_line.h"
+#include "tools/xyz/xyz_block.h"
 
 namespace {
 
-const char* const kUsage = "Usage: kelvarin-xyz [--help | --version]\n";
+const char* const kProgram = "kelvarin-xyz";
 const char* const kVersion = "kelvarin-xyz (Kelvarin) " KELVARIN_VERSION "\n";
 const char* const kHelp =
+    "Usage: kelvarin-xyz [OPTION]\n"
     "Writes the built-in molecules of Kelvarin to standard output in XYZ format:\n"
     "for each molecule its atom count, its name, then one line per atom with the\n"
-    "element letter and x, y, z in the unit of the atom radius.\n"
+    "element symbol and x, y, z in the unit of the atom radius. The sodium ions and\n"
+    "water oxygens that the viewer marks X and Y are written as Na and O.\n"
     "\n"
     "      --help     display this help and exit\n"
-    "      --version  output version information and exit\n";
+    "      --version  output version information and exit\n"
+    "\n"
+    "Exit status: 0 when everything is written, 1 on a write error, 2 for a wrong\n"
+    "command line.\n";
 
 bool writeTable()
 {
     for (const Molecule& molecule : MoleculeTable) {
-        if (std::printf("%d\n%s\n", molecule.atomCount, molecule.name) < 0)
+        if (std::printf("%d\n%s\n", molecule.atomCount, xyzComment(molecule).c_str()) < 0)
             return false;
         for (int32_t i = 0; i < molecule.atomCount; ++i) {
             const AtomPosition& atom = molecule.atoms[i];
-            if (std::printf("%c %.17g %.17g %.17g\n", molecule.elements[i], atom.x, atom.y,
-                            atom.z) < 0)
+            if (std::printf("%s %.17g %.17g %.17g\n", xyzSymbol(molecule.elements[i]).c_str(),
+                            atom.x, atom.y, atom.z) < 0)
                 return false;
         }
     }
@@ -42,7 +50,7 @@ int finish(bool written)
 {
     if (written && std::fclose(stdout) == 0)
         return 0;
-    std::fprintf(stderr, "kelvarin-xyz: write error: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "%s: write error: %s\n", kProgram, std::strerror(errno));
     return 1;
 }
 
@@ -55,18 +63,19 @@ int main(int argc, char** argv)
     // the signal ending the tool without a word. Windows has no such signal.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    if (argc > 1) {
-        const std::string argument = argv[1];
-        if (argc == 2 && argument == "--help")
-            return finish(std::fputs(kUsage, stdout) >= 0 && std::fputs(kHelp, stdout) >= 0);
-        if (argc == 2 && argument == "--version")
-            return finish(std::fputs(kVersion, stdout) >= 0);
-        const bool known = argument == "--help" || argument == "--version";
-        const std::string unknown = known ? argv[2] : argument;
-        std::fprintf(stderr, "kelvarin-xyz: unrecognized argument '%s'\n%s"
-                             "Try 'kelvarin-xyz --help' for more information.\n",
-                     unknown.c_str(), kUsage);
-        return 2;
+    const platform::CommandLine line = platform::readCommandLine(argc, argv, {});
+    switch (line.request) {
+    case platform::CommandRequest::Help:
+        return platform::printCommandText(kProgram, kHelp);
+    case platform::CommandRequest::Version:
+        return platform::printCommandText(kProgram, kVersion);
+    case platform::CommandRequest::UsageError:
+        return platform::reportUsageError(kProgram, line.error);
+    case platform::CommandRequest::Run:
+        break;
     }
+    if (!line.operands.empty())
+        return platform::reportUsageError(kProgram,
+                                          "unexpected argument '" + line.operands[0] + "'");
     return finish(writeTable());
 }

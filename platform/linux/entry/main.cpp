@@ -1,28 +1,55 @@
-// Outside Windows the process starts here: it installs the window system the
-// program runs on and hands over to WinMain, as the C runtime's start-up does
-// on Windows. The command line is ignored, but for the version that every
-// tool answers.
-#include <cerrno>
+// Outside Windows the process starts here: it hands the program's resources
+// to the platform as the module's, installs the window system the program
+// runs on and hands over to WinMain, as the C runtime's start-up and the
+// loader do on Windows. WinMain gets no command line: the program takes none.
+// Only --help and --version are answered, and a mistyped option is refused
+// rather than ignored; other words (a file a desktop may pass) are ignored, as
+// there is nothing to open.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include "platform/linux/command_line.h"
+#include "platform/linux/entry/program_resources.h"
 #include "platform/linux/entry/window_systems.h"
 #include "platform/linux/timeline.h"
 #include "platform/win32.h"
 
+namespace {
+
+const char* const kProgram = "kelvarin";
+const char* const kHelp =
+    "Usage: kelvarin [OPTION]...\n"
+    "Shows one of fourteen built-in molecules as a lit ball model; the arrow keys,\n"
+    "the mouse buttons, R and the menus turn it, zoom and pick another.\n"
+    "Words that are not options are ignored: the program opens no files.\n"
+    "\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Environment: KELVARIN_WINDOW_SYSTEM (the window layer, default qt),\n"
+    "KELVARIN_DEBUG=1 (print why a call of the platform layer failed),\n"
+    "KELVARIN_TIMELINE=1 (print a time stamp for each start-up step).\n"
+    "Exit status: 0 when the window is closed, 1 when it cannot be opened,\n"
+    "2 for a wrong command line.\n";
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     platform::markTimeline("main");
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        if (std::fputs("kelvarin (Kelvarin) " KELVARIN_VERSION "\n", stdout) >= 0 &&
-            std::fflush(stdout) == 0)
-            return 0;
-        std::fprintf(stderr, "kelvarin: write error: %s\n", std::strerror(errno));
-        return 1;
+    const platform::CommandLine line = platform::readCommandLine(argc, argv, {});
+    switch (line.request) {
+    case platform::CommandRequest::Help:
+        return platform::printCommandText(kProgram, kHelp);
+    case platform::CommandRequest::Version:
+        return platform::printCommandText(kProgram, "kelvarin (Kelvarin) " KELVARIN_VERSION "\n");
+    case platform::CommandRequest::UsageError:
+        return platform::reportUsageError(kProgram, line.error);
+    case platform::CommandRequest::Run:
+        break;
     }
     const char* hint = std::getenv("KELVARIN_WINDOW_SYSTEM");
     const platform::WindowSystemChoice* choice = platform::chooseWindowSystem(hint);
@@ -40,6 +67,7 @@ int main(int argc, char** argv)
     // frame, a fifth of the drawing thread's time.
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
+    platform::useProgramResources();
     platform::window::installWindowSystem(choice->create());
     static char commandLine[] = "";
     return WinMain(GetModuleHandleA(NULL), NULL, commandLine, SW_SHOWDEFAULT);

@@ -42,6 +42,13 @@ TEST(SnapshotOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.height, 480);
     EXPECT_FALSE(o.showHelp);
 
+    a = argv({"--molecule=5", "--size=64x32", "--", "-y.png"});
+    ASSERT_TRUE(parseSnapshotOptions(int(a.size()), a.data(), &o, &error)) << error;
+    EXPECT_EQ(o.outputPath, "-y.png");
+    EXPECT_EQ(o.molecule, 5);
+    EXPECT_EQ(o.width, 64);
+    EXPECT_EQ(o.height, 32);
+
     a = argv({"--size", "10x10", "--help"});
     ASSERT_TRUE(parseSnapshotOptions(int(a.size()), a.data(), &o, &error)) << error;
     EXPECT_TRUE(o.showHelp);
@@ -64,6 +71,10 @@ TEST(SnapshotOptions, RejectsBadCommandLines)
         argv({"a.png", "--size", "525x-3"}),
         argv({"a.png", "--size", "9000x10"}),
         argv({"a.png", "--zoom", "2"}),
+        argv({"-V"}),
+        argv({"a.png", "-v"}),
+        argv({"-"}),
+        argv({"--", "a.png", "--size=2x2"}),
     };
     for (const auto& a : bad) {
         SnapshotOptions o;

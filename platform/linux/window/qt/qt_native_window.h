@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QOpenGLWidget>
 #include <QPointer>
-#include <set>
 #include <vector>
 
 #include "platform/linux/resource_records.h"
@@ -36,7 +35,6 @@ struct QtNativeWindow {
     NativeGlWindow* glWindow = nullptr;
     std::vector<QAction*> menuTitles;
     QPointer<QDialog> dialog;
-    std::set<UINT> heldKeys;
     QMargins assumedFrame;
     QSize createdOuterSize;  // device pixels, applied until the frame is known
     bool frameKnown = false;      // the window manager's frame has been seen once

@@ -34,6 +34,9 @@ struct NativeGlWindow {
     GLXFBConfig config = nullptr;
     int depthBits = 0;
     bool exposed = false;  // since it was mapped, as the X server has it
+    // While the context's creation waits for the window's first exposure:
+    // that exposure shows nothing the program has drawn, so it asks for no paint.
+    bool firstExposureAwaited = false;
 };
 
 namespace {
@@ -98,7 +101,8 @@ public:
             } else if (reinterpret_cast<xcb_expose_event_t*>(event)->count == 0) {
                 gl->exposed = true;
                 markTimeline("exposed");
-                inputExposure(owner);
+                if (!gl->firstExposureAwaited)
+                    inputExposure(owner);
             }
             return true;
         }
@@ -171,8 +175,13 @@ NativeGlWindow* glWindowWithDepth(QtNativeWindow* native, int depthBits)
     destroyNativeGlWindow(native);
     NativeGlWindow* gl = createGlWindow(native, depthBits);
     // Made over a window already on screen, it is shown as that window was.
-    if (gl && native->main->windowHandle()->isExposed())
+    // Win32 has no such window: making a context over a painted client area
+    // invalidates nothing, and the program's next frame fills it.
+    if (gl && native->main->windowHandle()->isExposed()) {
+        gl->firstExposureAwaited = true;
         waitForClientExposure(native);
+        gl->firstExposureAwaited = false;
+    }
     return gl;
 }
 

@@ -12,10 +12,12 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <unistd.h>
 
+#include "tests/platform/window/key_sequences.h"
 #include "tests/platform/window/recording_window.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/xvfb_session.h"
@@ -62,6 +64,7 @@ protected:
 
     void TearDown() override
     {
+        recording::keepSystemKeys(false);
         if (window)
             DestroyWindow(window);
         pumpUntil([] { return true; });
@@ -102,6 +105,25 @@ TEST_F(QtBackend, KeyDownAndUpArriveAsWin32MessagesWithTheUnfetchedRepeatsMerged
     ASSERT_EQ(ups.size(), 1u);
     EXPECT_EQ(ups[0].wParam, WPARAM(VK_LEFT));
     EXPECT_NE(ups[0].lParam & platform::window::kKeyReleased, 0);
+}
+
+// The same table the scripted window system's test runs: the two give the
+// same messages for the same keys.
+TEST_F(QtBackend, KeySequencesGiveTheMessagesTheScriptedSystemGives)
+{
+    recording::keepSystemKeys(true);
+    for (const keys::Sequence& sequence : keys::sequences()) {
+        SCOPED_TRACE(sequence.name);
+        recording::clear();
+        ASSERT_EQ(xvfb::run(std::string("xdotool ") + sequence.xdotool), 0);
+        const size_t lines = sequence.expected.size();
+        const auto arrived = [lines] {
+            const std::string text = keys::describe(recording::log());
+            return size_t(std::count(text.begin(), text.end(), '\n')) >= lines;
+        };
+        ASSERT_TRUE(pumpUntil(arrived)) << keys::describe(recording::log());
+        EXPECT_EQ(keys::describe(recording::log()), keys::describe(sequence.expected));
+    }
 }
 
 // As in Win32, a window is on screen when ShowWindow returns, so a frame
@@ -247,6 +269,26 @@ TEST_F(QtBackend, ClientAreaShowsWhatSwapBuffersPresentedAndNothingDrawnSince)
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{7, 8, 90, 100}));
+    surface->doneCurrent(context);
+    surface->deleteContext(context);
+}
+
+TEST_F(QtBackend, MakingAContextOverAPaintedClientAreaAsksForNoPaint)
+{
+    // The window has had its first paint (SetUp). In Win32 a context made
+    // now invalidates nothing; the program's next frame fills the area.
+    std::unique_ptr<platform::GlSurface> surface = platform::window::createQtSurface(window);
+    ASSERT_NE(surface, nullptr);
+    void* context = surface->createContext(16);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(surface->makeCurrent(context));
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Presented: the client area's drawable has been exposed, and anything
+    // that exposure asked for is queued by now.
+    EXPECT_TRUE(surface->swapBuffers(context));
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, window, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    EXPECT_TRUE(recording::received(WM_PAINT).empty());
     surface->doneCurrent(context);
     surface->deleteContext(context);
 }

@@ -1,0 +1,39 @@
+#include "tools/xyz/xyz_block.h"
+
+namespace {
+
+struct Renamed {
+    char letter;
+    const char* symbol;
+    const char* note;
+};
+
+const Renamed kRenamed[] = {
+    {'X', "Na", "X written as Na: a sodium ion"},
+    {'Y', "O", "Y written as O: a bound water's oxygen"},
+};
+
+}  // namespace
+
+std::string xyzSymbol(char letter)
+{
+    for (const Renamed& renamed : kRenamed) {
+        if (renamed.letter == letter)
+            return renamed.symbol;
+    }
+    return std::string(1, letter);
+}
+
+std::string xyzComment(const Molecule& molecule)
+{
+    std::string notes;
+    for (const Renamed& renamed : kRenamed) {
+        for (int32_t i = 0; i < molecule.atomCount; ++i) {
+            if (molecule.elements[i] == renamed.letter) {
+                notes += (notes.empty() ? "" : "; ") + std::string(renamed.note);
+                break;
+            }
+        }
+    }
+    return notes.empty() ? molecule.name : std::string(molecule.name) + " (" + notes + ")";
+}
