@@ -21,6 +21,7 @@
 #endif
 
 #include "app/resize_rule.h"
+#include "platform/linux/entry/program_resources.h"
 #include "platform/linux/gl_surface.h"
 #include "platform/linux/timeline.h"
 #include "platform/win32.h"
@@ -151,6 +152,8 @@ int main(int argc, char** argv)
         std::fputs("usage: kelvarin-bare-glx [--size WIDTHxHEIGHT]\n", stderr);
         return 2;
     }
+    // As the viewer's entry does, the program's resources go to the platform first.
+    platform::useProgramResources();
 #if defined(__GLIBC__)
     // The viewer's heap setting (its start-up has why): without it, llvmpipe's
     // per-frame buffers fault in anew every frame.
