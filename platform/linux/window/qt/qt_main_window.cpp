@@ -3,23 +3,18 @@
 // inside the frame (menu bar included) in logical pixels.
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDeadlineTimer>
 #include <QIcon>
-#include <QImage>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <cmath>
-#include <xcb/xcb.h>
 
 #include "platform/linux/timeline.h"
 #include "platform/linux/win32_functions.h"
-#include "platform/linux/window/qt/qt_gl_surfaces.h"
+#include "platform/linux/window/qt/qt_icons.h"
 #include "platform/linux/window/qt/qt_menu_bar.h"
 #include "platform/linux/window/qt/qt_native_window.h"
-#include "platform/linux/window/qt/qt_platform_start.h"
 #include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
 #include "platform/linux/window/window_system.h"
@@ -53,46 +48,23 @@ int toPixels(int logical, qreal ratio)
     return int(std::lround(logical * ratio));
 }
 
-// The size of the window inside its frame in device pixels, as the X server
-// has it; elsewhere what Qt's logical size makes of it.
-QSize innerPixelSize(QWidget* main)
+// The size of the window inside its frame in device pixels, as the display
+// has it.
+QSize innerPixelSize(const QtNativeWindow* native)
 {
-    xcb_connection_t* connection = x11Connection();
-    if (connection && main->testAttribute(Qt::WA_WState_Created)) {
-        const xcb_get_geometry_cookie_t cookie = xcb_get_geometry(connection, xcb_window_t(main->winId()));
-        if (xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(connection, cookie, nullptr)) {
-            const QSize size(reply->width, reply->height);
-            free(reply);
+    if (native->drawable) {
+        const QSize size = native->drawable->windowPixelSize();
+        if (size.isValid())
             return size;
-        }
     }
-    const qreal ratio = pixelRatio(main);
-    return QSize(toPixels(main->width(), ratio), toPixels(main->height(), ratio));
-}
-
-// Logical pixels round sizes that are odd at scale 2, or fractional at other
-// scales, to what the scale allows; on X11 the window's own size can still be
-// any number of device pixels, and is set so.
-void setInnerPixelSize(QWidget* main, QSize size)
-{
-    xcb_connection_t* connection = x11Connection();
-    if (!connection || !main->testAttribute(Qt::WA_WState_Created) || size.isEmpty() ||
-        innerPixelSize(main) == size)
-        return;
-    const uint32_t values[] = {uint32_t(size.width()), uint32_t(size.height())};
-    xcb_configure_window(connection, xcb_window_t(main->winId()),
-                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
-    xcb_flush(connection);
+    const qreal ratio = pixelRatio(native->main);
+    return QSize(toPixels(native->main->width(), ratio), toPixels(native->main->height(), ratio));
 }
 
 QPixmap pixmapOf(const HICON__* icon)
 {
-    if (!icon || icon->width <= 0 || icon->height <= 0 ||
-        icon->argb.size() < size_t(icon->width) * size_t(icon->height))
-        return QPixmap();
-    const QImage image(reinterpret_cast<const uchar*>(icon->argb.data()), icon->width,
-                       icon->height, icon->width * 4, QImage::Format_ARGB32);
-    return QPixmap::fromImage(image.copy());
+    const QImage image = imageOfIcon(icon);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
 UINT sizeTypeOf(const QWidget* main)
@@ -102,80 +74,7 @@ UINT sizeTypeOf(const QWidget* main)
     return main->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
 }
 
-// On the window's QWindow: a composited client area keeps the last frame,
-// but Win32 repaints what is exposed, and a frame presented before the first
-// exposure was lost.
-class ExposeFilter : public QObject {
-public:
-    ExposeFilter(HWND window, QObject* parent) : QObject(parent), window_(window) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // A native GL window has exposures of its own, and the rest of the
-        // window's are not the client area's.
-        const QtNativeWindow* native = nativeOf(window_);
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && native &&
-            !native->glWindow) {
-            markTimeline("exposed");
-            inputExposure(window_);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    HWND window_;
-};
-
 }  // namespace
-
-// Win32 has a window on screen when ShowWindow returns; here the display
-// exposes it a round trip later, and a frame drawn before that is lost and
-// drawn again on exposure. Waiting for the exposure, within a limit, has the
-// program's first frame presented instead.
-void waitForClientExposure(QtNativeWindow* native)
-{
-    constexpr int kExposureLimitMs = 1000;
-    const QDeadlineTimer deadline(kExposureLimitMs);
-    // Wakes the wait when the display sends nothing; a timer may fire a
-    // little early, and is started again for what is left.
-    QTimer limit;
-    limit.setSingleShot(true);
-    const QPointer<QtMainWindow> main = native->main;
-    while (main && main->isVisible() && !clientDrawableExposed(native) && !deadline.hasExpired()) {
-        if (!limit.isActive())
-            limit.start(std::max<qint64>(1, deadline.remainingTime()));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-}
-
-xcb_connection_t* x11Connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-QtNativeWindow* nativeOf(HWND window)
-{
-    return static_cast<QtNativeWindow*>(nativeWindow(window));
-}
-
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    choosePlatformOrExit();
-    markTimeline("display chosen");
-    static int argc = 1;
-    static char name[] = "kelvarin";
-    static char* argv[] = {name, nullptr};
-    // The menu bar is the window's own, as its sizes have it, not one the
-    // desktop shows elsewhere (asked over D-Bus when each bar is made).
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    new QApplication(argc, argv);
-    releaseDisplayChecks();
-    QApplication::setQuitOnLastWindowClosed(false);
-    markTimeline("QApplication ready");
-}
 
 QRect clientPixelRect(const QtNativeWindow* native)
 {
@@ -183,7 +82,7 @@ QRect clientPixelRect(const QtNativeWindow* native)
         return QRect();
     const qreal ratio = pixelRatio(native->main);
     const QRect client = native->client->geometry();
-    const QSize inner = innerPixelSize(native->main);
+    const QSize inner = innerPixelSize(native);
     const int left = toPixels(client.left(), ratio);
     const int top = toPixels(client.top(), ratio);
     return QRect(left, top, std::max(0, std::min(toPixels(client.right() + 1, ratio), inner.width()) - left),
@@ -198,13 +97,13 @@ void reportClientSize(QtNativeWindow* native, bool byUser)
     const UINT type = sizeTypeOf(native->main);
     const qreal ratio = pixelRatio(native->main);
     if (native->main->isVisible() && type != SIZE_MINIMIZED) {
-        const QSize inner = innerPixelSize(native->main);
+        const QSize inner = innerPixelSize(native);
         const QMargins frame = native->main->windowHandle() ? native->main->windowHandle()->frameMargins()
                                                              : QMargins();
         inputOuterSize(native->window, inner.width() + toPixels(frame.left() + frame.right(), ratio),
                        inner.height() + toPixels(frame.top() + frame.bottom(), ratio));
     }
-    const QSize client = type == SIZE_MINIMIZED ? QSize(0, 0) : clientPixelSize(native);
+    const QSize client = type == SIZE_MINIMIZED ? QSize(0, 0) : clientPixelRect(native).size();
     // The new size that follows a change of state (a restore) is the window
     // manager's, not the user dragging the frame.
     const bool sizing = byUser && type == SIZE_RESTORED && native->programmaticChanges == 0 &&
@@ -222,13 +121,15 @@ QtClientWidget::QtClientWidget(QtNativeWindow* native, QWidget* parent) : QWidge
 void QtClientWidget::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    fitClientDrawable(native_);
+    if (native_->drawable)
+        native_->drawable->fitTo(clientPixelRect(native_));
 }
 
 void QtClientWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    fitClientDrawable(native_);
+    if (native_->drawable)
+        native_->drawable->fitTo(clientPixelRect(native_));
     reportClientSize(native_, true);
 }
 
@@ -261,8 +162,10 @@ void QtMainWindow::fitInnerPixels()
     const qreal ratio = pixelRatio(this);
     const QMargins frame = native_->assumedFrame;
     const QSize outer = native_->createdOuterSize;
-    setInnerPixelSize(this, QSize(outer.width() - toPixels(frame.left() + frame.right(), ratio),
-                                  outer.height() - toPixels(frame.top() + frame.bottom(), ratio)));
+    if (native_->drawable)
+        native_->drawable->setWindowPixelSize(
+            QSize(outer.width() - toPixels(frame.left() + frame.right(), ratio),
+                  outer.height() - toPixels(frame.top() + frame.bottom(), ratio)));
 }
 
 void QtMainWindow::closeEvent(QCloseEvent* event)
@@ -322,7 +225,7 @@ void createQtMainWindow(HWND window)
     native->main = new QtMainWindow(native);
     native->client = new QtClientWidget(native, native->main);
     native->main->setCentralWidget(native->client);
-    createClientDrawable(native);
+    native->drawable = createClientDrawable(native);
 
     native->main->setWindowTitle(QString::fromLatin1(w->title.c_str()));
     if (windowClass) {
@@ -342,7 +245,6 @@ void createQtMainWindow(HWND window)
     native->createdOuterSize = QSize(w->outerWidth, w->outerHeight);
     native->main->winId();
     native->main->applyOuterSize();
-    native->main->windowHandle()->installEventFilter(new ExposeFilter(window, native->main));
 
     // Until the first show lays the window out, the client area is what the
     // menu bar leaves of the size inside the frame.
@@ -350,7 +252,7 @@ void createQtMainWindow(HWND window)
     const int menuHeight = windowClass && windowClass->hasMenu
                                ? native->main->menuBar()->sizeHint().height()
                                : 0;
-    const QSize inner = innerPixelSize(native->main);
+    const QSize inner = innerPixelSize(native);
     inputInitialClientSize(window, inner.width(), std::max(0, inner.height() - toPixels(menuHeight, ratio)));
     markTimeline("window created");
 }
@@ -391,8 +293,8 @@ void showQtWindow(HWND window, int showCommand)
         activateQtWindow(window);
         // Without GL in a composited client area Qt cannot draw the window:
         // the program is to find that out and say so before anything is drawn.
-        if (native->main && native->client && clientDrawableUsable(native))
-            waitForClientExposure(native);
+        if (native->main && native->client && native->drawable && native->drawable->usable())
+            native->drawable->waitUntilExposed();
     }
 }
 
@@ -432,7 +334,7 @@ void releaseNative(QtNativeWindow* native)
         return;
     // Procedures never run inside Qt's event handlers, so nothing of these
     // widgets is on the stack here.
-    destroyNativeGlWindow(native);
+    native->drawable.reset();
     delete native->main.data();
     delete native->dialog.data();
     delete native;

@@ -5,13 +5,14 @@
 
 #include <QDialog>
 #include <QMainWindow>
-#include <QOpenGLWidget>
 #include <QPointer>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "platform/linux/resource_records.h"
 #include "platform/linux/win32_types.h"
+#include "platform/linux/window/qt/qt_client_drawable.h"
 
 class QAction;
 struct xcb_connection_t;
@@ -20,7 +21,6 @@ namespace platform::window {
 
 class QtMainWindow;
 class QtClientWidget;
-struct NativeGlWindow;
 
 // One per window record, in HWND__::native. It outlives the widgets while a
 // device context still draws for the client area.
@@ -28,12 +28,7 @@ struct QtNativeWindow {
     HWND window = nullptr;
     QPointer<QtMainWindow> main;
     QPointer<QtClientWidget> client;
-    // What the program's frames are shown in. On X11 a native GL window over
-    // the client widget presents them itself, made with the first context;
-    // elsewhere (Wayland) a child window is not composited with the rest, and
-    // a GL widget that Qt composites does.
-    QPointer<QOpenGLWidget> composited;
-    NativeGlWindow* glWindow = nullptr;
+    std::unique_ptr<ClientDrawable> drawable;  // main windows only
     std::vector<QAction*> menuTitles;
     QPointer<QDialog> dialog;
     std::set<UINT> heldKeys;
@@ -43,7 +38,6 @@ struct QtNativeWindow {
     bool stateJustChanged = false;  // maximised, restored or minimised since the last resize
     int programmaticChanges = 0;  // our own resizes and shows are not the user's sizing
     int surfaces = 0;
-    int liveContexts = 0;  // rendering contexts on glWindow
     bool destroyed = false;
 };
 
@@ -64,13 +58,9 @@ void releaseNative(QtNativeWindow* native);
 void reportClientSize(QtNativeWindow* native, bool byUser);
 // The client area in device pixels inside the window, cut to what it shows.
 QRect clientPixelRect(const QtNativeWindow* native);
-inline QSize clientPixelSize(const QtNativeWindow* native) { return clientPixelRect(native).size(); }
-// Waits, within a limit, until the display has exposed the client area's
-// drawable.
-void waitForClientExposure(QtNativeWindow* native);
 
 // The client area: it takes the keyboard focus and the buttons. The program's
-// frames are shown by its drawable (qt_gl_surfaces.h), which takes no input
+// frames are shown by its drawable (qt_client_drawable.h), which takes no input
 // and where Qt never paints: only SwapBuffers changes what it shows.
 class QtClientWidget : public QWidget {
 public:
