@@ -4,6 +4,7 @@
 // composited with the rest, a GL widget that Qt composites.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <memory>
@@ -36,6 +37,13 @@ public:
     // has it, and setting it so, where logical pixels would round it.
     virtual QSize windowPixelSize() const = 0;
     virtual void setWindowPixelSize(QSize pixels) = 0;
+    // The frame around the window in device pixels: the window manager's on
+    // X11, Qt's own decoration elsewhere; empty while none is known.
+    virtual QMargins framePixels() const = 0;
+    // The least size inside the frame in device pixels, and sizes in steps of
+    // one device pixel, for the window manager; Qt's own hints step by a
+    // logical pixel, which it rounds up to two device pixels at scale 1.5.
+    virtual void setSizeHintPixels(QSize minimum) = 0;
 
     // Win32 has a window on screen when ShowWindow returns; here the display
     // exposes it a round trip later, and a frame drawn before that is lost

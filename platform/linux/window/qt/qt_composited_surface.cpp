@@ -314,6 +314,21 @@ public:
     }
     void setWindowPixelSize(QSize) override {}
 
+    QMargins framePixels() const override
+    {
+        const QWindow* window = native_->main ? native_->main->windowHandle() : nullptr;
+        if (!window)
+            return QMargins();
+        const QMargins frame = window->frameMargins();
+        const qreal ratio = window->devicePixelRatio();
+        const auto pixels = [ratio](int logical) { return int(std::lround(logical * ratio)); };
+        return QMargins(pixels(frame.left()), pixels(frame.top()), pixels(frame.right()),
+                        pixels(frame.bottom()));
+    }
+
+    // A compositor takes Qt's own minimum, in whole logical pixels.
+    void setSizeHintPixels(QSize) override {}
+
 private:
     QPointer<QOpenGLWidget> widget_;
 };

@@ -61,6 +61,11 @@ QSize innerPixelSize(const QtNativeWindow* native)
     return QSize(toPixels(native->main->width(), ratio), toPixels(native->main->height(), ratio));
 }
 
+QMargins framePixels(const QtNativeWindow* native)
+{
+    return native->drawable ? native->drawable->framePixels() : QMargins();
+}
+
 QPixmap pixmapOf(const HICON__* icon)
 {
     const QImage image = imageOfIcon(icon);
@@ -95,13 +100,11 @@ void reportClientSize(QtNativeWindow* native, bool byUser)
     if (!w || !native->main || !native->client)
         return;
     const UINT type = sizeTypeOf(native->main);
-    const qreal ratio = pixelRatio(native->main);
     if (native->main->isVisible() && type != SIZE_MINIMIZED) {
         const QSize inner = innerPixelSize(native);
-        const QMargins frame = native->main->windowHandle() ? native->main->windowHandle()->frameMargins()
-                                                             : QMargins();
-        inputOuterSize(native->window, inner.width() + toPixels(frame.left() + frame.right(), ratio),
-                       inner.height() + toPixels(frame.top() + frame.bottom(), ratio));
+        const QMargins frame = framePixels(native);
+        inputOuterSize(native->window, inner.width() + frame.left() + frame.right(),
+                       inner.height() + frame.top() + frame.bottom());
     }
     const QSize client = type == SIZE_MINIMIZED ? QSize(0, 0) : clientPixelRect(native).size();
     // The new size that follows a change of state (a restore) is the window
@@ -135,21 +138,28 @@ void QtClientWidget::resizeEvent(QResizeEvent* event)
 
 QtMainWindow::QtMainWindow(QtNativeWindow* native) : native_(native) {}
 
+// Win32's sizes, frame included, less the frame: the size inside it in
+// device pixels.
+QSize QtMainWindow::innerPixels(QSize outer) const
+{
+    const QMargins& frame = native_->assumedFrame;
+    return QSize(std::max(0, outer.width() - frame.left() - frame.right()),
+                 std::max(0, outer.height() - frame.top() - frame.bottom()));
+}
+
 void QtMainWindow::applyOuterSize()
 {
     const HWND__* w = liveWindow(native_->window);
     if (!w)
         return;
-    const QMargins frame = native_->frameKnown ? windowHandle()->frameMargins() : lastFrame();
-    native_->assumedFrame = frame;
+    native_->assumedFrame = native_->frameKnown ? framePixels(native_) : lastFrame();
     const qreal ratio = pixelRatio(this);
-    const int frameWidth = frame.left() + frame.right();
-    const int frameHeight = frame.top() + frame.bottom();
     ++native_->programmaticChanges;
-    setMinimumSize(std::max(0, toLogical(w->minTrackSize.x, ratio) - frameWidth),
-                   std::max(0, toLogical(w->minTrackSize.y, ratio) - frameHeight));
-    const QSize outer = native_->createdOuterSize;
-    resize(toLogical(outer.width(), ratio) - frameWidth, toLogical(outer.height(), ratio) - frameHeight);
+    // Qt's own minimum, in logical pixels, never above the exact one.
+    const QSize minimum = innerPixels(QSize(w->minTrackSize.x, w->minTrackSize.y));
+    setMinimumSize(int(minimum.width() / ratio), int(minimum.height() / ratio));
+    const QSize inner = innerPixels(native_->createdOuterSize);
+    resize(toLogical(inner.width(), ratio), toLogical(inner.height(), ratio));
     fitInnerPixels();
     --native_->programmaticChanges;
 }
@@ -157,15 +167,11 @@ void QtMainWindow::applyOuterSize()
 void QtMainWindow::fitInnerPixels()
 {
     const HWND__* w = liveWindow(native_->window);
-    if (!w || windowState() != Qt::WindowNoState)
+    if (!w || !native_->drawable)
         return;
-    const qreal ratio = pixelRatio(this);
-    const QMargins frame = native_->assumedFrame;
-    const QSize outer = native_->createdOuterSize;
-    if (native_->drawable)
-        native_->drawable->setWindowPixelSize(
-            QSize(outer.width() - toPixels(frame.left() + frame.right(), ratio),
-                  outer.height() - toPixels(frame.top() + frame.bottom(), ratio)));
+    native_->drawable->setSizeHintPixels(innerPixels(QSize(w->minTrackSize.x, w->minTrackSize.y)));
+    if (windowState() == Qt::WindowNoState)
+        native_->drawable->setWindowPixelSize(innerPixels(native_->createdOuterSize));
 }
 
 void QtMainWindow::closeEvent(QCloseEvent* event)
@@ -184,6 +190,20 @@ void QtMainWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
+// The outer size was set with a guessed frame. The first time the window
+// manager's own frame shows, or Qt's decoration is made, the size is set again
+// with it; from then on every size is the window manager's and only reported.
+void QtMainWindow::noticeFrame()
+{
+    if (native_->frameKnown || !windowHandle() || !isVisible() ||
+        framePixels(native_) == native_->assumedFrame)
+        return;
+    native_->frameKnown = true;
+    lastFrame() = framePixels(native_);
+    if (windowState() == Qt::WindowNoState)
+        applyOuterSize();
+}
+
 bool QtMainWindow::event(QEvent* event)
 {
     const bool result = QMainWindow::event(event);
@@ -191,16 +211,7 @@ bool QtMainWindow::event(QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
-        // The outer size was set with a guessed frame. The first time the
-        // window manager's own frame shows, the size is set again with it;
-        // from then on every size is the window manager's and only reported.
-        if (!native_->frameKnown && windowHandle() && isVisible() &&
-            windowHandle()->frameMargins() != native_->assumedFrame) {
-            native_->frameKnown = true;
-            lastFrame() = windowHandle()->frameMargins();
-            if (windowState() == Qt::WindowNoState)
-                applyOuterSize();
-        }
+        noticeFrame();
         break;
     default:
         break;
@@ -242,9 +253,12 @@ void createQtMainWindow(HWND window)
         if (windowClass->hasMenu)
             buildQtMenuBar(native, windowClass->menu);
     }
+    // Sized before its native window is made: a compositor is handed the
+    // first buffer at the size the window has then.
     native->createdOuterSize = QSize(w->outerWidth, w->outerHeight);
-    native->main->winId();
     native->main->applyOuterSize();
+    native->main->winId();
+    native->main->fitInnerPixels();
 
     // Until the first show lays the window out, the client area is what the
     // menu bar leaves of the size inside the frame.
@@ -282,9 +296,13 @@ void showQtWindow(HWND window, int showCommand)
             widget->showNormal();
         else
             widget->show();
-        // Showing puts back the size Qt has in logical pixels.
-        if (native->main)
+        if (native->main) {
+            // A decoration Qt draws itself is made as the window is shown,
+            // before the compositor sizes it and the first buffer goes out.
+            native->main->noticeFrame();
+            // Showing puts back the size Qt has in logical pixels.
             native->main->fitInnerPixels();
+        }
         break;
     }
     --native->programmaticChanges;

@@ -32,7 +32,7 @@ struct QtNativeWindow {
     std::vector<QAction*> menuTitles;
     QPointer<QDialog> dialog;
     std::set<UINT> heldKeys;
-    QMargins assumedFrame;
+    QMargins assumedFrame;   // device pixels
     QSize createdOuterSize;  // device pixels, applied until the frame is known
     bool frameKnown = false;      // the window manager's frame has been seen once
     bool stateJustChanged = false;  // maximised, restored or minimised since the last resize
@@ -86,6 +86,8 @@ public:
     void applyOuterSize();
     // The outer size in device pixels exactly, where logical ones round it.
     void fitInnerPixels();
+    // Sets the outer size again once the real frame is known.
+    void noticeFrame();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,6 +95,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    QSize innerPixels(QSize outer) const;
+
     QtNativeWindow* native_;
 };
 

@@ -16,7 +16,9 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <xcb/xcb.h>
+#include <xcb/xcb_icccm.h>
 // After Qt: Xlib's macros (None, Bool, ...) clash with Qt's names.
 #include <GL/glx.h>
 
@@ -96,6 +98,15 @@ GLXFBConfig chooseConfig(Display* display, int depthBits)
 }
 
 class X11GlxDrawable;
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return result;
+}
 
 // Qt's event queue hands every X event to its native filters first: the
 // exposures of the GL windows, which Qt does not know, are taken here.
@@ -188,6 +199,44 @@ public:
         const uint32_t values[] = {uint32_t(pixels.width()), uint32_t(pixels.height())};
         xcb_configure_window(connection, xcb_window_t(main->winId()),
                              XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_flush(connection);
+    }
+
+    // The window manager's own count, as it keeps it on the window.
+    QMargins framePixels() const override
+    {
+        xcb_connection_t* connection = x11Connection();
+        QWidget* main = native_->main;
+        if (!connection || !main || !main->testAttribute(Qt::WA_WState_Created))
+            return QMargins();
+        const xcb_get_property_cookie_t cookie =
+            xcb_get_property(connection, 0, xcb_window_t(main->winId()),
+                             atom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+        QMargins frame;
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            frame =
+                QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));  // left, right, top, bottom
+        }
+        free(reply);
+        return frame;
+    }
+
+    void setSizeHintPixels(QSize minimum) override
+    {
+        xcb_connection_t* connection = x11Connection();
+        QWidget* main = native_->main;
+        if (!connection || !main || !main->testAttribute(Qt::WA_WState_Created))
+            return;
+        const auto window = xcb_window_t(main->winId());
+        xcb_size_hints_t hints{};
+        if (!xcb_icccm_get_wm_normal_hints_reply(
+                connection, xcb_icccm_get_wm_normal_hints(connection, window), &hints, nullptr))
+            hints = xcb_size_hints_t{};
+        xcb_icccm_size_hints_set_min_size(&hints, minimum.width(), minimum.height());
+        xcb_icccm_size_hints_set_resize_inc(&hints, 1, 1);
+        xcb_icccm_set_wm_normal_hints(connection, window, &hints);
         xcb_flush(connection);
     }
 
