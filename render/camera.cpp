@@ -1,5 +1,6 @@
 #include "render/camera.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -7,21 +8,28 @@ namespace {
 constexpr double kPolarAngle = 1.5707963267948966;  // π/2, from +Y
 constexpr double kAzimuth = 3.9269908169872414;     // 5π/4, from +X toward +Z
 
+// GLU builds the look-at matrix in single precision: from an eye whose
+// squared distance is no normal float, its direction to the centre comes
+// out rounded to nothing or skewed, and the frame turns black or tilts.
+// Such an eye is on the centre.
+bool onTheCentre(double distance)
+{
+    return distance * distance < FLT_MIN;
+}
+
 }  // namespace
 
 int cameraSide(double distance, int previousSide)
 {
-    if (distance > 0)
-        return 1;
-    if (distance < 0)
-        return -1;
+    if (!onTheCentre(distance))
+        return distance > 0 ? 1 : -1;
     return previousSide < 0 ? -1 : 1;
 }
 
 CameraPose cameraPose(double distance, int side)
 {
     CameraPose pose;
-    if (distance != 0) {
+    if (!onTheCentre(distance)) {
         pose.eyeX = distance * std::sin(kPolarAngle) * std::cos(kAzimuth);
         pose.eyeY = distance * std::cos(kPolarAngle);
         pose.eyeZ = distance * std::sin(kPolarAngle) * std::sin(kAzimuth);

@@ -11,6 +11,7 @@
 #include "platform/linux/gl/glyph_face.h"
 #include "render/element_colours.h"
 #include "render/frame.h"
+#include "render/frame_capture.h"
 #include "render/graphics_context.h"
 #include "render/opengl.h"
 #include "render/viewport.h"
@@ -101,6 +102,25 @@ TEST_F(FramePixels, DistanceZeroKeepsTheViewOfTheSideTheEyeCameFrom)
         }
         EXPECT_EQ(pixelAt(20, 265), kWallX) << "from " << from;
         EXPECT_EQ(pixelAt(505, 265), kWallZ) << "from " << from;
+    }
+}
+
+TEST_F(FramePixels, DistancesTooSmallToAimFromShowWhatDistanceZeroShows)
+{
+    // Atoms off the centre on every side, so a view that turned would show.
+    const AtomPosition atoms[] = {{6, 0, 0}, {0, 6, 0}, {0, 0, 6}, {-4, -4, 4}};
+    const Molecule four("", 4, atoms, "ONXH");
+    // Zooming in from either side through the centre, as the viewer does.
+    for (const double from : {50.0, -50.0}) {
+        draw(from, &four);
+        draw(0.0, &four);
+        const std::vector<unsigned char> atCentre = readFramePixels(kWidth, kHeight);
+        for (const double tiny : {1e-22, 1e-23, -1e-23, 1e-100, -1e-300, 4.9e-324}) {
+            draw(from, &four);
+            draw(tiny, &four);
+            EXPECT_TRUE(readFramePixels(kWidth, kHeight) == atCentre)
+                << "distance " << tiny << " after " << from;
+        }
     }
 }
 

@@ -84,6 +84,35 @@ TEST(Camera, AtDistanceZeroKeepsLookingTheWayOfItsSide)
     }
 }
 
+bool samePose(const CameraPose& a, const CameraPose& b)
+{
+    return a.eyeX == b.eyeX && a.eyeY == b.eyeY && a.eyeZ == b.eyeZ && a.centreX == b.centreX &&
+           a.centreY == b.centreY && a.centreZ == b.centreZ;
+}
+
+// The look-at matrix is worked out in single precision, where the eye's
+// offset from the centre must have a length to give a direction.
+TEST(Camera, DistancesTooSmallToAimFromAreDistanceZero)
+{
+    for (const double tiny : {1e-19, 1e-22, 1e-23, 1e-100, 1e-300, 4.9e-324}) {
+        for (const double distance : {tiny, -tiny}) {
+            for (const int side : {1, -1}) {
+                EXPECT_EQ(cameraSide(distance, side), side) << distance;
+                EXPECT_TRUE(samePose(cameraPose(distance, side), cameraPose(0.0, side)))
+                    << distance << " from side " << side;
+            }
+        }
+    }
+    // Large enough to aim from: the eye is where the distance puts it.
+    for (const double distance : {1e-18, -1e-18, 1e-9}) {
+        const int side = distance > 0 ? 1 : -1;
+        EXPECT_EQ(cameraSide(distance, -side), side) << distance;
+        const CameraPose pose = cameraPose(distance, side);
+        EXPECT_NEAR(pose.eyeX, -0.70710678 * distance, 1e-8 * std::fabs(distance)) << distance;
+        EXPECT_EQ(pose.centreX, 0.0) << distance;
+    }
+}
+
 TEST(Camera, SideFollowsTheSignAndHoldsAtZero)
 {
     EXPECT_EQ(cameraSide(0.01, -1), 1);

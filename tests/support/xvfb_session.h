@@ -12,6 +12,7 @@ struct Session {
     int display = -1;
     std::string runtimeDir;  // made for Qt when the environment has none
     bool withoutGlx = false;  // a server with no GL for its clients
+    int depth = 24;           // of its screen's root visual: 8 gives PseudoColor
 };
 
 // Starts Xvfb and points DISPLAY at it; false when it could not start.

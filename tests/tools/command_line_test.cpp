@@ -72,6 +72,9 @@ TEST(CommandLine, XyzReportsOutputThatCannotBeWritten)
         {"closed stdout", kXyz + " >&-", "Bad file descriptor"},
         {"file size limit", "trap '' XFSZ; ulimit -f 4; " + kXyz + " > table.xyz",
          "File too large"},
+        // SIGXFSZ left to the tool: it is reported like the write it stopped.
+        {"file size limit, its signal not ignored", "ulimit -f 1; " + kXyz + " > table.xyz",
+         "File too large"},
         // A pipe whose reader is gone before the first write.
         {"reader gone", "mkfifo pipe; exec 4<>pipe 5>pipe 4<&-; trap '' PIPE; " + kXyz + " >&5",
          "Broken pipe"},

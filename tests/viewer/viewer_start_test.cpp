@@ -1,6 +1,7 @@
 // How the viewer ends when it cannot start: every way of not reaching a
-// display is said on stderr with exit code 1, before Qt could abort; a
-// window without OpenGL gets a message box and exit code 1.
+// display, and every display it cannot draw on, is said on stderr with exit
+// code 1 before Qt starts, where Qt could abort or crash; a window without
+// OpenGL gets a message box, its text and reason on stderr, and exit code 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,22 +59,30 @@ TEST_F(ViewerStart, EveryDisplayThatCannotBeReachedIsReportedWithCodeOne)
     const std::string unused = unusedXDisplay();
     const Case cases[] = {
         {"nothing named", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set)."},
-        {"no X server at that number", {"DISPLAY=" + unused},
+        {"no X server at that number",
+         {"DISPLAY=" + unused},
          "cannot connect to the X display '" + unused + "')."},
-        {"garbage DISPLAY", {"DISPLAY=no display here!"},
+        {"garbage DISPLAY",
+         {"DISPLAY=no display here!"},
          "cannot connect to the X display 'no display here!')."},
-        {"dead WAYLAND_DISPLAY", {"WAYLAND_DISPLAY=kelvarin-gone"},
+        {"dead WAYLAND_DISPLAY",
+         {"WAYLAND_DISPLAY=kelvarin-gone"},
          "cannot connect to the Wayland display 'kelvarin-gone'; DISPLAY is not set)."},
-        {"dead Wayland and dead X", {"WAYLAND_DISPLAY=kelvarin-gone", "DISPLAY=" + unused},
+        {"dead Wayland and dead X",
+         {"WAYLAND_DISPLAY=kelvarin-gone", "DISPLAY=" + unused},
          "cannot connect to the Wayland display 'kelvarin-gone'; "
-         "cannot connect to the X display '" + unused + "')."},
-        {"Wayland session with no compositor", {"XDG_SESSION_TYPE=wayland"},
+         "cannot connect to the X display '" +
+             unused + "')."},
+        {"Wayland session with no compositor",
+         {"XDG_SESSION_TYPE=wayland"},
          "cannot connect to the Wayland display 'wayland-0'; DISPLAY is not set)."},
-        {"unknown Qt platform", {"QT_QPA_PLATFORM=bogus"},
-         "the Qt platform plugin 'bogus' is not installed; installed Qt platforms: "},
-        {"unknown Qt platform, then dead X", {"QT_QPA_PLATFORM=bogus;xcb", "DISPLAY=" + unused},
+        {"unknown Qt platform",
+         {"QT_QPA_PLATFORM=bogus"},
+         "the Qt platform plugin 'bogus' is not installed; installed Qt platforms it runs on: "},
+        {"unknown Qt platform, then dead X",
+         {"QT_QPA_PLATFORM=bogus;xcb", "DISPLAY=" + unused},
          "the Qt platform plugin 'bogus' is not installed; cannot connect to the X display '" +
-             unused + "'; installed Qt platforms: "},
+             unused + "'; installed Qt platforms it runs on: "},
     };
     for (const Case& c : cases) {
         const child::Outcome outcome = run(c.variables);
@@ -86,14 +95,34 @@ TEST_F(ViewerStart, EveryDisplayThatCannotBeReachedIsReportedWithCodeOne)
     }
 }
 
-TEST_F(ViewerStart, OffscreenWithoutOpenGLSaysSoOnStderrAndEndsWithCodeOne)
+// Every case is said on stderr in one line, before Qt starts: nothing of
+// Qt's own is printed, no window is made.
+void expectRefusedBeforeQt(const child::Outcome& outcome, const std::string& what,
+                           const std::string& reason)
 {
-    // Nobody can see a box there: its text goes to stderr instead.
-    const child::Outcome outcome = run({"QT_QPA_PLATFORM=offscreen"});
-    ASSERT_TRUE(outcome.ended);
-    EXPECT_EQ(outcome.exitCode, 1) << "ended by signal " << outcome.signal;
-    EXPECT_NE(outcome.err.find(kNoContext), std::string::npos) << outcome.err;
-    EXPECT_NE(outcome.err.find("libgl1-mesa-dri"), std::string::npos) << outcome.err;
+    ASSERT_TRUE(outcome.ended) << what;
+    EXPECT_EQ(outcome.signal, 0) << what;
+    EXPECT_EQ(outcome.exitCode, 1) << what;
+    EXPECT_EQ(outcome.err.rfind(kNoDisplay + reason, 0), 0u) << what << ":\n" << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_EQ(outcome.out, "") << what;
+}
+
+TEST_F(ViewerStart, AWaylandSocketThatCannotBeUsedIsReportedWithCodeOne)
+{
+    const Case cases[] = {
+        {"a socket number that is not open",
+         {"WAYLAND_SOCKET=99"},
+         "WAYLAND_SOCKET 99 is not an open socket; DISPLAY is not set)."},
+        {"no number",
+         {"WAYLAND_SOCKET=junk"},
+         "WAYLAND_SOCKET 'junk' is not a descriptor number; DISPLAY is not set)."},
+        {"a descriptor that is no socket",
+         {"WAYLAND_SOCKET=0", "QT_QPA_PLATFORM=wayland"},
+         "WAYLAND_SOCKET 0 is not an open socket)."},
+    };
+    for (const Case& c : cases)
+        expectRefusedBeforeQt(run(c.variables), c.what, c.reason);
 }
 
 class ViewerStartOnX : public ViewerStart {
@@ -129,12 +158,44 @@ TEST_F(ViewerStartOnX, AnUnknownPlatformIsRefusedEvenWithALiveDisplay)
     EXPECT_EQ(outcome.err.rfind(kNoDisplay + reason, 0), 0u) << outcome.err;
 }
 
+// Every platform plugin Debian's Qt 6 ships but X11's and Wayland's, with
+// the arguments a user might give, while a live X display is there too.
+TEST_F(ViewerStartOnX, EveryQtPlatformItCannotDrawOnIsRefusedWithCodeOne)
+{
+    const char* const platforms[] = {"eglfs",        "linuxfb:fb=/dev/fb0", "minimal",
+                                     "minimalegl",   "offscreen",           "vkkhrdisplay",
+                                     "vnc:port=5998"};
+    for (const std::string platform : platforms) {
+        const std::string name = platform.substr(0, platform.find(':'));
+        expectRefusedBeforeQt(run({liveDisplay(), "QT_QPA_PLATFORM=" + platform}), platform,
+                              "Kelvarin cannot draw on the Qt platform '" + name +
+                                  "'; installed Qt platforms it runs on: ");
+    }
+}
+
+TEST_F(ViewerStartOnX, AScreenQtCannotPaintOnIsReportedWithCodeOne)
+{
+    xvfb::Session eightBits;
+    eightBits.depth = 8;
+    ASSERT_TRUE(xvfb::start(&eightBits)) << "Xvfb of 8 bits did not start";
+    const std::string display = ":" + std::to_string(eightBits.display);
+    const child::Outcome outcome = run({"DISPLAY=" + display});
+    xvfb::stop(&eightBits);
+    setenv("DISPLAY", (":" + std::to_string(session.display)).c_str(), 1);
+    expectRefusedBeforeQt(outcome, "8-bit screen",
+                          "Qt paints only on TrueColor screens of 16 to 32 bits, and the screen "
+                          "of the X display '" +
+                              display + "' is 8-bit PseudoColor).");
+}
+
 TEST_F(ViewerStartOnX, PlatformsThatCannotBeReachedFallBackToTheLiveX)
 {
     const std::vector<std::vector<std::string>> cases = {
         {liveDisplay(), "WAYLAND_DISPLAY=kelvarin-gone"},
         {liveDisplay(), "QT_QPA_PLATFORM=bogus;xcb"},
         {liveDisplay(), "QT_QPA_PLATFORM=wayland;xcb", "WAYLAND_DISPLAY=kelvarin-gone"},
+        {liveDisplay(), "QT_QPA_PLATFORM=offscreen;xcb"},
+        {liveDisplay(), "WAYLAND_SOCKET=99"},
     };
     for (const auto& variables : cases) {
         child::Process viewer({KELVARIN_VIEWER}, environment(variables), scratch.path());
@@ -175,10 +236,17 @@ TEST_F(ViewerStartOnX, NoOpenGLForTheWindowShowsAMessageBoxThenEndsWithCodeOne)
     const std::string box = windowOf(viewer.pid(), "Error!");
     ASSERT_FALSE(box.empty()) << "no message box";
     EXPECT_TRUE(viewer.running()) << "the box waits for the user";
+    // Said on stderr as well, with the reason, unasked.
+    EXPECT_TRUE(
+        poll::until([&] { return viewer.errSoFar().find(kNoContext) != std::string::npos; }, 30s))
+        << viewer.errSoFar();
     xvfb::run("xdotool windowfocus --sync " + box + " key Return");
     const child::Outcome outcome = viewer.wait(30s);
     ASSERT_TRUE(outcome.ended) << "still running after the box was answered";
     EXPECT_EQ(outcome.exitCode, 1) << "ended by signal " << outcome.signal;
+    EXPECT_NE(outcome.err.find("\nkelvarin: GL surface: GLX has no window config"),
+              std::string::npos)
+        << outcome.err;
 }
 
 // The start-up stamps KELVARIN_TIMELINE asks for, as (time, step) pairs.

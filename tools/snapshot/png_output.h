@@ -7,8 +7,12 @@
 #include <vector>
 
 // Writes width x height RGB pixels (rows top first) as a PNG at `path`. A
-// symbolic link to a regular file keeps pointing at the new picture. Refuses a
-// directory or anything else that is not a regular file. On failure returns
-// false with the reason in error, and the path is left as it was.
-bool savePng(const std::string& path, int width, int height,
-             const std::vector<unsigned char>& rgb, std::string* error);
+// symbolic link to a regular file keeps pointing at the new picture, and a
+// replaced file keeps its permissions and, where the user may give it them,
+// its owner and group; `note` then says what could not be kept. Refuses a
+// directory or anything else that is not a regular file, a file the user
+// could not open for writing and a file with more than one name. On failure
+// (and on SIGINT, SIGTERM or SIGHUP meanwhile) the path is left as it was and
+// no new file remains; the reason of a failure is in error.
+bool savePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb,
+             std::string* error, std::string* note);

@@ -71,10 +71,13 @@ int main(int argc, char** argv)
     const std::vector<unsigned char> pixels = readFramePixels(options.width, options.height);
     closeOffscreenFrame(&frame);
 
-    if (!savePng(options.outputPath, options.width, options.height, pixels, &error)) {
+    std::string note;
+    if (!savePng(options.outputPath, options.width, options.height, pixels, &error, &note)) {
         std::fprintf(stderr, "kelvarin-snapshot: cannot write %s: %s (left as it was)\n",
                      options.outputPath.c_str(), error.c_str());
         return 1;
     }
+    if (!note.empty())
+        std::fprintf(stderr, "kelvarin-snapshot: %s\n", note.c_str());
     return 0;
 }

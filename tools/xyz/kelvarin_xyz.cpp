@@ -2,6 +2,7 @@
 // table entry, so that chemistry tools and other viewers can check them.
 // Coordinates carry 17 significant digits and read back as the same doubles.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,6 +50,11 @@ int finish(bool written)
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // Past a file size limit the write then fails and is reported, instead of
+    // the signal ending the tool without a word. Windows has no such signal.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (argc > 1) {
         const std::string argument = argv[1];
         if (argc == 2 && argument == "--help")

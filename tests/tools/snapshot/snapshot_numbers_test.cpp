@@ -40,7 +40,17 @@ TEST(SnapshotNumbers, TinyNumbersAreAcceptedAndTurnLikeZero)
     for (const char* options : {"--yaw 4.9e-324", "--yaw 1e-310", "--yaw -1e-310",
                                 "--pitch 2.2e-308", "--pitch -4.9e-324"})
         EXPECT_TRUE(picture(scratch, options) == unturned) << options;
-    EXPECT_FALSE(picture(scratch, "--distance 1e-310").empty());
+}
+
+TEST(SnapshotNumbers, DistancesTooSmallToAimFromDrawWhatDistanceZeroDraws)
+{
+    child::Scratch scratch;
+    const std::string atCentre = picture(scratch, "--distance 0");
+    ASSERT_FALSE(atCentre.empty());
+    for (const char* distance : {"1e-20", "1e-22", "1e-23", "1e-100", "4.9e-324", "1e-310",
+                                 "-1e-300", "-1e-23", "-4.9e-324"})
+        EXPECT_TRUE(picture(scratch, std::string("--distance ") + distance) == atCentre)
+            << distance;
 }
 
 TEST(SnapshotNumbers, HugeAnglesDrawTheTurnTheyStandFor)

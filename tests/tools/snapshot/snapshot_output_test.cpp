@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <grp.h>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +32,47 @@ child::Outcome snapshot(const child::Scratch& scratch, const std::string& argume
 bool isPng(const std::string& bytes)
 {
     return bytes.size() > 1000 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+}
+
+// The user the tool runs as where permissions matter. Root may open any file
+// for writing, so a test run as root hands the tool to nobody; any other user
+// runs it as itself.
+struct User {
+    bool testIsRoot;
+    uid_t uid;
+    gid_t gid;
+    std::string prefix;  // before the command, to run it as this user
+};
+
+User toolUser()
+{
+    if (geteuid() != 0)
+        return {false, geteuid(), getegid(), ""};
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody)
+        return {true, 65534, 65534, "setpriv --reuid=65534 --regid=65534 --clear-groups "};
+    const std::string ids =
+        std::to_string(nobody->pw_uid) + " --regid=" + std::to_string(nobody->pw_gid);
+    return {true, nobody->pw_uid, nobody->pw_gid, "setpriv --reuid=" + ids + " --clear-groups "};
+}
+
+std::string userName(uid_t uid)
+{
+    const passwd* entry = getpwuid(uid);
+    return entry ? entry->pw_name : std::to_string(uid);
+}
+
+std::string groupName(gid_t gid)
+{
+    const group* entry = getgrgid(gid);
+    return entry ? entry->gr_name : std::to_string(gid);
+}
+
+struct stat statusOf(const std::string& path)
+{
+    struct stat status = {};
+    stat(path.c_str(), &status);
+    return status;
 }
 
 mode_t permissions(const std::string& path)
@@ -145,6 +188,119 @@ TEST(SnapshotOutput, RefusesWhatIsNotARegularFileAndTouchesNothing)
     EXPECT_EQ(linkText(scratch.path("dangling")), "nowhere.png");
     EXPECT_EQ(linkText(scratch.path("folder-link")), "folder");
     EXPECT_TRUE(child::readFile(scratch.path("folder/inside.png")) == kOldBytes);
+}
+
+// A file the user could not open for writing is not theirs to replace, even
+// where the folder would let them put a new one in its place.
+TEST(SnapshotOutput, RefusesAFileTheUserCouldNotOpenForWriting)
+{
+    child::Scratch scratch;
+    const User user = toolUser();
+    chmod(scratch.path().c_str(), 0777);
+    struct Case {
+        const char* what;
+        const char* target;
+        const char* file;  // the file the target is or points to
+        uid_t owner;
+        mode_t mode;
+    };
+    std::vector<Case> cases = {
+        {"its own read-only file", "own.png", "own.png", user.uid, 0444},
+        {"a read-only file through a link", "link.png", "linked.png", user.uid, 0400},
+    };
+    if (user.testIsRoot)
+        cases.push_back({"another user's file", "root.png", "root.png", 0, 0644});
+    ASSERT_EQ(symlink("linked.png", scratch.path("link.png").c_str()), 0);
+    for (const Case& c : cases) {
+        const std::string file = scratch.path(c.file);
+        child::writeFile(file, kOldBytes);
+        if (user.testIsRoot)
+            ASSERT_EQ(chown(file.c_str(), c.owner, c.owner ? user.gid : 0), 0);
+        chmod(file.c_str(), c.mode);
+    }
+    const Names before = scratch.entries();
+    for (const Case& c : cases) {
+        const child::Outcome run = snapshot(scratch, c.target, user.prefix);
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        EXPECT_EQ(run.err, std::string("kelvarin-snapshot: cannot write ") + c.target +
+                               ": Permission denied (left as it was)\n")
+            << c.what;
+        const struct stat status = statusOf(scratch.path(c.file));
+        EXPECT_TRUE(child::readFile(scratch.path(c.file)) == kOldBytes) << c.what;
+        EXPECT_EQ(status.st_uid, c.owner) << c.what;
+        EXPECT_EQ(status.st_mode & 07777, c.mode) << c.what;
+        EXPECT_EQ(scratch.entries(), before) << c.what;
+    }
+}
+
+// The new picture takes the place of the old file with its owner and group;
+// where the user may not give it those, it says so.
+TEST(SnapshotOutput, KeepsTheOwnerOfTheFileItReplacesOrSaysItCannot)
+{
+    child::Scratch scratch;
+    const User user = toolUser();
+    chmod(scratch.path().c_str(), 0777);
+    struct Case {
+        const char* what;
+        const char* target;
+        bool byRoot;  // the tool runs as root, else as the tool's user
+        uid_t owner;
+        gid_t group;
+        uid_t ownerAfter;
+        gid_t groupAfter;
+    };
+    std::vector<Case> cases = {
+        {"the user's own file", "own.png", false, user.uid, user.gid, user.uid, user.gid},
+    };
+    if (user.testIsRoot) {
+        cases.push_back({"root replacing another user's file", "theirs.png", true, user.uid,
+                         user.gid, user.uid, user.gid});
+        cases.push_back({"a file others may write", "shared.png", false, 0, 0, user.uid, user.gid});
+    }
+    for (const Case& c : cases) {
+        const std::string file = scratch.path(c.target);
+        child::writeFile(file, kOldBytes);
+        if (user.testIsRoot)
+            ASSERT_EQ(chown(file.c_str(), c.owner, c.group), 0);
+        chmod(file.c_str(), 0666);
+        const child::Outcome run = snapshot(scratch, c.target, c.byRoot ? "" : user.prefix);
+        EXPECT_EQ(run.exitCode, 0) << c.what << "\n" << run.err;
+        EXPECT_TRUE(isPng(child::readFile(file))) << c.what;
+        const struct stat status = statusOf(file);
+        EXPECT_EQ(status.st_uid, c.ownerAfter) << c.what;
+        EXPECT_EQ(status.st_gid, c.groupAfter) << c.what;
+        EXPECT_EQ(status.st_mode & 07777, 0666u) << c.what;
+        const std::string lost = c.ownerAfter == c.owner
+                                     ? ""
+                                     : std::string("kelvarin-snapshot: ") + c.target +
+                                           " now belongs to " + userName(c.ownerAfter) + ":" +
+                                           groupName(c.groupAfter) + ", not " + userName(c.owner) +
+                                           ":" + groupName(c.group) +
+                                           " (cannot keep its owner: Operation not permitted)\n";
+        EXPECT_EQ(run.err, lost) << c.what;
+    }
+}
+
+// Replacing one name of a file with several would leave the others with the
+// old picture, and writing into the file in place would lose it if the write
+// failed part-way: the tool refuses.
+TEST(SnapshotOutput, RefusesAFileWithOtherNames)
+{
+    child::Scratch scratch;
+    const std::string first = scratch.path("first.png");
+    child::writeFile(first, kOldBytes);
+    ASSERT_EQ(link(first.c_str(), scratch.path("second.png").c_str()), 0);
+    ASSERT_EQ(symlink("second.png", scratch.path("link.png").c_str()), 0);
+    for (const char* target : {"first.png", "link.png"}) {
+        const child::Outcome run = snapshot(scratch, target);
+        EXPECT_EQ(run.exitCode, 1) << target;
+        EXPECT_EQ(run.err, std::string("kelvarin-snapshot: cannot write ") + target +
+                               ": the file has 2 names (hard links), and a new file would "
+                               "leave the others with the old picture (left as it was)\n");
+        EXPECT_TRUE(child::readFile(first) == kOldBytes) << target;
+        EXPECT_EQ(statusOf(first).st_nlink, 2u) << target;
+        EXPECT_EQ(scratch.entries(), (Names{"first.png", "link.png", "second.png"})) << target;
+    }
 }
 
 TEST(SnapshotOutput, ANewFileGetsTheUsualPermissions)

@@ -57,6 +57,23 @@ std::string joined(const std::set<std::string>& names)
     return text.empty() ? "none" : text;
 }
 
+// The descriptor WAYLAND_SOCKET names, read as the Wayland client library
+// reads it: a whole decimal number; -1 when it is none.
+int handedOverDescriptor(const std::string& text)
+{
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return -1;
+    return std::stoi(text);
+}
+
+const char* visualClassName(int visualClass)
+{
+    static const char* const names[] = {"StaticGray",  "GrayScale", "StaticColor",
+                                        "PseudoColor", "TrueColor", "DirectColor"};
+    return visualClass >= 0 && visualClass < 6 ? names[visualClass] : "unknown";
+}
+
 std::string variable(const char* name)
 {
     const char* value = std::getenv(name);
@@ -64,6 +81,19 @@ std::string variable(const char* name)
 }
 
 }  // namespace
+
+bool drawsOnPlatform(const std::string& plugin)
+{
+    return plugin == "xcb" || plugin == "wayland" || plugin == "wayland-egl";
+}
+
+bool qtPaintsOn(const X11Screen& screen)
+{
+    constexpr int kTrueColor = 4, kDirectColor = 5;
+    const bool colour = screen.visualClass == kTrueColor || screen.visualClass == kDirectColor;
+    return colour && (screen.depth == 15 || screen.depth == 16 || screen.depth == 24 ||
+                      screen.depth == 30 || screen.depth == 32);
+}
 
 DisplayChoice chooseDisplay(const DisplayEnvironment& environment,
                             const std::set<std::string>& installed, const DisplayProbes& probes)
@@ -74,7 +104,7 @@ DisplayChoice chooseDisplay(const DisplayEnvironment& environment,
         return {"", "neither DISPLAY nor WAYLAND_DISPLAY is set"};
 
     std::string problem;
-    bool missingPlugin = false;
+    bool refused = false;
     const auto failed = [&problem](const std::string& reason) {
         problem += (problem.empty() ? "" : "; ") + reason;
     };
@@ -82,33 +112,55 @@ DisplayChoice chooseDisplay(const DisplayEnvironment& environment,
         const std::string name = pluginName(entry);
         if (!installed.count(name)) {
             failed("the Qt platform plugin '" + name + "' is not installed");
-            missingPlugin = true;
+            refused = true;
+        } else if (!drawsOnPlatform(name)) {
+            failed("Kelvarin cannot draw on the Qt platform '" + name + "'");
+            refused = true;
         } else if (name == "xcb") {
-            if (environment.x11Display.empty())
+            if (environment.x11Display.empty()) {
                 failed("DISPLAY is not set");
-            else if (!probes.x11(environment.x11Display))
+                continue;
+            }
+            const X11Screen screen = probes.x11(environment.x11Display);
+            if (!screen.reached)
                 failed("cannot connect to the X display '" + environment.x11Display + "'");
+            else if (!qtPaintsOn(screen))
+                failed("Qt paints only on TrueColor screens of 16 to 32 bits, and the screen "
+                       "of the X display '" +
+                       environment.x11Display + "' is " + std::to_string(screen.depth) + "-bit " +
+                       visualClassName(screen.visualClass));
             else
                 return {entry, ""};
-        } else if (name.rfind("wayland", 0) == 0) {
+        } else if (!environment.waylandSocket.empty()) {
             // A handed-over connection can be taken only once: by the toolkit.
-            if (!environment.waylandSocket.empty())
+            // The Wayland library then uses it alone, whatever else is named.
+            const int descriptor = handedOverDescriptor(environment.waylandSocket);
+            if (descriptor < 0)
+                failed("WAYLAND_SOCKET '" + environment.waylandSocket +
+                       "' is not a descriptor number");
+            else if (!probes.socket(descriptor))
+                failed("WAYLAND_SOCKET " + environment.waylandSocket + " is not an open socket");
+            else
                 return {entry, ""};
+        } else {
             const std::string display =
                 environment.waylandDisplay.empty() ? "wayland-0" : environment.waylandDisplay;
             if (!probes.wayland(display))
                 failed("cannot connect to the Wayland display '" + display + "'");
             else
                 return {entry, ""};
-        } else {
-            // Offscreen, VNC, framebuffers: nothing of ours to connect to first.
-            return {entry, ""};
         }
     }
     if (problem.empty())
         problem = "QT_QPA_PLATFORM names no platform";
-    if (missingPlugin)
-        problem += "; installed Qt platforms: " + joined(installed);
+    if (refused) {
+        std::set<std::string> usable;
+        for (const std::string& name : installed) {
+            if (drawsOnPlatform(name))
+                usable.insert(name);
+        }
+        problem += "; installed Qt platforms it runs on: " + joined(usable);
+    }
     return {"", problem};
 }
 

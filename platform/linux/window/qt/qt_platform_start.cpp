@@ -48,8 +48,10 @@ void choosePlatformOrExit()
 {
     const DisplayChoice choice =
         chooseDisplay(displayEnvironment(), installedQtPlatforms(),
-                      DisplayProbes{canConnectToX11, canConnectToWayland});
+                      DisplayProbes{probeX11, canConnectToWayland, isOpenSocket});
     if (choice.platform.empty()) {
+        // A display reached but refused (a screen Qt cannot paint on) holds a connection.
+        releaseDisplayChecks();
         std::fprintf(stderr, "kelvarin: no display to open a window on (%s).\n",
                      choice.problem.c_str());
         std::exit(1);

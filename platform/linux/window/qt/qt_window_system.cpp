@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <cstdio>
 
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/window/qt/qt_menu_bar.h"
 #include "platform/linux/window/qt/qt_native_window.h"
 #include "platform/linux/window/window_records.h"
@@ -65,13 +66,14 @@ public:
     int messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override
     {
         ensureApplication();
-        // On a platform that shows nothing, nobody could read or answer the
-        // box: its text goes to stderr and it takes its default button.
-        const QString platform = QGuiApplication::platformName();
-        if (platform == "offscreen" || platform == "minimal") {
-            std::fprintf(stderr, "%s: %s\n", caption, text);
-            return IDOK;
-        }
+        // The box's words go to stderr too, where a terminal or a log keeps
+        // them after the box is gone, with the platform's reason for the
+        // call that failed last, as a Win32 program would add GetLastError's.
+        std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
+        const std::string reason = lastFailure();
+        if (!reason.empty())
+            std::fprintf(stderr, "kelvarin: %s\n", reason.c_str());
+        clearFailure();
         QtNativeWindow* native = nativeOf(owner);
         QWidget* parent = native && native->main ? static_cast<QWidget*>(native->main) : nullptr;
         const bool okCancel = (type & kMessageBoxTypeMask) == kOkCancel;

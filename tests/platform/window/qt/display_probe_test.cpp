@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::window::canConnectToWayland;
-using platform::window::canConnectToX11;
+using platform::window::probeX11;
 
 // A headless weston listening on a socket of its own, in a runtime folder of its own.
 class Weston {
@@ -82,9 +83,26 @@ TEST(DisplayProbe, ConnectsToALiveXServerOnly)
 {
     xvfb::Session session;
     ASSERT_TRUE(xvfb::start(&session)) << "Xvfb did not start (scripts/install-deps.sh)";
-    EXPECT_TRUE(canConnectToX11(":" + std::to_string(session.display)));
-    EXPECT_FALSE(canConnectToX11(unusedXDisplay()));
-    EXPECT_FALSE(canConnectToX11("garbage!!"));
+    const platform::window::X11Screen live = probeX11(":" + std::to_string(session.display));
+    EXPECT_TRUE(live.reached);
+    EXPECT_EQ(live.depth, 24);
+    EXPECT_EQ(live.visualClass, 4) << "TrueColor";
+    EXPECT_FALSE(probeX11(unusedXDisplay()).reached);
+    EXPECT_FALSE(probeX11("garbage!!").reached);
+    platform::window::releaseDisplayChecks();
+    xvfb::stop(&session);
+}
+
+TEST(DisplayProbe, ReadsTheRootVisualOfAnEightBitScreen)
+{
+    xvfb::Session session;
+    session.depth = 8;
+    ASSERT_TRUE(xvfb::start(&session)) << "Xvfb did not start (scripts/install-deps.sh)";
+    const platform::window::X11Screen screen = probeX11(":" + std::to_string(session.display));
+    EXPECT_TRUE(screen.reached);
+    EXPECT_EQ(screen.depth, 8);
+    EXPECT_EQ(screen.visualClass, 3) << "PseudoColor";
+    EXPECT_FALSE(platform::window::qtPaintsOn(screen));
     platform::window::releaseDisplayChecks();
     xvfb::stop(&session);
 }
@@ -101,7 +119,7 @@ TEST(DisplayProbe, TheNextClientOfAnXServerFindsItReady)
     int refused = 0;
     for (int i = 0; i < 20; ++i) {
         // Until the reset that the last round's release started is over.
-        poll::until([&] { return canConnectToX11(display); }, 30s, 1ms);
+        poll::until([&] { return probeX11(display).reached; }, 30s, 1ms);
         xcb_connection_t* next = xcb_connect(display.c_str(), nullptr);
         refused += xcb_connection_has_error(next) != 0;
         xcb_disconnect(next);
@@ -126,6 +144,21 @@ TEST(DisplayProbe, ConnectsToALiveWaylandCompositorOnly)
         setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
     else
         unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(DisplayProbe, AHandedOverDescriptorCountsOnlyWhenItIsAnOpenSocket)
+{
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    EXPECT_TRUE(platform::window::isOpenSocket(pair[0]));
+    EXPECT_FALSE(platform::window::isOpenSocket(pipeEnds[0]));
+    close(pair[0]);
+    EXPECT_FALSE(platform::window::isOpenSocket(pair[0]));
+    close(pair[1]);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
 }
 
 TEST(DisplayProbe, ListsTheInstalledQtPlatformsFromTheirPlugins)
