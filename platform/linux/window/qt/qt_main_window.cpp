@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 
@@ -116,6 +117,31 @@ void reportClientSize(QtNativeWindow* native, bool byUser)
     inputClientSize(native->window, client.width(), client.height(), type, sizing);
 }
 
+// A window manager's change of state comes as a new state and a new size,
+// in either order, each with an event of its own; Win32 sends one WM_SIZE
+// with the final state and size. What one batch of the display's events
+// changed is reported once, when the batch has been handled.
+void scheduleClientSizeReport(QtNativeWindow* native, bool byUser)
+{
+    // Our own resizes are not the user's, however late they are reported.
+    native->sizeReportByUser =
+        native->sizeReportByUser || (byUser && native->programmaticChanges == 0);
+    if (native->sizeReportPending || !native->main)
+        return;
+    native->sizeReportPending = true;
+    QTimer::singleShot(0, native->main, [native] { flushClientSizeReport(native); });
+}
+
+void flushClientSizeReport(QtNativeWindow* native)
+{
+    if (!native->sizeReportPending)
+        return;
+    native->sizeReportPending = false;
+    const bool byUser = native->sizeReportByUser;
+    native->sizeReportByUser = false;
+    reportClientSize(native, byUser);
+}
+
 QtClientWidget::QtClientWidget(QtNativeWindow* native, QWidget* parent) : QWidget(parent), native_(native)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -133,7 +159,7 @@ void QtClientWidget::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (native_->drawable)
         native_->drawable->fitTo(clientPixelRect(native_));
-    reportClientSize(native_, true);
+    scheduleClientSizeReport(native_, true);
 }
 
 QtMainWindow::QtMainWindow(QtNativeWindow* native) : native_(native) {}
@@ -185,7 +211,7 @@ void QtMainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange) {
         native_->stateJustChanged = true;
-        reportClientSize(native_, false);
+        scheduleClientSizeReport(native_, false);
     }
     QMainWindow::changeEvent(event);
 }
@@ -305,6 +331,8 @@ void showQtWindow(HWND window, int showCommand)
         }
         break;
     }
+    // Win32 has sent the size message by the time ShowWindow returns.
+    flushClientSizeReport(native);
     --native->programmaticChanges;
     markTimeline("shown");
     if (showCommand != SW_HIDE && showCommand != SW_SHOWMINIMIZED && showCommand != SW_MINIMIZE) {

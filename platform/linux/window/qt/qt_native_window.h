@@ -37,6 +37,8 @@ struct QtNativeWindow {
     bool frameKnown = false;      // the window manager's frame has been seen once
     bool stateJustChanged = false;  // maximised, restored or minimised since the last resize
     int programmaticChanges = 0;  // our own resizes and shows are not the user's sizing
+    bool sizeReportPending = false;
+    bool sizeReportByUser = false;
     int surfaces = 0;
     bool destroyed = false;
 };
@@ -56,6 +58,10 @@ void createQtDialog(HWND dialog, const DialogTemplate& dialogTemplate,
 void releaseNative(QtNativeWindow* native);
 // Reports the client area's size in device pixels to the model.
 void reportClientSize(QtNativeWindow* native, bool byUser);
+// The same once the display's events of the moment have been handled, and at
+// once if that is still to come.
+void scheduleClientSizeReport(QtNativeWindow* native, bool byUser);
+void flushClientSizeReport(QtNativeWindow* native);
 // The client area in device pixels inside the window, cut to what it shows.
 QRect clientPixelRect(const QtNativeWindow* native);
 
