@@ -14,11 +14,15 @@ function(kelvarin_add_subfolders)
   endforeach()
 endfunction()
 
-# kelvarin_add_test(NAME SOURCES a.cpp ... [LIBS lib ...] [LABELS l ...])
-# A GoogleTest executable whose tests CTest discovers one by one.
+# kelvarin_add_test(NAME SOURCES a.cpp ... [LIBS lib ...] [LABELS l ...] [RUN_UNDER cmd ...])
+# A GoogleTest executable whose tests CTest discovers one by one; with
+# RUN_UNDER, each runs as an argument of that command (e.g. dbus-run-session --).
 function(kelvarin_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;RUN_UNDER" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  if(T_RUN_UNDER)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${T_RUN_UNDER}")
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
 endfunction()

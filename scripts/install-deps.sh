@@ -14,7 +14,8 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
   qt6-base-dev libqt6opengl6-dev qt6-wayland
   binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64
-  xvfb xdotool x11-utils imagemagick weston mutter dbus-daemon openbox wmctrl
+  xvfb xdotool x11-utils imagemagick weston mutter openbox wmctrl
+  dbus-daemon at-spi2-core python3-pyatspi
   file lintian appstream desktop-file-utils gtk-update-icon-cache librsvg2-bin man-db bash-completion
   wine wine64
   clang libclang-rt-14-dev llvm

@@ -165,6 +165,12 @@ bool writeInto(FILE* file, int width, int height, const std::vector<unsigned cha
 
 }  // namespace
 
+bool canSavePngAt(const std::string& path, std::string* error)
+{
+    Target target;
+    return findTarget(path, &target, error);
+}
+
 bool savePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb,
              std::string* error, std::string* note)
 {

@@ -14,5 +14,9 @@
 // could not open for writing and a file with more than one name. On failure
 // (and on SIGINT, SIGTERM or SIGHUP meanwhile) the path is left as it was and
 // no new file remains; the reason of a failure is in error.
+// Whether savePng could write at `path` as things stand, checked before the
+// picture is drawn; false with the reason savePng would give.
+bool canSavePngAt(const std::string& path, std::string* error);
+
 bool savePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb,
              std::string* error, std::string* note);

@@ -26,6 +26,13 @@ int printAndExit(const char* text)
     return 0;
 }
 
+int cannotWrite(const std::string& path, const std::string& reason)
+{
+    std::fprintf(stderr, "kelvarin-snapshot: cannot write %s: %s (left as it was)\n", path.c_str(),
+                 reason.c_str());
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -43,6 +50,9 @@ int main(int argc, char** argv)
     // Past a file size limit the write then fails and is reported, instead of
     // the signal ending the program with its new file half written.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A file it may not replace is refused before a large picture is drawn.
+    if (!canSavePngAt(options.outputPath, &error))
+        return cannotWrite(options.outputPath, error);
 
     OffscreenFrame frame;
     switch (openOffscreenFrame(&frame, options.width, options.height)) {
@@ -72,11 +82,8 @@ int main(int argc, char** argv)
     closeOffscreenFrame(&frame);
 
     std::string note;
-    if (!savePng(options.outputPath, options.width, options.height, pixels, &error, &note)) {
-        std::fprintf(stderr, "kelvarin-snapshot: cannot write %s: %s (left as it was)\n",
-                     options.outputPath.c_str(), error.c_str());
-        return 1;
-    }
+    if (!savePng(options.outputPath, options.width, options.height, pixels, &error, &note))
+        return cannotWrite(options.outputPath, error);
     if (!note.empty())
         std::fprintf(stderr, "kelvarin-snapshot: %s\n", note.c_str());
     return 0;

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/linux/gl/glyph_text.h"
 #include "platform/linux/gl_surface.h"
 #include "platform/linux/win32_types.h"
 
@@ -13,11 +16,13 @@ struct HDC__ {
     HGDIOBJ selectedObject = nullptr;
     int pixelFormat = 0;
     PIXELFORMATDESCRIPTOR pixelFormatDescriptor = {};
+    std::string drawnText;  // glyphs drawn since the last swap (glyph_text.h)
 };
 
 struct HGLRC__ {
     platform::GlSurface* surface = nullptr;
     void* context = nullptr;
+    std::vector<platform::GlyphRange> glyphRanges;  // the lists wglUseFontBitmapsA built
 };
 
 namespace platform {
@@ -31,5 +36,6 @@ bool isStockObject(HGDIOBJ object);
 
 // The device context whose surface the current rendering context draws on.
 HDC currentDeviceContext();
+HGLRC currentRenderingContext();
 
 }  // namespace platform

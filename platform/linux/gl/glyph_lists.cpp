@@ -12,6 +12,7 @@
 #include "platform/linux/gdi_objects.h"
 #include "platform/linux/gl/gl_device_context.h"
 #include "platform/linux/gl/glyph_face.h"
+#include "platform/linux/gl/glyph_text.h"
 #include "platform/linux/timeline.h"
 
 namespace {
@@ -86,6 +87,7 @@ BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
     for (DWORD i = 0; i < count; ++i)
         compileGlyph(face, first + i, listBase + i);
     glPopClientAttrib();
+    platform::addGlyphRange({GLuint(listBase), GLuint(count), GLuint(first)});
 
     platform::closeGlyphFace(face);
     platform::markTimeline("glyph lists built");

@@ -1,6 +1,7 @@
 #include "platform/linux/diagnostics.h"
 #include "platform/linux/gl/gl_device_context.h"
 #include "platform/linux/timeline.h"
+#include "platform/linux/window/picture_description.h"
 #include "platform/win32.h"
 
 namespace {
@@ -81,6 +82,8 @@ BOOL SwapBuffers(HDC dc)
         platform::reportFailure("SwapBuffers: no rendering context is current on the DC");
         return FALSE;
     }
+    // What the frame says goes with it, shown or not.
+    const std::string drawnText = platform::takeDrawnText(dc);
     // A window's drawable refuses while the window is not on screen; that is
     // no fault, so it goes unreported.
     if (!dc->surface->swapBuffers(currentContext->context)) {
@@ -88,6 +91,8 @@ BOOL SwapBuffers(HDC dc)
         return FALSE;
     }
     ++presentedFrames;
+    if (dc->window)
+        platform::window::notePictureFrame(dc->window, drawnText);
     if (presentedFrames == 1) {
         platform::markTimeline("frame presented");
         platform::closeTimeline();
@@ -109,4 +114,9 @@ long platform::presentedFrameCount()
 HDC platform::currentDeviceContext()
 {
     return currentDc;
+}
+
+HGLRC platform::currentRenderingContext()
+{
+    return currentContext;
 }

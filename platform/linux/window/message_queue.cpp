@@ -6,6 +6,7 @@
 
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/keyboard_translation.h"
+#include "platform/linux/window/picture_description.h"
 #include "platform/linux/window/window_records.h"
 #include "platform/linux/window/window_system.h"
 
@@ -213,16 +214,22 @@ void resetQueue()
 bool fetchMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove, bool wait)
 {
     queue().fetchMayWait = wait;
+    if (wait)
+        notePictureFetch(true, false);
     for (;;) {
         windowSystem().poll();
         deliverSentMessages();
         if (takeQueued(msg, window, filterMin, filterMax, remove)) {
             if (remove)
                 ++queue().fetched;
+            if (!wait)
+                notePictureFetch(false, true);
             return true;
         }
-        if (!wait)
+        if (!wait) {
+            notePictureFetch(false, false);
             return false;
+        }
         windowSystem().wait();
     }
 }

@@ -1,5 +1,6 @@
 // GetDC and ReleaseDC: a window's device context draws into the drawable the
 // window system gives its client area, or offscreen when it has none.
+#include "platform/linux/gl/gl_device_context.h"
 #include "platform/linux/gl_surface.h"
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/window_records.h"
@@ -19,6 +20,9 @@ HDC GetDC(HWND window)
         const int width = w->client.right > 1 ? int(w->client.right) : 1;
         const int height = w->client.bottom > 1 ? int(w->client.bottom) : 1;
         dc = platform::createOffscreenDeviceContext(width, height);
+        // Still the window's: its frames are the window's picture.
+        if (dc)
+            dc->window = window;
     }
     if (dc)
         w->lastDeviceContext = dc;

@@ -5,6 +5,7 @@
 #include "platform/linux/window/keyboard_translation.h"
 #include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/modal_dialog.h"
+#include "platform/linux/window/picture_description.h"
 #include "platform/linux/window/window_layer.h"
 
 namespace platform::window {
@@ -113,6 +114,7 @@ void platform::resetWindowLayer()
     window::resetQueue();
     window::resetKeyboard();
     window::resetRegistry();
+    window::resetPictureDescriptions();
 }
 
 WORD platform::registerWindowClass(const WNDCLASSEXA* windowClass, const MenuTemplate* menu)

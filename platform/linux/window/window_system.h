@@ -10,6 +10,7 @@
 #include "platform/linux/gl_surface.h"
 #include "platform/linux/resource_records.h"
 #include "platform/linux/win32_types.h"
+#include "platform/linux/window/picture_description.h"
 
 namespace platform::window {
 
@@ -45,6 +46,10 @@ public:
 
     // The drawable behind the window's client area; null when there is none.
     virtual std::unique_ptr<GlSurface> createSurface(HWND window) = 0;
+
+    // What the window's picture now shows, for assistive technology; told
+    // only when it changes (picture_description.h).
+    virtual void describePicture(HWND window, const PictureDescription& description) = 0;
 };
 
 // The installed window system. Using the window layer before one is

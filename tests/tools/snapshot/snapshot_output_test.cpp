@@ -214,8 +214,9 @@ TEST(SnapshotOutput, RefusesAFileTheUserCouldNotOpenForWriting)
     for (const Case& c : cases) {
         const std::string file = scratch.path(c.file);
         child::writeFile(file, kOldBytes);
-        if (user.testIsRoot)
+        if (user.testIsRoot) {
             ASSERT_EQ(chown(file.c_str(), c.owner, c.owner ? user.gid : 0), 0);
+        }
         chmod(file.c_str(), c.mode);
     }
     const Names before = scratch.entries();
@@ -260,8 +261,9 @@ TEST(SnapshotOutput, KeepsTheOwnerOfTheFileItReplacesOrSaysItCannot)
     for (const Case& c : cases) {
         const std::string file = scratch.path(c.target);
         child::writeFile(file, kOldBytes);
-        if (user.testIsRoot)
+        if (user.testIsRoot) {
             ASSERT_EQ(chown(file.c_str(), c.owner, c.group), 0);
+        }
         chmod(file.c_str(), 0666);
         const child::Outcome run = snapshot(scratch, c.target, c.byRoot ? "" : user.prefix);
         EXPECT_EQ(run.exitCode, 0) << c.what << "\n" << run.err;

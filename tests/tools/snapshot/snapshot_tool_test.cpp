@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/pixel_probe.h"
 
 namespace {
@@ -36,9 +37,12 @@ bool readPng(const std::string& path, Image* image)
     return png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr) != 0;
 }
 
+// In a folder of this test process's own: runs of other builds on the same
+// machine use the same names.
 std::string outputPath(const char* name)
 {
-    return ::testing::TempDir() + name;
+    static const child::Scratch scratch;
+    return scratch.path(name);
 }
 
 int runSnapshot(const std::string& arguments)

@@ -13,6 +13,7 @@
 
 #include "platform/linux/timeline.h"
 #include "platform/linux/win32_functions.h"
+#include "platform/linux/window/qt/qt_accessibility.h"
 #include "platform/linux/window/qt/qt_icons.h"
 #include "platform/linux/window/qt/qt_menu_bar.h"
 #include "platform/linux/window/qt/qt_native_window.h"
@@ -123,6 +124,8 @@ void reportClientSize(QtNativeWindow* native, bool byUser)
 // changed is reported once, when the batch has been handled.
 void scheduleClientSizeReport(QtNativeWindow* native, bool byUser)
 {
+    if (native->awaitingStateSize)
+        return;
     // Our own resizes are not the user's, however late they are reported.
     native->sizeReportByUser =
         native->sizeReportByUser || (byUser && native->programmaticChanges == 0);
@@ -159,6 +162,7 @@ void QtClientWidget::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (native_->drawable)
         native_->drawable->fitTo(clientPixelRect(native_));
+    native_->awaitingStateSize = false;
     scheduleClientSizeReport(native_, true);
 }
 
@@ -211,7 +215,24 @@ void QtMainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange) {
         native_->stateJustChanged = true;
-        scheduleClientSizeReport(native_, false);
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        // Maximising and restoring come with a new size, which may come in a
+        // later batch: the message waits for it, within a limit, for a
+        // window manager that keeps the size.
+        if (!isMinimized() && !(old & Qt::WindowMinimized) &&
+            bool(old & Qt::WindowMaximized) != isMaximized()) {
+            constexpr int kStateSizeLimitMs = 250;
+            native_->awaitingStateSize = true;
+            QtNativeWindow* native = native_;
+            QTimer::singleShot(kStateSizeLimitMs, this, [native] {
+                if (native->awaitingStateSize) {
+                    native->awaitingStateSize = false;
+                    scheduleClientSizeReport(native, false);
+                }
+            });
+        } else {
+            scheduleClientSizeReport(native_, false);
+        }
     }
     QMainWindow::changeEvent(event);
 }
@@ -262,6 +283,7 @@ void createQtMainWindow(HWND window)
     native->main = new QtMainWindow(native);
     native->client = new QtClientWidget(native, native->main);
     native->main->setCentralWidget(native->client);
+    makeClientAccessible(native);
     native->drawable = createClientDrawable(native);
 
     native->main->setWindowTitle(QString::fromLatin1(w->title.c_str()));

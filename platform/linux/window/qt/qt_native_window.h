@@ -39,6 +39,7 @@ struct QtNativeWindow {
     int programmaticChanges = 0;  // our own resizes and shows are not the user's sizing
     bool sizeReportPending = false;
     bool sizeReportByUser = false;
+    bool awaitingStateSize = false;  // maximised or restored, its new size still to come
     int surfaces = 0;
     bool destroyed = false;
 };

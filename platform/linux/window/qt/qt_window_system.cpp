@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/linux/diagnostics.h"
+#include "platform/linux/window/qt/qt_accessibility.h"
 #include "platform/linux/window/qt/qt_menu_bar.h"
 #include "platform/linux/window/qt/qt_native_window.h"
 #include "platform/linux/window/window_records.h"
@@ -88,6 +89,11 @@ public:
     void beep() override { QApplication::beep(); }
 
     std::unique_ptr<GlSurface> createSurface(HWND window) override { return createQtSurface(window); }
+
+    void describePicture(HWND window, const PictureDescription& description) override
+    {
+        describeQtPicture(nativeOf(window), description);
+    }
 };
 
 }  // namespace

@@ -256,6 +256,12 @@ std::unique_ptr<GlSurface> ScriptedWindowSystem::createSurface(HWND)
     return surfaces_ ? surfaces_() : nullptr;
 }
 
+void ScriptedWindowSystem::describePicture(HWND window,
+                                           const window::PictureDescription& description)
+{
+    describedPictures_.emplace_back(window, description);
+}
+
 ScriptedWindowSystem& useScriptedWindowSystem()
 {
     // The old window system goes first, while the records it refers to still exist.

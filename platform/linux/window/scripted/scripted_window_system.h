@@ -93,6 +93,11 @@ public:
     const std::vector<DialogShown>& dialogs() const { return dialogs_; }
     const std::vector<std::pair<HWND, int>>& openedMenus() const { return openedMenus_; }
     const std::vector<HWND>& activations() const { return activations_; }
+    // Every description of a picture the window system was told, in order.
+    const std::vector<std::pair<HWND, window::PictureDescription>>& describedPictures() const
+    {
+        return describedPictures_;
+    }
     int beeps() const { return beeps_; }
 
     void poll() override;
@@ -107,6 +112,7 @@ public:
     void openMenu(HWND window, int index) override;
     void beep() override;
     std::unique_ptr<GlSurface> createSurface(HWND window) override;
+    void describePicture(HWND window, const window::PictureDescription& description) override;
 
 private:
     void step(std::function<void()> action);
@@ -121,6 +127,7 @@ private:
     std::vector<DialogShown> dialogs_;
     std::vector<std::pair<HWND, int>> openedMenus_;
     std::vector<HWND> activations_;
+    std::vector<std::pair<HWND, window::PictureDescription>> describedPictures_;
     int beeps_ = 0;
     std::function<std::unique_ptr<GlSurface>()> surfaces_;
 };
