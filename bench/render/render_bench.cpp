@@ -2,6 +2,7 @@
 // molecule (entry 12, 173 atoms) in the start-up viewport of 533 x 538.
 #include <benchmark/benchmark.h>
 
+#include "platform/linux/entry/program_resources.h"
 #include "render/frame.h"
 #include "render/opengl.h"
 #include "resources/resource_ids.h"
@@ -37,4 +38,14 @@ void renderLargestMolecule(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(renderLargestMolecule)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+// As the viewer's entry does, the program's resources go to the platform first.
+int main(int argc, char** argv)
+{
+    platform::useProgramResources();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -30,8 +30,10 @@ public:
 HDC makeDeviceContext(HWND window, std::unique_ptr<GlSurface> surface);
 void releaseDeviceContext(HDC dc);
 
-// An offscreen device context of the given size, for tests and the snapshot
-// tool; null where no offscreen GL is available.
+// An offscreen drawable of the given size, and a device context on one, for
+// tests and the snapshot tool; null where no offscreen GL is available (the
+// reason is kept).
+std::unique_ptr<GlSurface> createOffscreenSurface(int width, int height);
 HDC createOffscreenDeviceContext(int width, int height);
 
 // Makes the current rendering context current again: the window toolkit

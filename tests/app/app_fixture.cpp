@@ -7,6 +7,7 @@
 void ScriptedApp::SetUp()
 {
     source = &platform::useScriptedWindowSystem();
+    source->useOffscreenSurfaces();
     mainWindow = nullptr;
 }
 

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "platform/linux/window/scripted/scripted_window_system.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/scripted_windows.h"
 #include "tests/support/start_up_state.h"
 
 class ScriptedApp : public testing::Test {

@@ -175,15 +175,15 @@ TEST_F(MessageLoop, CloseBoxWhileWaitingReturnsZero)
 TEST_F(MessageLoop, AcceleratorsOpenAboutOnlyWhileWaiting)
 {
     sample();
-    source->keyDown(nullptr, VK_OEM_2, 0, '?', true);
+    source->keyDown(nullptr, VK_OEM_2, 0, '?', Source::kAlt);
     source->dialogKey(VK_ESCAPE);
-    source->keyUp(nullptr, VK_OEM_2, true);
+    source->keyUp(nullptr, VK_OEM_2, Source::kAlt);
     source->keyDown(nullptr, 'R');
     source->keyUp(nullptr, 'R');
     sample();
-    source->keyDown(nullptr, VK_OEM_2, 0, '/', true);
+    source->keyDown(nullptr, VK_OEM_2, 0, '/', Source::kAlt);
     source->dialogKey(VK_ESCAPE);  // finds no dialog
-    source->keyUp(nullptr, VK_OEM_2, true);
+    source->keyUp(nullptr, VK_OEM_2, Source::kAlt);
     sample();
     source->menuCommand(nullptr, IDM_EXIT);
     EXPECT_EQ(runWinMain(), 0);

@@ -370,8 +370,8 @@ void MessageStorm::queueNoise()
         const int repeats = chance(0.2) ? int(pick(6)) : 0;
         const unsigned character =
             chance(0.1) ? pick(0x10000) : Source::kDerivedCharacter;
-        source->keyDown(nullptr, key, repeats, character, alt);
-        source->keyUp(nullptr, key, alt);
+        source->keyDown(nullptr, key, repeats, character, alt ? Source::kAlt : 0u);
+        source->keyUp(nullptr, key, alt ? Source::kAlt : 0u);
         message(repeats + 2);
     } else if (roll < 620) {
         source->character(nullptr, pick(0x10000));
@@ -392,8 +392,8 @@ void MessageStorm::queueNoise()
         message();
     } else if (roll < 861) {
         // The accelerators: Alt with '/' or '?'.
-        source->keyDown(nullptr, VK_OEM_2, 0, chance(0.5) ? '?' : '/', true);
-        source->keyUp(nullptr, VK_OEM_2, true);
+        source->keyDown(nullptr, VK_OEM_2, 0, chance(0.5) ? '?' : '/', Source::kAlt);
+        source->keyUp(nullptr, VK_OEM_2, Source::kAlt);
         message(2);
     } else if (roll < 931) {
         const int width = chance(0.7) ? kSizes[pick(std::size(kSizes))] : int(pick(5000));
@@ -464,7 +464,7 @@ void MessageStorm::queueEnd()
         source->closeBox(nullptr);
         break;
     default:
-        source->keyDown(nullptr, VK_F4, 0, Source::kDerivedCharacter, true);
+        source->keyDown(nullptr, VK_F4, 0, Source::kDerivedCharacter, Source::kAlt);
         break;
     }
     message();

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/window_proc.h"
 #include "molecules/molecule_table.h"
+#include "platform/linux/window/window_input.h"
 #include "render/viewport.h"
 #include "resources/resource_ids.h"
 #include "tests/app/app_fixture.h"
@@ -18,6 +19,10 @@
 #include "view/view_state.h"
 
 namespace {
+
+// Virtual-key codes of letter keys are their capitals.
+constexpr unsigned kKeyF = 'F';
+constexpr unsigned kKeyR = 'R';
 
 class WindowProc : public ScriptedApp {
 protected:
@@ -65,10 +70,10 @@ TEST_F(WindowProc, ReleasingRFlipsTurningOnceHoweverLongItIsHeld)
 {
     for (int i = 0; i < 5; ++i)
         send(WM_KEYDOWN, 'R');
-    EXPECT_EQ(inputState.keys['R'], 1);
+    EXPECT_EQ(inputState.keys[kKeyR], 1);
     EXPECT_EQ(inputState.autoRotate, 0);
     send(WM_KEYUP, 'R');
-    EXPECT_EQ(inputState.keys['R'], 0);
+    EXPECT_EQ(inputState.keys[kKeyR], 0);
     EXPECT_EQ(inputState.autoRotate, 1);
     send(WM_KEYDOWN, 'R');
     send(WM_KEYUP, 'R');
@@ -145,15 +150,44 @@ TEST_F(WindowProc, MoleculeCommandsSelectTheirEntryAndKeepTheView)
     EXPECT_EQ(viewState.distance, -20.0);
 }
 
+// The default procedure does nothing with a command and returns 0, so an
+// unassigned one shows only as what does not happen: no repaint, no change.
 TEST_F(WindowProc, UnassignedCommandsGoToTheDefaultProcedureWithoutRepaint)
 {
     selectMolecule(3);
     for (int command : {146, 147, 148, 149, 151, 155, 158, 0, 103, 106, 139, 161, 163, 1000}) {
         SCOPED_TRACE(command);
-        EXPECT_EQ(send(WM_COMMAND, command), DefWindowProcA(window, WM_COMMAND, command, 0));
+        EXPECT_EQ(send(WM_COMMAND, command), 0);
         EXPECT_FALSE(paintPending());
         EXPECT_STREQ(viewState.currentMolecule->name, "Water");
+        EXPECT_TRUE(source->dialogs().empty());
     }
+    RECT client;
+    EXPECT_TRUE(GetClientRect(window, &client));
+}
+
+// What the procedure does not handle is the default procedure's, its result
+// included: system keys open the menu or close the window, and set no flag.
+TEST_F(WindowProc, OtherMessagesAndSystemKeysGetTheDefaultProceduresAnswer)
+{
+    EXPECT_EQ(send(WM_NCCREATE), TRUE);
+    EXPECT_FALSE(paintPending());
+
+    EXPECT_EQ(send(WM_SYSKEYDOWN, 'F', platform::window::kKeyAltDown), 0);
+    EXPECT_EQ(send(WM_SYSCHAR, 'f', platform::window::kKeyAltDown), 0);
+    EXPECT_EQ(source->openedMenus(), (std::vector<std::pair<HWND, int>>{{window, 0}}));
+    EXPECT_EQ(send(WM_SYSKEYDOWN, VK_F10, 0), 0);
+    EXPECT_EQ(
+        send(WM_SYSKEYUP, VK_F10, platform::window::kKeyWasDown | platform::window::kKeyReleased),
+        0);
+    EXPECT_EQ(source->openedMenus().size(), 2u);
+    EXPECT_EQ(inputState.keys[kKeyF], 0);
+    EXPECT_EQ(inputState.keys[VK_F10], 0);
+    EXPECT_FALSE(paintPending());
+
+    EXPECT_EQ(send(WM_SYSKEYDOWN, VK_F4, platform::window::kKeyAltDown), 0);
+    RECT client;
+    EXPECT_FALSE(GetClientRect(window, &client));
 }
 
 TEST_F(WindowProc, MinimumTrackingSizeAloneIsSet)
@@ -180,12 +214,12 @@ TEST_F(WindowProc, SizeMessagesRefitTheViewport)
 
     // A client rectangle that cannot be read falls back to the start-up size.
     MainWindowProc(nullptr, WM_SIZING, 0, 0);
-    EXPECT_EQ(viewport.clientRect.right, STARTUP_WINDOW_WIDTH);
-    EXPECT_EQ(viewport.clientRect.bottom, STARTUP_WINDOW_HEIGHT);
-    EXPECT_EQ(viewport.x, STARTUP_VIEWPORT_X);
-    EXPECT_EQ(viewport.y, STARTUP_VIEWPORT_Y);
-    EXPECT_EQ(viewport.width, STARTUP_VIEWPORT_WIDTH);
-    EXPECT_EQ(viewport.height, STARTUP_VIEWPORT_HEIGHT);
+    EXPECT_EQ(viewport.clientRect.right, 533);
+    EXPECT_EQ(viewport.clientRect.bottom, 584);
+    EXPECT_EQ(viewport.x, 0);
+    EXPECT_EQ(viewport.y, 23);
+    EXPECT_EQ(viewport.width, 533);
+    EXPECT_EQ(viewport.height, 538);
 }
 
 TEST_F(WindowProc, PaintAndEraseDoNotAskForAnotherPaint)
@@ -222,12 +256,26 @@ TEST_F(WindowProc, BothDialogsCloseOnOkEnterEscapeAndTheCloseBox)
     EXPECT_EQ(source->dialogs().back().caption, "Instructions");
 }
 
-TEST_F(WindowProc, DialogProcHandlesOnlyInitAndTheTwoEndingCommands)
+// Only OK and Cancel end a dialog, with their own identifier: other commands
+// leave it running, and the dialog manager's own handling (the close box as
+// Cancel) needs every other message left to it.
+TEST_F(WindowProc, OnlyOkAndCancelEndADialog)
 {
+    source->dialogButton(5);
+    source->dialogButton(1000);
+    source->dialogButton(IDCANCEL);
+    EXPECT_EQ(DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_ABOUT), window, DialogProc, 0),
+              IDCANCEL);
+    EXPECT_EQ(source->missedSteps(), 0);
+    EXPECT_EQ(source->pendingSteps(), 0u);
+    source->dialogButton(5);
+    source->dialogCloseBox();
+    EXPECT_EQ(DialogBoxParamA(appInstance, MAKEINTRESOURCEA(IDD_ABOUT), window, DialogProc, 0),
+              IDCANCEL);
+    EXPECT_EQ(source->missedSteps(), 0);
+    // WM_INITDIALOG's TRUE asks for the default focus, which no dialog here
+    // shows; it is checked as the value.
     EXPECT_EQ(DialogProc(nullptr, WM_INITDIALOG, 0, 0), TRUE);
-    EXPECT_EQ(DialogProc(nullptr, WM_COMMAND, 5, 0), FALSE);
-    EXPECT_EQ(DialogProc(nullptr, WM_PAINT, 0, 0), FALSE);
-    EXPECT_EQ(DialogProc(nullptr, WM_CLOSE, 0, 0), FALSE);
 }
 
 }  // namespace

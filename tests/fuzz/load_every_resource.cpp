@@ -116,6 +116,6 @@ void loadEveryResourceFromExactCopy(const uint8_t* bytes, size_t size) {
     if (size) std::memcpy(copy.get(), bytes, size);
     platform::useResourceBytes(size ? copy.get() : nullptr, size);
     loadEveryResource(copy.get(), size);
-    platform::useEmbeddedResources();
+    platform::useModuleResources();
     platform::forgetSharedHandles();
 }

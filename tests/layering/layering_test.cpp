@@ -3,10 +3,13 @@
 // program's layers reach the platform only through platform/win32.h, and Qt
 // is known only to the Qt backend and to the tests of that backend. Inside the
 // platform, the message model, the resource reader and the GL side include
-// nothing from a window system's folder or the start-up that picks one, and
-// no window system includes another's.
+// nothing from a window system's folder or the start-up that picks one, no
+// window system includes another's, and the scripted one reaches the model
+// only through its two seams (window_input.h, window_system.h). Links point
+// down like includes: no platform library needs a symbol of the program's.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,14 @@ const std::string kPlatformHeader = "platform/win32.h";
 const std::string kQtBackend = "platform/linux/window/qt/";
 const std::vector<std::string> kWindowSystems = {kQtBackend, "platform/linux/window/scripted/"};
 const std::string kPlatformEntry = "platform/linux/entry/";
+const std::string kScriptedSystem = "platform/linux/window/scripted/";
+// What the scripted window system may include of the platform: the model's
+// two seams and the plain records and helpers they speak in.
+const std::set<std::string> kScriptedSystemSees = {
+    "platform/linux/window/window_input.h", "platform/linux/window/window_system.h",
+    "platform/linux/window/dialog_units.h", "platform/linux/win32_types.h",
+    "platform/linux/gl_surface.h",          "platform/linux/resource_records.h",
+};
 
 struct Include {
     int line;
@@ -112,6 +124,9 @@ std::string platformRuleBroken(const std::string& file, const std::string& targe
         return "the toolkit-free platform includes a window system or the start-up";
     if (!ownSystem.empty() && !targetSystem.empty() && targetSystem != ownSystem)
         return "a window system includes another";
+    if (ownSystem == kScriptedSystem && startsWith(target, "platform/") &&
+        targetSystem != kScriptedSystem && !kScriptedSystemSees.count(target))
+        return "the scripted window system reaches past window_input.h and window_system.h";
     return "";
 }
 
@@ -175,6 +190,71 @@ std::string describe(const std::vector<Violation>& violations)
     for (const Violation& v : violations)
         text += v.where + ": " + v.header + " (" + v.rule + ")\n";
     return text;
+}
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, separator);)
+        parts.push_back(part);
+    return parts;
+}
+
+// The global symbols that the archives need (`defined` false) or define with
+// a strong definition (true), as nm lists them.
+std::set<std::string> symbolsOf(const std::string& archives, bool defined)
+{
+    std::set<std::string> symbols;
+    for (const std::string& archive : split(archives, '|')) {
+        const std::string command = std::string(KELVARIN_NM) + " --format=posix " +
+                                    (defined ? "--defined-only" : "--undefined-only") + " '" +
+                                    archive + "'";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            continue;
+        char line[4096];
+        while (fgets(line, sizeof line, pipe)) {
+            std::istringstream fields(line);
+            std::string name, type;
+            if (!(fields >> name >> type) || name.back() == ':')
+                continue;  // an archive member's heading
+            const bool strong = type.size() == 1 && type[0] >= 'A' && type[0] <= 'Z' &&
+                                type != "U" && type != "W" && type != "V";
+            if (defined ? strong : type == "U")
+                symbols.insert(name);
+        }
+        EXPECT_EQ(pclose(pipe), 0) << command;
+    }
+    return symbols;
+}
+
+// What `users` need that `providers` define.
+std::set<std::string> neededFrom(const std::string& users, const std::string& providers)
+{
+    const std::set<std::string> needed = symbolsOf(users, false);
+    std::set<std::string> found;
+    for (const std::string& name : symbolsOf(providers, true)) {
+        if (needed.count(name))
+            found.insert(name);
+    }
+    return found;
+}
+
+TEST(Layering, NoPlatformLibraryNeedsASymbolOfTheProgram)
+{
+    const std::set<std::string> upward =
+        neededFrom(KELVARIN_PLATFORM_LIBRARIES, KELVARIN_PROGRAM_LIBRARIES);
+    std::string names;
+    for (const std::string& name : upward)
+        names += name + "\n";
+    EXPECT_TRUE(upward.empty()) << names;
+    // The same look the other way finds the calls the program makes (C++
+    // names, as nm lists them).
+    const std::set<std::string> downward =
+        neededFrom(KELVARIN_PROGRAM_LIBRARIES, KELVARIN_PLATFORM_LIBRARIES);
+    EXPECT_TRUE(downward.count("_Z14DefWindowProcAP6HWND__jml")) << downward.size();
+    EXPECT_TRUE(downward.count("_Z11GetMessageAP3MSGP6HWND__jj")) << downward.size();
 }
 
 TEST(Layering, TheSourceTreeKeepsTheRules)
@@ -256,7 +336,8 @@ TEST_F(PlantedTree, ThePlatformsModelKnowsNoWindowSystemAndNoneKnowsAnother)
           {"\"platform/linux/resources/res_file.h\"", "<QString>"});
     plant("platform/linux/window/scripted/scripted_window_system.cpp",
           {"\"scripted_window_system.h\"", "\"platform/linux/window/window_input.h\"",
-           "\"platform/linux/window/qt/qt_key_map.h\"", "<QObject>"});
+           "\"platform/linux/window/qt/qt_key_map.h\"", "<QObject>",
+           "\"platform/linux/window/message_queue.h\"", "\"platform/linux/win32_types.h\""});
     plant("platform/linux/window/qt/qt_keyboard.cpp",
           {"<QKeyEvent>", "\"qt_key_map.h\"", "\"platform/linux/window/window_input.h\""});
     plant("platform/linux/entry/window_systems.cpp",
@@ -278,6 +359,8 @@ TEST_F(PlantedTree, ThePlatformsModelKnowsNoWindowSystemAndNoneKnowsAnother)
         {"platform/linux/window/scripted/scripted_window_system.cpp:4",
          "platform/linux/window/qt/qt_key_map.h"},
         {"platform/linux/window/scripted/scripted_window_system.cpp:5", "QObject"},
+        {"platform/linux/window/scripted/scripted_window_system.cpp:6",
+         "platform/linux/window/message_queue.h"},
     };
     EXPECT_EQ(found, expected) << describe(layeringViolations(root));
 }

@@ -1,5 +1,7 @@
 // The compiled .res against the program's resource tables: every entry, the
-// menu tree, accelerators, dialogs, strings, icons and the two bitmaps.
+// menu tree, accelerators, dialogs, strings, icons and the two bitmaps. The
+// numbers are written out: they are what the program and the .res share
+// (resources/resource_ids.h), so a changed number there fails here.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,7 +9,6 @@
 
 #include "platform/linux/resource_records.h"
 #include "platform/linux/resources/resource_source.h"
-#include "resources/resource_ids.h"
 #include "tests/support/res_builder.h"
 
 namespace {
@@ -19,7 +20,7 @@ protected:
         ASSERT_FALSE(builtResFile().empty()) << KELVARIN_RES_FILE;
         platform::useResourceBytes(builtResFile().data(), builtResFile().size());
     }
-    void TearDown() override { platform::useEmbeddedResources(); }
+    void TearDown() override { platform::useModuleResources(); }
 };
 
 TEST_F(BuiltResFile, HoldsExactlyTheNumberedEnglishUsResources)
@@ -36,17 +37,9 @@ TEST_F(BuiltResFile, HoldsExactlyTheNumberedEnglishUsResources)
     }
     EXPECT_EQ(pos, file.size());
     std::set<std::tuple<int, int, int>> expected = {
-        {2, IDB_FRAME, 0x409},
-        {2, IDB_FRAME_MASK, 0x409},
-        {3, 1, 0x409},
-        {3, 2, 0x409},
-        {4, IDR_MENU, 0x409},
-        {5, IDD_ABOUT, 0x409},
-        {5, IDD_INSTRUCTIONS, 0x409},
-        {6, 7, 0x409},
-        {9, IDR_ACCELERATORS, 0x409},
-        {14, IDI_LARGE_ICON, 0x409},
-        {14, IDI_SMALL_ICON, 0x409},
+        {2, 129, 0x409}, {2, 130, 0x409},  {3, 1, 0x409},    {3, 2, 0x409},
+        {4, 109, 0x409}, {5, 103, 0x409},  {5, 161, 0x409},  {6, 7, 0x409},
+        {9, 109, 0x409}, {14, 107, 0x409}, {14, 108, 0x409},
     };
     EXPECT_EQ(found, expected);
 }
@@ -73,36 +66,35 @@ TEST_F(BuiltResFile, MenuTreeMatchesTheMenuBar)
 {
     const MenuRow expected[] = {
         {0, "&File", 65535, MFT_STRING, true},
-        {1, "E&xit", IDM_EXIT, MFT_STRING, false},
+        {1, "E&xit", 105, MFT_STRING, false},
         {0, "&Molecule", 65535, MFT_STRING, true},
         {1, "&Fatty Acids", 65535, MFT_STRING, true},
-        {2, "&Linoleic Acid", IDM_LINOLEIC_ACID, MFT_STRING, false},
-        {2, "&Oleic Acid", IDM_OLEIC_ACID, MFT_STRING, false},
-        {2, "&Palmitic Acid", IDM_PALMITIC_ACID, MFT_STRING, false},
+        {2, "&Linoleic Acid", 154, MFT_STRING, false},
+        {2, "&Oleic Acid", 150, MFT_STRING, false},
+        {2, "&Palmitic Acid", 153, MFT_STRING, false},
         {1, "&Glycerides", 65535, MFT_STRING, true},
-        {2, "Triglyceride", IDM_TRIGLYCERIDE, MFT_STRING, false},
+        {2, "Triglyceride", 159, MFT_STRING, false},
         {1, "&Phospholipids", 65535, MFT_STRING, true},
-        {2, "Phosphatidyl &Choline Phospholipid", IDM_PHOSPHATIDYL_CHOLINE, MFT_STRING, false},
-        {2, "Phosphatidyl &Ethanolamine Phospholipid", IDM_PHOSPHATIDYL_ETHANOLAMINE, MFT_STRING,
-         false},
+        {2, "Phosphatidyl &Choline Phospholipid", 141, MFT_STRING, false},
+        {2, "Phosphatidyl &Ethanolamine Phospholipid", 140, MFT_STRING, false},
         {1, "&Steroids", 65535, MFT_STRING, true},
-        {2, "&Cholesterol", IDM_CHOLESTEROL, MFT_STRING, false},
-        {2, "Aldosterone", IDM_ALDOSTERONE, MFT_STRING, false},
+        {2, "&Cholesterol", 152, MFT_STRING, false},
+        {2, "Aldosterone", 157, MFT_STRING, false},
         {1, "&Vitamins", 65535, MFT_STRING, true},
-        {2, "Vitamin &C", IDM_VITAMIN_C, MFT_STRING, false},
-        {2, "Vitamin &E", IDM_VITAMIN_E, MFT_STRING, false},
+        {2, "Vitamin &C", 156, MFT_STRING, false},
+        {2, "Vitamin &E", 160, MFT_STRING, false},
         {1, "&Other", 65535, MFT_STRING, true},
-        {2, "&Hyaluronic Acid", IDM_HYALURONIC_ACID, MFT_STRING, false},
-        {2, "&Sucrose", IDM_SUCROSE, MFT_STRING, false},
-        {2, "&Urea", IDM_UREA, MFT_STRING, false},
-        {2, "&Water", IDM_WATER, MFT_STRING, false},
+        {2, "&Hyaluronic Acid", 144, MFT_STRING, false},
+        {2, "&Sucrose", 145, MFT_STRING, false},
+        {2, "&Urea", 142, MFT_STRING, false},
+        {2, "&Water", 143, MFT_STRING, false},
         {0, "&Help", 65535, MFT_STRING | MFT_RIGHTJUSTIFY, true},
-        {1, "&Instructions", IDM_INSTRUCTIONS, MFT_STRING, false},
+        {1, "&Instructions", 162, MFT_STRING, false},
         {1, "", 0, MFT_SEPARATOR, false},
-        {1, "&About ...", IDM_ABOUT, MFT_STRING, false},
+        {1, "&About ...", 104, MFT_STRING, false},
     };
     platform::MenuTemplate menu;
-    ASSERT_TRUE(platform::loadMenuTemplate(MAKEINTRESOURCEA(IDR_MENU), &menu));
+    ASSERT_TRUE(platform::loadMenuTemplate(MAKEINTRESOURCEA(109), &menu));
     EXPECT_EQ(menu.helpId, 0u);
     std::vector<std::pair<int, const platform::MenuItem*>> rows;
     flatten(menu.items, 0, &rows);
@@ -123,9 +115,8 @@ TEST_F(BuiltResFile, MenuTreeMatchesTheMenuBar)
 
 TEST_F(BuiltResFile, AcceleratorsAreAltCharacterEntriesForAbout)
 {
-    const Bytes expected = {0x10, 0, '?', 0, IDM_ABOUT, 0, 0, 0,
-                            0x90, 0, '/', 0, IDM_ABOUT, 0, 0, 0};
-    EXPECT_EQ(builtResource(9, IDR_ACCELERATORS), expected);
+    const Bytes expected = {0x10, 0, '?', 0, 104, 0, 0, 0, 0x90, 0, '/', 0, 104, 0, 0, 0};
+    EXPECT_EQ(builtResource(9, 109), expected);
 }
 
 struct ControlRow {
@@ -160,14 +151,14 @@ TEST_F(BuiltResFile, DialogTemplatesMatchAboutAndInstructions)
     const DWORD child = WS_CHILD | WS_VISIBLE;
     // clang-format off
     const DialogCase cases[] = {
-        {IDD_ABOUT, DS_SETFONT | DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 22, 17, 230, 45,
+        {103, DS_SETFONT | DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, 22, 17, 230, 45,
          "About", 8, "System", 0, 0,
-         {{"STATIC", IDC_ABOUT_ICON, child | SS_ICON, 0, 24, 10, 20, 20, "", IDI_LARGE_ICON},
+         {{"STATIC", 2, child | SS_ICON, 0, 24, 10, 20, 20, "", 107},
           {"STATIC", -1, child | WS_GROUP | SS_NOPREFIX | SS_LEFT, 0, 49, 10, 119, 8,
            "Kelvarin Version 1.0", -1},
           {"BUTTON", IDOK, child | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 195, 6, 30, 11,
            "OK", -1}}},
-        {IDD_INSTRUCTIONS,
+        {161,
          WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS,
          96, 17, 186, 91, "Instructions", 8, "MS Shell Dlg", 400, 1,
          {{"BUTTON", IDOK, child | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 71, 70, 50, 14, "OK", -1},
@@ -227,18 +218,16 @@ TEST_F(BuiltResFile, StringBlockHoldsOnlyTitleAndClassName)
     }
     ASSERT_EQ(strings.size(), 16u);
     for (size_t i = 0; i < 16; ++i) {
-        std::u16string want = i == IDS_WINDOW_TITLE - 96   ? u"Kelvarin"
-                              : i == IDS_WINDOW_CLASS - 96 ? u"KELVARIN"
-                                                           : u"";
+        std::u16string want = i == 103 - 96 ? u"Kelvarin" : i == 109 - 96 ? u"KELVARIN" : u"";
         EXPECT_EQ(strings[i], want) << "string " << 96 + i;
     }
 }
 
 TEST_F(BuiltResFile, IconGroupsReferToIdenticalImages)
 {
-    for (uint16_t group : {IDI_LARGE_ICON, IDI_SMALL_ICON}) {
+    for (uint16_t group : {107, 108}) {
         Bytes dir = builtResource(14, group);
-        const uint8_t image = group == IDI_LARGE_ICON ? 1 : 2;
+        const uint8_t image = group == 107 ? 1 : 2;
         const Bytes expected = {0, 0, 1,  0, 1,    0,    48, 48, 0,     0,
                                 1, 0, 24, 0, 0xA8, 0x1C, 0,  0,  image, 0};
         EXPECT_EQ(dir, expected) << "group " << group;
@@ -261,7 +250,7 @@ struct BitmapCase {
     size_t stride;
 };
 
-constexpr BitmapCase kBitmaps[] = {{IDB_FRAME, 525, 530, 1576}, {IDB_FRAME_MASK, 507, 512, 1524}};
+constexpr BitmapCase kBitmaps[] = {{129, 525, 530, 1576}, {130, 507, 512, 1524}};
 
 TEST_F(BuiltResFile, BitmapsAre24BitBottomUpDibs)
 {
@@ -299,7 +288,7 @@ struct Picture {
 
 TEST_F(BuiltResFile, FramePictureHasABlackCentreInsideAVisibleBorder)
 {
-    Picture frame{builtResource(2, IDB_FRAME), kBitmaps[0]};
+    Picture frame{builtResource(2, 129), kBitmaps[0]};
     int nonBlackCentre = 0, blackRing = 0;
     for (int row = 53; row <= 415; ++row)
         for (int column = 14; column <= 509; ++column)
@@ -323,7 +312,7 @@ TEST_F(BuiltResFile, FramePictureHasABlackCentreInsideAVisibleBorder)
 
 TEST_F(BuiltResFile, MaskIsAWhiteRoundedRectangleWithGreyEdges)
 {
-    Picture mask{builtResource(2, IDB_FRAME_MASK), kBitmaps[1]};
+    Picture mask{builtResource(2, 130), kBitmaps[1]};
     const int left = 14, top = 52, right = 493, bottom = 402;
     int outsideNotBlack = 0, greys = 0, notGrey = 0;
     for (int row = 0; row < 512; ++row) {

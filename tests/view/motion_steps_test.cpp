@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr unsigned kKeyA = 'A';  // its virtual-key code
+
 enum class Field { Yaw, Pitch, Distance };
 
 double& field(Field f)
@@ -144,7 +146,7 @@ TEST_F(HeldInputPass, RefusedTickStillReportsHeld)
 TEST_F(HeldInputPass, NothingHeldTicksNothing)
 {
     frameTimer = {16, 0, 3, 0, 0};
-    inputState.keys['A'] = 1;
+    inputState.keys[kKeyA] = 1;
     inputState.keys[VK_SHIFT] = 1;
     inputState.autoRotate = 1;
     EXPECT_EQ(processHeldInput(), 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/entry/program_resources.h"
 #include "render/frame.h"
 #include "render/frame_capture.h"
 #include "tools/offscreen/offscreen_frame.h"
@@ -47,6 +48,9 @@ int main(int argc, char** argv)
         return printAndExit(kSnapshotUsage);
     if (options.showVersion)
         return printAndExit("kelvarin-snapshot (Kelvarin) " KELVARIN_VERSION "\n");
+    // The room's bitmaps are the program's resources, handed over as the
+    // viewer's entry hands them.
+    platform::useProgramResources();
     // Past a file size limit the write then fails and is reported, instead of
     // the signal ending the program with its new file half written.
     std::signal(SIGXFSZ, SIG_IGN);

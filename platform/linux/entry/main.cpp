@@ -1,6 +1,7 @@
-// Outside Windows the process starts here: it installs the window system the
-// program runs on and hands over to WinMain, as the C runtime's start-up does
-// on Windows. The command line is ignored, but for the version that every
+// Outside Windows the process starts here: it hands the program's resources
+// to the platform as the module's, installs the window system the program
+// runs on and hands over to WinMain, as the C runtime's start-up and the
+// loader do on Windows. The command line is ignored, but for the version that every
 // tool answers.
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/linux/entry/program_resources.h"
 #include "platform/linux/entry/window_systems.h"
 #include "platform/linux/timeline.h"
 #include "platform/win32.h"
@@ -40,6 +42,7 @@ int main(int argc, char** argv)
     // frame, a fifth of the drawing thread's time.
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
+    platform::useProgramResources();
     platform::window::installWindowSystem(choice->create());
     static char commandLine[] = "";
     return WinMain(GetModuleHandleA(NULL), NULL, commandLine, SW_SHOWDEFAULT);

@@ -133,7 +133,7 @@ private:
 
 }  // namespace
 
-HDC platform::createOffscreenDeviceContext(int width, int height)
+std::unique_ptr<platform::GlSurface> platform::createOffscreenSurface(int width, int height)
 {
     if (width <= 0 || height <= 0) {
         platform::reportFailure("offscreen device context: the size %dx%d is empty", width, height);
@@ -158,6 +158,11 @@ HDC platform::createOffscreenDeviceContext(int width, int height)
                                 width, height, unsigned(eglGetError()));
         return nullptr;
     }
-    return makeDeviceContext(nullptr, std::make_unique<PbufferSurface>(display, config, surface,
-                                                                       width, height));
+    return std::make_unique<PbufferSurface>(display, config, surface, width, height);
+}
+
+HDC platform::createOffscreenDeviceContext(int width, int height)
+{
+    std::unique_ptr<GlSurface> surface = createOffscreenSurface(width, height);
+    return surface ? makeDeviceContext(nullptr, std::move(surface)) : nullptr;
 }

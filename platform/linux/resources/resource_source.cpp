@@ -3,19 +3,11 @@
 #include <utility>
 #include <vector>
 
-// Defined by resources/embedded_resources.cpp around the compiled .res.
-extern "C" const uint8_t kelvarin_res_begin[];
-extern "C" const uint8_t kelvarin_res_end[];
-
 namespace platform {
 namespace {
 
-ResourceBytes embeddedBytes()
-{
-    return {kelvarin_res_begin, size_t(kelvarin_res_end - kelvarin_res_begin)};
-}
-
-ResourceBytes source = embeddedBytes();
+ResourceBytes moduleBytes;
+ResourceBytes source;
 unsigned generation = 0;
 
 }  // namespace
@@ -31,9 +23,15 @@ void useResourceBytes(const uint8_t* data, size_t size)
     ++generation;
 }
 
-void useEmbeddedResources()
+void setModuleResources(const uint8_t* data, size_t size)
 {
-    source = embeddedBytes();
+    moduleBytes = {data, data ? size : 0};
+    useModuleResources();
+}
+
+void useModuleResources()
+{
+    source = moduleBytes;
     ++generation;
 }
 

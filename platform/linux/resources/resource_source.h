@@ -1,5 +1,6 @@
-// Where the resource reader takes its .res bytes from: the program's embedded
-// resources, or for tests any other buffer (malformed ones included).
+// Where the resource reader takes its .res bytes from: the module's resources,
+// which the program's entry hands over at start, or for tests any other
+// buffer (malformed ones included).
 #pragma once
 
 #include <cstddef>
@@ -14,10 +15,15 @@ struct ResourceBytes {
 
 ResourceBytes currentResourceBytes();
 
+// The module's resources, read from now on; until the entry hands them over
+// there are none and every load fails. The bytes must outlive the process.
+void setModuleResources(const uint8_t* data, size_t size);
+
 // Tests only. The buffer must outlive its use; icons and accelerator tables
 // already loaded stay valid, later loads read the new bytes.
 void useResourceBytes(const uint8_t* data, size_t size);
-void useEmbeddedResources();
+// Back to the module's resources.
+void useModuleResources();
 
 // Changes whenever the source changes, so cached handles are per source.
 unsigned resourceSourceGeneration();

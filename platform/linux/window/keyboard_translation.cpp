@@ -1,5 +1,6 @@
-// The key state that fetched key messages leave, key-downs into characters,
-// and characters or keys into accelerator commands.
+// Key reports into key messages, the key state they and the fetched messages
+// leave, key-downs into characters, and characters or keys into accelerator
+// commands.
 #include "platform/linux/window/keyboard_translation.h"
 
 #include "platform/linux/resource_records.h"
@@ -10,7 +11,10 @@
 namespace platform::window {
 namespace {
 
+// Win32 keeps two states: the keyboard's as reported (what bit 30 of a
+// key-down says) and the thread's as it fetched the messages (GetKeyState).
 struct Keyboard {
+    bool reported[256] = {};
     BYTE keyState[256] = {};
     bool lastKeyValid = false;
     MSG lastKey{};
@@ -47,6 +51,55 @@ bool characterOfFetchedKey(const MSG& msg, unsigned* character)
 }
 
 }  // namespace
+
+bool isExtendedKey(UINT virtualKey)
+{
+    switch (virtualKey) {
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+KeyMessage keyMessageFor(const KeyReport& key, bool wasDown)
+{
+    const bool down = key.action != KeyAction::release;
+    // Alt's own key is held while it is down, so its release says Alt is up;
+    // for any other key the modifiers reported with it say.
+    const bool altHeld = key.virtualKey == VK_MENU ? down : (key.modifiers & kModifierAlt) != 0;
+    // Keys with Alt held, Alt itself and F10 are the system's.
+    const bool system = altHeld || key.virtualKey == VK_MENU || key.virtualKey == VK_F10;
+    LPARAM lParam = 1 | (LPARAM(key.scanCode & 0xff) << 16) |
+                    (isExtendedKey(key.virtualKey) ? kKeyExtended : 0) |
+                    (altHeld ? kKeyAltDown : 0);
+    if (!down)
+        lParam |= kKeyWasDown | kKeyReleased;
+    else if (wasDown || key.action == KeyAction::repeat)
+        lParam |= kKeyWasDown;
+    const UINT message =
+        down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    return KeyMessage{message, lParam};
+}
+
+KeyMessage noteReportedKey(const KeyReport& key)
+{
+    Keyboard& k = keyboard();
+    const bool known = key.virtualKey < 256;
+    const bool wasDown = known && k.reported[key.virtualKey];
+    if (known)
+        k.reported[key.virtualKey] = key.action != KeyAction::release;
+    return keyMessageFor(key, wasDown);
+}
 
 void noteFetchedInput(const MSG& msg, unsigned character)
 {

@@ -1,6 +1,6 @@
 // GetDC and ReleaseDC: a window's device context draws into the drawable the
-// window system gives its client area, or offscreen when it has none.
-#include "platform/linux/gl/gl_device_context.h"
+// window system gives its client area; with none, GetDC fails as Win32's does.
+#include "platform/linux/diagnostics.h"
 #include "platform/linux/gl_surface.h"
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/window_records.h"
@@ -13,19 +13,12 @@ HDC GetDC(HWND window)
         return nullptr;
     std::unique_ptr<platform::GlSurface> surface =
         platform::window::windowSystem().createSurface(window);
-    HDC dc = nullptr;
-    if (surface) {
-        dc = platform::makeDeviceContext(window, std::move(surface));
-    } else {
-        const int width = w->client.right > 1 ? int(w->client.right) : 1;
-        const int height = w->client.bottom > 1 ? int(w->client.bottom) : 1;
-        dc = platform::createOffscreenDeviceContext(width, height);
-        // Still the window's: its frames are the window's picture.
-        if (dc)
-            dc->window = window;
+    if (!surface) {
+        platform::reportFailure("GetDC: the window system has no drawable for the window");
+        return nullptr;
     }
-    if (dc)
-        w->lastDeviceContext = dc;
+    HDC dc = platform::makeDeviceContext(window, std::move(surface));
+    w->lastDeviceContext = dc;
     return dc;
 }
 

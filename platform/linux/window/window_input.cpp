@@ -1,6 +1,7 @@
 #include "platform/linux/window/window_input.h"
 
 #include "platform/linux/win32_functions.h"
+#include "platform/linux/window/keyboard_translation.h"
 #include "platform/linux/window/message_queue.h"
 #include "platform/linux/window/window_records.h"
 
@@ -18,9 +19,15 @@ HWND__* enabledWindow(HWND window)
 
 }  // namespace
 
-void inputKey(HWND window, UINT message, UINT virtualKey, LPARAM lParam, unsigned character)
+// The key state takes every report, also one for a window that is gone or
+// disabled: it is the keyboard's, not a window's.
+void inputKey(HWND window, const KeyReport& key)
 {
-    postInput(window, message, virtualKey, lParam, character);
+    const KeyMessage m = noteReportedKey(key);
+    unsigned character = key.action == KeyAction::release ? 0 : key.character;
+    if (character == kUsKeyboardCharacter)
+        character = characterForVirtualKey(key.virtualKey, (key.modifiers & kModifierShift) != 0);
+    postInput(window, m.message, key.virtualKey, m.lParam, character);
 }
 
 void inputCharacter(HWND window, unsigned character)
@@ -76,6 +83,11 @@ bool inputCloseRequest(HWND window)
 bool inputCommand(HWND window, UINT id)
 {
     return enabledWindow(window) && PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+void inputEndOfInput(int exitCode)
+{
+    PostQuitMessage(exitCode);
 }
 
 }  // namespace platform::window

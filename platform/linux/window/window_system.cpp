@@ -33,6 +33,22 @@ WindowSystem* installWindowSystem(std::unique_ptr<WindowSystem> system)
     return installed().get();
 }
 
+WindowFacts windowFacts(HWND window)
+{
+    const HWND__* w = liveWindow(window);
+    if (!w)
+        return WindowFacts{};
+    WindowFacts facts;
+    facts.alive = true;
+    facts.owner = w->owner;
+    facts.outerWidth = w->outerWidth;
+    facts.outerHeight = w->outerHeight;
+    facts.client = w->client;
+    facts.sizeType = w->sizeType;
+    facts.hasMenuBar = w->windowClass && w->windowClass->hasMenu;
+    return facts;
+}
+
 void setNativeWindow(HWND window, void* native)
 {
     if (HWND__* w = liveWindow(window))

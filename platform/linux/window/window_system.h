@@ -20,7 +20,8 @@ public:
 
     // Take in whatever has arrived, without blocking.
     virtual void poll() = 0;
-    // Block until something arrives that may give the queue work.
+    // Block until something arrives that may give the queue work; the fetch
+    // that called it looks at the queue again afterwards.
     virtual void wait() = 0;
 
     // A native top-level window for a new record. The record's outer size,
@@ -58,6 +59,19 @@ WindowSystem& windowSystem();
 // Installs a window system (null: none) and returns it; the previous one is
 // destroyed first.
 WindowSystem* installWindowSystem(std::unique_ptr<WindowSystem> system);
+
+// What a window system may read of a window's record; it writes none of it
+// but through window_input.h. `alive` is false for a window that is gone.
+struct WindowFacts {
+    bool alive = false;
+    HWND owner = nullptr;
+    int outerWidth = 0;  // frame, caption and menu bar included
+    int outerHeight = 0;
+    RECT client{0, 0, 0, 0};
+    UINT sizeType = SIZE_RESTORED;  // the last WM_SIZE's wParam
+    bool hasMenuBar = false;
+};
+WindowFacts windowFacts(HWND window);
 
 // The window system's own object behind a record, which the model keeps for
 // it and never looks into; null for a window that is gone.

@@ -22,7 +22,7 @@ struct ReadFrom {
             std::memcpy(copy.get(), bytes.data(), bytes.size());
         platform::useResourceBytes(bytes.empty() ? nullptr : copy.get(), bytes.size());
     }
-    ~ReadFrom() { platform::useEmbeddedResources(); }
+    ~ReadFrom() { platform::useModuleResources(); }
     std::unique_ptr<uint8_t[]> copy;
 };
 

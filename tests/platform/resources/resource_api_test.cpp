@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/linux/diagnostics.h"
+#include "platform/linux/entry/program_resources.h"
 #include "platform/linux/gdi_objects.h"
 #include "platform/linux/resource_records.h"
 #include "platform/linux/resources/resource_source.h"
@@ -23,6 +24,18 @@ TEST(EmbeddedResources, AreTheBuiltResFile)
     platform::ResourceBytes embedded = platform::currentResourceBytes();
     ASSERT_EQ(embedded.size, builtResFile().size());
     EXPECT_EQ(std::memcmp(embedded.data, builtResFile().data(), embedded.size), 0);
+}
+
+// Until the entry hands the module its resources there are none.
+TEST(EmbeddedResources, AModuleWithoutResourcesLoadsNothing)
+{
+    platform::setModuleResources(nullptr, 0);
+    char text[32] = "untouched";
+    EXPECT_EQ(LoadStringA(program(), IDS_WINDOW_TITLE, text, sizeof text), 0);
+    EXPECT_EQ(LoadIconA(program(), MAKEINTRESOURCEA(IDI_LARGE_ICON)), nullptr);
+    platform::useProgramResources();
+    EXPECT_GT(LoadStringA(program(), IDS_WINDOW_TITLE, text, sizeof text), 0);
+    EXPECT_STREQ(text, "Kelvarin");
 }
 
 TEST(EmbeddedResources, ProgramModuleIsTheOnlyModule)

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/diagnostics.h"
-#include "platform/linux/window/scripted/scripted_window_system.h"
+#include "platform/linux/gl/gl_device_context.h"
+#include "platform/linux/window/keyboard_translation.h"
 #include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
-#include "recording_window.h"
+#include "tests/platform/window/key_sequences.h"
+#include "tests/platform/window/recording_window.h"
+#include "tests/support/scripted_windows.h"
 
 namespace {
 
@@ -287,7 +290,7 @@ TEST_F(MessageModel, AltCharacterMatchesTheAcceleratorOnlyThroughTranslateAccele
 {
     HWND window = shownWindow();
     HACCEL__ table = programAccelerators();
-    source->keyDown(window, VK_OEM_2, 0, '?', true);
+    source->keyDown(window, VK_OEM_2, 0, '?', Source::kAlt);
     MSG msg;
     ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
     ASSERT_EQ(msg.message, UINT(WM_SYSKEYDOWN));
@@ -351,8 +354,8 @@ TEST_F(MessageModel, AltWithAMenuMnemonicOpensThatMenu)
 {
     const platform::MenuTemplate menu = recording::sampleMenu();
     HWND window = shownWindow(&menu);
-    source->keyDown(window, 'H', 0, 'h', true);
-    source->keyDown(window, 'M', 0, 'm', true);
+    source->keyDown(window, 'H', 0, 'h', Source::kAlt);
+    source->keyDown(window, 'M', 0, 'm', Source::kAlt);
     drain();
     EXPECT_EQ(source->openedMenus(),
               (std::vector<std::pair<HWND, int>>{{window, 2}, {window, 1}}));
@@ -363,31 +366,106 @@ TEST_F(MessageModel, F10AndAloneAltPutTheMenuBarInKeyboardMode)
 {
     const platform::MenuTemplate menu = recording::sampleMenu();
     HWND window = shownWindow(&menu);
+    // F10 is a system key with no Alt held: Alt is not taken as down.
     source->keyDown(window, VK_F10, 0, 0);
-    source->keyUp(window, VK_F10, false);
+    EXPECT_EQ(messagesOf(drain()), (std::vector<UINT>{WM_SYSKEYDOWN}));
+    EXPECT_FALSE(platform::window::keyHeld(VK_MENU));
+    source->keyUp(window, VK_F10);
     drain();
-    // F10 is a system key: WM_SYSKEYUP, as a window system reports it.
-    source->keyDown(window, VK_F10, 0, 0, true);
-    source->keyUp(window, VK_F10, true);
-    drain();
+    EXPECT_FALSE(platform::window::keyHeld(VK_MENU));
     EXPECT_EQ(source->openedMenus(), (std::vector<std::pair<HWND, int>>{{window, -1}}));
 
-    source->keyDown(window, VK_MENU, 2, 0, true);  // held, auto-repeating
-    source->keyUp(window, VK_MENU, true);
+    source->keyDown(window, VK_MENU, 2, 0, Source::kAlt);  // held, auto-repeating
+    source->keyUp(window, VK_MENU);
     drain();
     EXPECT_EQ(source->openedMenus().size(), 2u);
 
     // Alt with another key, or with a click, is not Alt alone.
-    source->keyDown(window, VK_MENU, 0, 0, true);
-    source->keyDown(window, VK_SHIFT, 0, 0, true);
-    source->keyUp(window, VK_SHIFT, true);
-    source->keyUp(window, VK_MENU, true);
-    source->keyDown(window, VK_MENU, 0, 0, true);
+    source->keyDown(window, VK_MENU, 0, 0, Source::kAlt);
+    source->keyDown(window, VK_SHIFT, 0, 0, Source::kAlt);
+    source->keyUp(window, VK_SHIFT, Source::kAlt);
+    source->keyUp(window, VK_MENU);
+    source->keyDown(window, VK_MENU, 0, 0, Source::kAlt);
     source->buttonDown(window, Source::Button::left);
-    source->keyUp(window, VK_MENU, true);
+    source->keyUp(window, VK_MENU);
     drain();
     EXPECT_EQ(source->openedMenus().size(), 2u);
     EXPECT_EQ(source->beeps(), 0);
+}
+
+// The values Win32 gives, scan codes of a US keyboard included.
+TEST_F(MessageModel, KeyReportsBecomeWin32sMessagesAndBits)
+{
+    using platform::window::KeyAction;
+    using platform::window::keyMessageFor;
+    using platform::window::KeyReport;
+    constexpr unsigned alt = platform::window::kModifierAlt;
+    constexpr unsigned control = platform::window::kModifierControl;
+    struct Case {
+        KeyReport key;
+        bool wasDown;
+        UINT message;
+        LPARAM lParam;
+    };
+    const Case cases[] = {
+        {{VK_F10, 0x44, KeyAction::press, 0, 0}, false, WM_SYSKEYDOWN, 0x00440001},
+        {{VK_F10, 0x44, KeyAction::release, 0, 0}, true, WM_SYSKEYUP, 0xC0440001},
+        {{VK_MENU, 0x38, KeyAction::press, alt, 0}, false, WM_SYSKEYDOWN, 0x20380001},
+        {{VK_MENU, 0x38, KeyAction::press, 0, 0}, false, WM_SYSKEYDOWN, 0x20380001},
+        {{VK_MENU, 0x38, KeyAction::repeat, alt, 0}, true, WM_SYSKEYDOWN, 0x60380001},
+        {{VK_MENU, 0x38, KeyAction::release, alt, 0}, true, WM_SYSKEYUP, 0xC0380001},
+        {{'M', 0x32, KeyAction::press, alt, 'm'}, false, WM_SYSKEYDOWN, 0x20320001},
+        {{'M', 0x32, KeyAction::release, alt, 0}, true, WM_SYSKEYUP, 0xE0320001},
+        {{'M', 0x32, KeyAction::release, 0, 0}, true, WM_KEYUP, 0xC0320001},
+        {{'M', 0x32, KeyAction::press, control, 0}, false, WM_KEYDOWN, 0x00320001},
+        {{VK_LEFT, 0x4B, KeyAction::press, 0, 0}, false, WM_KEYDOWN, 0x014B0001},
+        {{VK_LEFT, 0x4B, KeyAction::press, 0, 0}, true, WM_KEYDOWN, 0x414B0001},
+        {{VK_LEFT, 0x4B, KeyAction::repeat, 0, 0}, false, WM_KEYDOWN, 0x414B0001},
+        {{VK_LEFT, 0x4B, KeyAction::release, 0, 0}, true, WM_KEYUP, 0xC14B0001},
+        {{VK_DELETE, 0x53, KeyAction::press, 0, 0}, false, WM_KEYDOWN, 0x01530001},
+        {{VK_RETURN, 0x1C, KeyAction::press, 0, '\r'}, false, WM_KEYDOWN, 0x001C0001},
+        {{'R', 0x113, KeyAction::press, 0, 'r'}, false, WM_KEYDOWN, 0x00130001},
+        {{0x1234, 0, KeyAction::press, 0, 0}, false, WM_KEYDOWN, 0x00000001},
+    };
+    for (const Case& c : cases) {
+        const platform::window::KeyMessage m = keyMessageFor(c.key, c.wasDown);
+        EXPECT_EQ(m.message, c.message) << std::hex << c.key.virtualKey << " " << c.lParam;
+        EXPECT_EQ(m.lParam, c.lParam) << std::hex << c.key.virtualKey << " " << m.lParam;
+    }
+}
+
+TEST_F(MessageModel, TheKeyStateSaysWhetherAPressIsARepeat)
+{
+    using platform::window::kKeyWasDown;
+    HWND window = shownWindow();
+    // A second press with no release in between, as a window system that
+    // does not mark repeats sends it; another key's release changes nothing.
+    source->keyDown(window, VK_UP);
+    source->keyDown(window, VK_DOWN);
+    source->keyUp(window, VK_DOWN);
+    source->keyDown(window, VK_UP);
+    source->keyUp(window, VK_UP);
+    source->keyDown(window, VK_UP);
+    drain();
+    const auto downs = recording::received(WM_KEYDOWN);
+    ASSERT_EQ(downs.size(), 4u);
+    EXPECT_EQ(downs[0].lParam & kKeyWasDown, 0);
+    EXPECT_EQ(downs[1].lParam & kKeyWasDown, 0);
+    EXPECT_NE(downs[2].lParam & kKeyWasDown, 0);
+    EXPECT_EQ(downs[3].lParam & kKeyWasDown, 0);
+}
+
+// The same table the Qt backend's test types with a real keyboard.
+TEST_F(MessageModel, KeySequencesGiveTheMessagesTheQtBackendGives)
+{
+    for (const keys::Sequence& sequence : keys::sequences()) {
+        SCOPED_TRACE(sequence.name);
+        SetUp();
+        HWND window = shownWindow();
+        sequence.script(*source, window);
+        drain();
+        EXPECT_EQ(keys::describe(recording::log()), keys::describe(sequence.expected));
+    }
 }
 
 TEST_F(MessageModel, DraggingTheFrameSendsSizingThenSize)
@@ -429,7 +507,7 @@ TEST_F(MessageModel, ADisabledWindowTakesNoReportAndADestroyedOneNone)
     window->enabled = false;
     EXPECT_FALSE(inputCloseRequest(window));
     EXPECT_FALSE(inputCommand(window, 104));
-    inputKey(window, WM_KEYDOWN, VK_UP, 1);
+    inputKey(window, KeyReport{VK_UP, 0, KeyAction::press, 0, 0});
     inputButton(window, WM_LBUTTONDOWN, kMouseLeft, 5, 5);
     EXPECT_TRUE(drain().empty());
 
@@ -476,11 +554,25 @@ TEST_F(MessageModel, MessagesToADestroyedWindowAreDropped)
     EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 0);
 }
 
-TEST_F(MessageModel, WindowDeviceContextIsOffscreenAndBeginPaintHandsItBack)
+TEST_F(MessageModel, AWindowWithNoDrawableHasNoDeviceContext)
 {
     HWND window = shownWindow();
+    platform::clearFailure();
+    EXPECT_EQ(GetDC(window), nullptr);
+    EXPECT_EQ(platform::lastFailure(), "GetDC: the window system has no drawable for the window");
+    EXPECT_EQ(GetDC(nullptr), nullptr);
+}
+
+TEST_F(MessageModel, AnOffscreenDrawableOfTheClientSizeAndBeginPaintHandsItsContextBack)
+{
+    HWND window = shownWindow();
+    source->useOffscreenSurfaces();
     HDC dc = GetDC(window);
     ASSERT_NE(dc, nullptr) << "no offscreen OpenGL (EGL surfaceless pbuffer)";
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ(dc->surface->pixelWidth(), client.right);
+    EXPECT_EQ(dc->surface->pixelHeight(), client.bottom);
     InvalidateRect(window, nullptr, FALSE);
     PAINTSTRUCT paint;
     EXPECT_EQ(BeginPaint(window, &paint), dc);

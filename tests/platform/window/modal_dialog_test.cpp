@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/linux/window/scripted/scripted_window_system.h"
 #include "platform/linux/window/window_layer.h"
 #include "recording_window.h"
+#include "tests/support/scripted_windows.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "platform/linux/diagnostics.h"
-#include "platform/linux/window/scripted/scripted_window_system.h"
-#include "resources/resource_ids.h"
 #include "recording_window.h"
+#include "resources/resource_ids.h"
+#include "tests/support/scripted_windows.h"
 
 namespace {
 
@@ -54,10 +54,10 @@ TEST_F(ProgramResources, ClassMenuGivesTheMenuBarAndItsMnemonics)
     RECT client;
     ASSERT_TRUE(GetClientRect(window, &client));
     EXPECT_EQ(client.bottom, 584 - Source::kCaption - 2 * Source::kBorder - Source::kMenuBar);
-    source->keyDown(window, 'F', 0, 'f', true);
-    source->keyDown(window, 'M', 0, 'm', true);
-    source->keyDown(window, 'H', 0, 'h', true);
-    source->keyDown(window, 'Q', 0, 'q', true);
+    source->keyDown(window, 'F', 0, 'f', Source::kAlt);
+    source->keyDown(window, 'M', 0, 'm', Source::kAlt);
+    source->keyDown(window, 'H', 0, 'h', Source::kAlt);
+    source->keyDown(window, 'Q', 0, 'q', Source::kAlt);
     drain();
     EXPECT_EQ(source->openedMenus(),
               (std::vector<std::pair<HWND, int>>{{window, 0}, {window, 1}, {window, 2}}));

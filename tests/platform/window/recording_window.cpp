@@ -10,6 +10,7 @@ namespace recording {
 namespace {
 
 POINT minTrackSize{0, 0};
+bool systemKeysKept = false;
 PAINTSTRUCT paintRecord{};
 
 LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -24,6 +25,12 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         BeginPaint(window, &paintRecord);
         EndPaint(window, &paintRecord);
         return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+        if (systemKeysKept)
+            return 0;
+        return DefWindowProcA(window, message, wParam, lParam);
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
@@ -88,6 +95,11 @@ WNDCLASSEXA classInfo()
     windowClass.lpfnWndProc = recordingProc;
     windowClass.lpszClassName = "RECORDING";
     return windowClass;
+}
+
+void keepSystemKeys(bool keep)
+{
+    systemKeysKept = keep;
 }
 
 void registerClass(const platform::MenuTemplate* menu, POINT minTrack)

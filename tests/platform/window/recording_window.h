@@ -29,6 +29,9 @@ std::vector<Received> received(UINT message);
 // `minTrack` when it is non-zero, paints with BeginPaint/EndPaint and leaves
 // the rest to DefWindowProcA.
 void registerClass(const platform::MenuTemplate* menu = nullptr, POINT minTrack = {0, 0});
+// While true, the procedure keeps system keys and characters from
+// DefWindowProcA, so no menu opens for them.
+void keepSystemKeys(bool keep);
 // The class record registerClass uses, for RegisterClassExA itself.
 WNDCLASSEXA classInfo();
 HWND createWindow(int outerWidth = 533, int outerHeight = 584);

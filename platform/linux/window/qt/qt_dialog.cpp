@@ -10,6 +10,7 @@
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/dialog_units.h"
 #include "platform/linux/window/qt/qt_icons.h"
+#include "platform/linux/window/qt/qt_input.h"
 #include "platform/linux/window/qt/qt_native_window.h"
 #include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
@@ -36,18 +37,21 @@ protected:
     // and the default button.
     void keyPressEvent(QKeyEvent* event) override
     {
-        switch (event->key()) {
-        case Qt::Key_Escape:
-            inputKey(dialog_, WM_KEYDOWN, VK_ESCAPE, 1, 0x1b);
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            inputKey(dialog_, WM_KEYDOWN, VK_RETURN, 1, '\r');
-            break;
-        default:
+        if (!isDialogKey(event)) {
             QDialog::keyPressEvent(event);
             return;
         }
+        postQtKey(dialog_, event);
+        event->accept();
+    }
+
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        if (!isDialogKey(event)) {
+            QDialog::keyReleaseEvent(event);
+            return;
+        }
+        postQtKey(dialog_, event);
         event->accept();
     }
 
@@ -60,6 +64,12 @@ protected:
     void reject() override { inputCommand(dialog_, IDCANCEL); }
 
 private:
+    static bool isDialogKey(const QKeyEvent* event)
+    {
+        return event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+               event->key() == Qt::Key_Enter;
+    }
+
     HWND dialog_;
 };
 

@@ -60,12 +60,12 @@ bool QtClientWidget::event(QEvent* event)
 
 void QtClientWidget::keyPressEvent(QKeyEvent* event)
 {
-    postQtKey(native_, event, true);
+    postQtKey(native_->window, event);
 }
 
 void QtClientWidget::keyReleaseEvent(QKeyEvent* event)
 {
-    postQtKey(native_, event, false);
+    postQtKey(native_->window, event);
 }
 
 void QtClientWidget::mousePressEvent(QMouseEvent* event)

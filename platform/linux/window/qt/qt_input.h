@@ -1,6 +1,8 @@
 // Qt's key and mouse events as the model's input messages.
 #pragma once
 
+#include "platform/linux/win32_types.h"
+
 class QKeyEvent;
 class QMouseEvent;
 class QWidget;
@@ -9,8 +11,8 @@ namespace platform::window {
 
 struct QtNativeWindow;
 
-// WM_KEYDOWN / WM_KEYUP, or their WM_SYS forms while Alt is held and for F10.
-void postQtKey(QtNativeWindow* native, const QKeyEvent* event, bool down);
+// A key press or release for `window`.
+void postQtKey(HWND window, const QKeyEvent* event);
 // Button messages with the pointer in device pixels of `widget`.
 void postQtButton(QtNativeWindow* native, const QWidget* widget, const QMouseEvent* event, bool down);
 

@@ -1,5 +1,6 @@
 #include "platform/linux/window/qt/qt_key_map.h"
 
+#include <QKeyEvent>
 #include <Qt>
 
 namespace platform::window {
@@ -88,23 +89,29 @@ UINT virtualKeyForQtKey(int qtKey, bool keypad)
     return 0;
 }
 
-bool isExtendedKey(UINT virtualKey)
+bool keyReportOf(const QKeyEvent& event, KeyReport* report)
 {
-    switch (virtualKey) {
-    case VK_INSERT:
-    case VK_DELETE:
-    case VK_HOME:
-    case VK_END:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-        return true;
-    default:
+    const UINT vk = virtualKeyForQtKey(event.key(), event.modifiers() & Qt::KeypadModifier);
+    const bool press = event.type() == QEvent::KeyPress;
+    if (!vk || (!press && event.isAutoRepeat()))
         return false;
-    }
+    KeyReport key;
+    key.virtualKey = vk;
+    // X11 and Wayland keycodes are the kernel's plus 8.
+    key.scanCode = event.nativeScanCode() >= 8 ? (event.nativeScanCode() - 8) & 0xff : 0;
+    key.action =
+        !press ? KeyAction::release : (event.isAutoRepeat() ? KeyAction::repeat : KeyAction::press);
+    if (event.modifiers() & Qt::ShiftModifier)
+        key.modifiers |= kModifierShift;
+    if (event.modifiers() & Qt::ControlModifier)
+        key.modifiers |= kModifierControl;
+    if (event.modifiers() & Qt::AltModifier)
+        key.modifiers |= kModifierAlt;
+    const QString text = event.text();
+    if (press && !text.isEmpty() && text.at(0).unicode() <= 0xff)
+        key.character = text.at(0).unicode();
+    *report = key;
+    return true;
 }
 
 }  // namespace platform::window

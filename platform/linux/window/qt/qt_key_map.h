@@ -1,14 +1,17 @@
-// Qt key codes to Win32 virtual-key codes, as on a US keyboard.
+// Qt key codes and key events as the model's key reports, as on a US keyboard.
 #pragma once
 
 #include "platform/linux/win32_types.h"
+#include "platform/linux/window/window_input.h"
+
+class QKeyEvent;
 
 namespace platform::window {
 
 // 0 for a key Win32 has no code for.
 UINT virtualKeyForQtKey(int qtKey, bool keypad);
-// Keys Win32 flags as extended (bit 24 of lParam): the arrow and editing
-// block, right-hand modifiers aside.
-bool isExtendedKey(UINT virtualKey);
+// False for a key Win32 has no code for, and for the release that Qt sends
+// with each auto-repeated press (Win32 repeats only the key-down).
+bool keyReportOf(const QKeyEvent& event, KeyReport* report);
 
 }  // namespace platform::window

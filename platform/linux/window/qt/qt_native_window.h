@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "platform/linux/resource_records.h"
@@ -31,7 +30,6 @@ struct QtNativeWindow {
     std::unique_ptr<ClientDrawable> drawable;  // main windows only
     std::vector<QAction*> menuTitles;
     QPointer<QDialog> dialog;
-    std::set<UINT> heldKeys;
     QMargins assumedFrame;   // device pixels
     QSize createdOuterSize;  // device pixels, applied until the frame is known
     bool frameKnown = false;      // the window manager's frame has been seen once

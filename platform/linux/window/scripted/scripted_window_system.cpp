@@ -1,14 +1,10 @@
 #include "platform/linux/window/scripted/scripted_window_system.h"
 
+#include <algorithm>
 #include <cstdio>
 
-#include "platform/linux/win32_functions.h"
-#include "platform/linux/window/keyboard_translation.h"
-#include "platform/linux/window/message_queue.h"
-#include "platform/linux/window/modal_dialog.h"
 #include "platform/linux/window/window_input.h"
-#include "platform/linux/window/window_layer.h"
-#include "platform/linux/window/window_records.h"
+#include "platform/linux/window/window_system.h"
 
 namespace platform {
 
@@ -16,32 +12,32 @@ using namespace window;
 
 namespace {
 
-// A step aimed at no window in particular goes to the first top-level window
-// alive when the step is taken, so a script can be queued before the window
-// it drives exists.
-HWND target(HWND window)
-{
-    if (window)
-        return window;
-    for (HWND w : liveWindows()) {
-        if (!w->owner)
-            return w;
-    }
-    return nullptr;
-}
-
 // What the scripted frame leaves of a window's outer size.
-POINT clientSizeOf(const HWND__* window)
+POINT clientSizeOf(const WindowFacts& window)
 {
-    const int menuBar =
-        window->windowClass && window->windowClass->hasMenu ? ScriptedWindowSystem::kMenuBar : 0;
-    const int width = window->outerWidth - 2 * ScriptedWindowSystem::kBorder;
-    const int height = window->outerHeight - ScriptedWindowSystem::kCaption -
+    const int menuBar = window.hasMenuBar ? ScriptedWindowSystem::kMenuBar : 0;
+    const int width = window.outerWidth - 2 * ScriptedWindowSystem::kBorder;
+    const int height = window.outerHeight - ScriptedWindowSystem::kCaption -
                        2 * ScriptedWindowSystem::kBorder - menuBar;
     return POINT{width > 0 ? width : 0, height > 0 ? height : 0};
 }
 
+void forget(std::vector<HWND>* windows, HWND window)
+{
+    windows->erase(std::remove(windows->begin(), windows->end(), window), windows->end());
+}
+
 }  // namespace
+
+// A step aimed at no window in particular goes to the first top-level window
+// alive when the step is taken, so a script can be queued before the window
+// it drives exists.
+HWND ScriptedWindowSystem::target(HWND window) const
+{
+    if (window)
+        return window;
+    return topLevels_.empty() ? nullptr : topLevels_.front();
+}
 
 void ScriptedWindowSystem::step(std::function<void()> action)
 {
@@ -51,8 +47,8 @@ void ScriptedWindowSystem::step(std::function<void()> action)
 void ScriptedWindowSystem::toDialog(std::function<void(HWND)> action)
 {
     step([this, action] {
-        if (HWND dialog = activeDialog())
-            action(dialog);
+        if (!openDialogs_.empty())
+            action(openDialogs_.back());
         else
             ++missedSteps_;
     });
@@ -72,34 +68,38 @@ void ScriptedWindowSystem::runNext()
     action();
 }
 
-void ScriptedWindowSystem::keyDown(HWND window, UINT virtualKey, int repeats, unsigned character,
-                                   bool alt)
+void ScriptedWindowSystem::key(HWND window, UINT virtualKey, KeyAction action, unsigned character,
+                               unsigned modifiers)
 {
-    if (character == kDerivedCharacter)
-        character = characterForVirtualKey(virtualKey, false);
-    const UINT message = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-    const LPARAM base = 1 | (alt ? kKeyAltDown : 0);
+    KeyReport report;
+    report.virtualKey = virtualKey;
+    report.action = action;
+    report.modifiers = modifiers;
+    report.character = character;
+    inputKey(target(window), report);
+}
+
+void ScriptedWindowSystem::keyDown(HWND window, UINT virtualKey, int repeats, unsigned character,
+                                   unsigned modifiers)
+{
     for (int i = 0; i <= repeats; ++i) {
-        const LPARAM lParam = base | (i > 0 ? kKeyWasDown : 0);
-        step([=] { inputKey(target(window), message, virtualKey, lParam, character); });
+        const KeyAction action = i == 0 ? KeyAction::press : KeyAction::repeat;
+        step([=] { key(window, virtualKey, action, character, modifiers); });
     }
 }
 
-void ScriptedWindowSystem::keyUp(HWND window, UINT virtualKey, bool alt)
+void ScriptedWindowSystem::keyUp(HWND window, UINT virtualKey, unsigned modifiers)
 {
-    const LPARAM lParam = 1 | kKeyWasDown | kKeyReleased | (alt ? kKeyAltDown : 0);
-    step([=] { inputKey(target(window), alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, lParam); });
+    step([=] { key(window, virtualKey, KeyAction::release, 0, modifiers); });
 }
 
 void ScriptedWindowSystem::repeatBurst(HWND window, UINT virtualKey, int repeats, bool released)
 {
-    const unsigned character = characterForVirtualKey(virtualKey, false);
     step([=] {
-        const HWND w = target(window);
         for (int i = 0; i < repeats; ++i)
-            inputKey(w, WM_KEYDOWN, virtualKey, 1 | kKeyWasDown, character);
+            key(window, virtualKey, KeyAction::repeat, kDerivedCharacter, 0);
         if (released)
-            inputKey(w, WM_KEYUP, virtualKey, 1 | kKeyWasDown | kKeyReleased);
+            key(window, virtualKey, KeyAction::release, 0, 0);
     });
 }
 
@@ -126,13 +126,14 @@ void ScriptedWindowSystem::buttonUp(HWND window, Button button, int x, int y)
 void ScriptedWindowSystem::resize(HWND window, int clientWidth, int clientHeight)
 {
     step([=] {
-        HWND w = liveWindow(target(window));
-        if (!w) {
+        const HWND w = target(window);
+        const WindowFacts facts = windowFacts(w);
+        if (!facts.alive) {
             ++missedSteps_;
             return;
         }
-        inputOuterSize(w, w->outerWidth + clientWidth - w->client.right,
-                       w->outerHeight + clientHeight - w->client.bottom);
+        inputOuterSize(w, facts.outerWidth + clientWidth - facts.client.right,
+                       facts.outerHeight + clientHeight - facts.client.bottom);
         inputClientSize(w, clientWidth, clientHeight, SIZE_RESTORED, true);
     });
 }
@@ -167,7 +168,8 @@ void ScriptedWindowSystem::idle()
 void ScriptedWindowSystem::dialogKey(UINT virtualKey)
 {
     toDialog([=](HWND dialog) {
-        inputKey(dialog, WM_KEYDOWN, virtualKey, 1, characterForVirtualKey(virtualKey, false));
+        key(dialog, virtualKey, KeyAction::press, kDerivedCharacter, 0);
+        key(dialog, virtualKey, KeyAction::release, 0, 0);
     });
 }
 
@@ -187,36 +189,43 @@ void ScriptedWindowSystem::poll()
         runNext();
 }
 
+// The fetch that waits looks at the queue again after each step.
 void ScriptedWindowSystem::wait()
 {
-    while (!hasPendingWork()) {
-        if (steps_.empty()) {
-            // Nothing will ever arrive: end the loop rather than hang.
-            ranDry_ = true;
-            PostQuitMessage(kRanDryExitCode);
-            return;
-        }
-        runNext();
+    if (steps_.empty()) {
+        // Nothing will ever arrive: end the loop rather than hang.
+        ranDry_ = true;
+        inputEndOfInput(kRanDryExitCode);
+        return;
     }
+    runNext();
 }
 
 void ScriptedWindowSystem::createWindow(HWND window)
 {
-    const POINT client = clientSizeOf(window);
+    const WindowFacts facts = windowFacts(window);
+    if (!facts.owner)
+        topLevels_.push_back(window);
+    const POINT client = clientSizeOf(facts);
     inputInitialClientSize(window, client.x, client.y);
 }
 
 void ScriptedWindowSystem::showWindow(HWND window, int showCommand)
 {
+    const WindowFacts facts = windowFacts(window);
     if (showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE) {
         inputClientSize(window, 0, 0, SIZE_MINIMIZED, false);
-    } else if (showCommand != SW_HIDE && window->sizeType == SIZE_MINIMIZED) {
-        const POINT client = clientSizeOf(window);
+    } else if (showCommand != SW_HIDE && facts.sizeType == SIZE_MINIMIZED) {
+        const POINT client = clientSizeOf(facts);
         inputClientSize(window, client.x, client.y, SIZE_RESTORED, false);
     }
 }
 
-void ScriptedWindowSystem::destroyWindow(HWND) {}
+void ScriptedWindowSystem::destroyWindow(HWND window)
+{
+    forget(&topLevels_, window);
+    forget(&openDialogs_, window);
+}
 
 void ScriptedWindowSystem::createDialog(HWND dialog, const DialogTemplate& dialogTemplate,
                                         const std::vector<HICON>& icons)
@@ -225,7 +234,9 @@ void ScriptedWindowSystem::createDialog(HWND dialog, const DialogTemplate& dialo
     const int height = dialogUnitsToPixelsY(dialogTemplate.cy, kDialogBaseUnits);
     inputInitialClientSize(dialog, width, height);
     inputOuterSize(dialog, width + 2 * kBorder, height + kCaption + 2 * kBorder);
-    dialogs_.push_back({dialog, dialog->owner, dialogTemplate.caption, dialog->client, icons});
+    openDialogs_.push_back(dialog);
+    const WindowFacts facts = windowFacts(dialog);
+    dialogs_.push_back({dialog, facts.owner, dialogTemplate.caption, facts.client, icons});
 }
 
 void ScriptedWindowSystem::activateWindow(HWND window)
@@ -251,9 +262,9 @@ void ScriptedWindowSystem::beep()
     ++beeps_;
 }
 
-std::unique_ptr<GlSurface> ScriptedWindowSystem::createSurface(HWND)
+std::unique_ptr<GlSurface> ScriptedWindowSystem::createSurface(HWND window)
 {
-    return surfaces_ ? surfaces_() : nullptr;
+    return surfaces_ ? surfaces_(window) : nullptr;
 }
 
 void ScriptedWindowSystem::describePicture(HWND window,
@@ -262,13 +273,13 @@ void ScriptedWindowSystem::describePicture(HWND window,
     describedPictures_.emplace_back(window, description);
 }
 
-ScriptedWindowSystem& useScriptedWindowSystem()
+void ScriptedWindowSystem::useOffscreenSurfaces()
 {
-    // The old window system goes first, while the records it refers to still exist.
-    installWindowSystem(std::make_unique<ScriptedWindowSystem>());
-    resetWindowLayer();
-    return *static_cast<ScriptedWindowSystem*>(
-        installWindowSystem(std::make_unique<ScriptedWindowSystem>()));
+    surfaces_ = [](HWND window) {
+        const RECT client = windowFacts(window).client;
+        return createOffscreenSurface(client.right > 1 ? int(client.right) : 1,
+                                      client.bottom > 1 ? int(client.bottom) : 1);
+    };
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/linux/window/dialog_units.h"
+#include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_system.h"
 
 namespace platform {
@@ -24,22 +25,27 @@ public:
     static constexpr window::DialogBaseUnits kDialogBaseUnits{6, 13};
     // The quit code posted when a fetch waits on an exhausted script.
     static constexpr int kRanDryExitCode = -1;
-    static constexpr unsigned kDerivedCharacter = ~0u;
+    static constexpr unsigned kDerivedCharacter = window::kUsKeyboardCharacter;
 
     enum class Button { left, right };
 
+    // Alt held with a key, as window systems report it.
+    static constexpr unsigned kAlt = window::kModifierAlt;
+
     // Steps aimed at a null window go to the first top-level window alive
-    // when they are taken.
+    // when they are taken. Keys are reported as a keyboard does (a press,
+    // its auto-repeats, a release, with the modifiers held); the message
+    // model makes the messages.
     //
-    // A key pressed and held: one WM_KEYDOWN and `repeats` auto-repeated
-    // ones, each a step; with `alt` they are WM_SYSKEYDOWN. The character is
-    // what the key produces (by default that of the key alone, US layout).
+    // A key pressed and held: the press and `repeats` auto-repeats, each a
+    // step. The character is what the key produces (by default that of the
+    // key alone, US layout).
     void keyDown(HWND window, UINT virtualKey, int repeats = 0,
-                 unsigned character = kDerivedCharacter, bool alt = false);
-    void keyUp(HWND window, UINT virtualKey, bool alt = false);
+                 unsigned character = kDerivedCharacter, unsigned modifiers = 0);
+    void keyUp(HWND window, UINT virtualKey, unsigned modifiers = 0);
     // What a window system hands over at once after the program was busy
-    // while a key was held: `repeats` auto-repeated key-downs, then the
-    // key's release if `released`, all in one step.
+    // while a key was held: `repeats` auto-repeats, then the key's release
+    // if `released`, all in one step.
     void repeatBurst(HWND window, UINT virtualKey, int repeats, bool released);
     void character(HWND window, unsigned character);
     void buttonDown(HWND window, Button button, int x = 0, int y = 0);
@@ -57,17 +63,20 @@ public:
     // Runs before every step is taken, e.g. to check the program's state
     // between any two steps or to queue the next ones.
     void beforeEachStep(std::function<void()> observer) { beforeEachStep_ = std::move(observer); }
-    // Aimed at the innermost dialog running when the step is taken.
+    // Aimed at the innermost dialog open when the step is taken; a dialog
+    // key is pressed and released in one step.
     void dialogKey(UINT virtualKey);
     void dialogButton(int id);
     void dialogCloseBox();
 
-    // What windows' device contexts draw into; with no maker (the default)
-    // they draw offscreen.
+    // What windows' device contexts draw into. Until a test chooses (this
+    // or useOffscreenSurfaces), windows have no drawable and GetDC fails.
     void useSurfaces(std::function<std::unique_ptr<GlSurface>()> maker)
     {
-        surfaces_ = std::move(maker);
+        surfaces_ = [maker](HWND) { return maker(); };
     }
+    // An offscreen drawable of the window's client size.
+    void useOffscreenSurfaces();
 
     size_t pendingSteps() const { return steps_.size(); }
     bool ranDry() const { return ranDry_; }
@@ -118,10 +127,15 @@ private:
     void step(std::function<void()> action);
     void toDialog(std::function<void(HWND)> action);
     void runNext();
+    HWND target(HWND window) const;
+    void key(HWND window, UINT virtualKey, window::KeyAction action, unsigned character,
+             unsigned modifiers);
 
     std::deque<std::function<void()>> steps_;
     std::function<void()> beforeEachStep_;
     bool ranDry_ = false;
+    std::vector<HWND> topLevels_;    // in creation order, until destroyed
+    std::vector<HWND> openDialogs_;  // innermost last
     int missedSteps_ = 0;
     std::vector<MessageBoxCall> messageBoxes_;
     std::vector<DialogShown> dialogs_;
@@ -129,11 +143,7 @@ private:
     std::vector<HWND> activations_;
     std::vector<std::pair<HWND, window::PictureDescription>> describedPictures_;
     int beeps_ = 0;
-    std::function<std::unique_ptr<GlSurface>()> surfaces_;
+    std::function<std::unique_ptr<GlSurface>(HWND)> surfaces_;
 };
-
-// Forgets every window, class, queued message and held key and installs a
-// fresh scripted window system; returns it for the test to drive.
-ScriptedWindowSystem& useScriptedWindowSystem();
 
 }  // namespace platform

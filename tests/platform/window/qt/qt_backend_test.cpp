@@ -12,10 +12,12 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <unistd.h>
 
+#include "tests/platform/window/key_sequences.h"
 #include "tests/platform/window/recording_window.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/xvfb_session.h"
@@ -62,6 +64,7 @@ protected:
 
     void TearDown() override
     {
+        recording::keepSystemKeys(false);
         if (window)
             DestroyWindow(window);
         pumpUntil([] { return true; });
@@ -102,6 +105,25 @@ TEST_F(QtBackend, KeyDownAndUpArriveAsWin32MessagesWithTheUnfetchedRepeatsMerged
     ASSERT_EQ(ups.size(), 1u);
     EXPECT_EQ(ups[0].wParam, WPARAM(VK_LEFT));
     EXPECT_NE(ups[0].lParam & platform::window::kKeyReleased, 0);
+}
+
+// The same table the scripted window system's test runs: the two give the
+// same messages for the same keys.
+TEST_F(QtBackend, KeySequencesGiveTheMessagesTheScriptedSystemGives)
+{
+    recording::keepSystemKeys(true);
+    for (const keys::Sequence& sequence : keys::sequences()) {
+        SCOPED_TRACE(sequence.name);
+        recording::clear();
+        ASSERT_EQ(xvfb::run(std::string("xdotool ") + sequence.xdotool), 0);
+        const size_t lines = sequence.expected.size();
+        const auto arrived = [lines] {
+            const std::string text = keys::describe(recording::log());
+            return size_t(std::count(text.begin(), text.end(), '\n')) >= lines;
+        };
+        ASSERT_TRUE(pumpUntil(arrived)) << keys::describe(recording::log());
+        EXPECT_EQ(keys::describe(recording::log()), keys::describe(sequence.expected));
+    }
 }
 
 // As in Win32, a window is on screen when ShowWindow returns, so a frame
