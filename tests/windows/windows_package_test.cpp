@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -79,8 +80,9 @@ protected:
     void SetUp() override { ASSERT_TRUE(problem.empty()) << problem; }
     static void TearDownTestSuite()
     {
+        std::error_code ignored;
         if (!unpacked.empty())
-            std::system(("rm -rf '" + unpacked + "'").c_str());
+            std::filesystem::remove_all(unpacked, ignored);
     }
 
     static std::string unpackedPath(const std::string& name)

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/prctl.h>
@@ -45,8 +46,9 @@ public:
                 _exit(1);
             setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
             const std::string socketOption = "--socket=" + socket;
-            freopen("/dev/null", "w", stdout);
-            freopen("/dev/null", "w", stderr);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
             execlp("weston", "weston", "--backend=headless-backend.so", socketOption.c_str(),
                    "--idle-time=0", static_cast<char*>(nullptr));
             _exit(127);
