@@ -5,13 +5,15 @@
 #   --test        also everything the tests need: GoogleTest, the display
 #                 servers and window managers, Wine, mingw-w64, clang, lintian
 #   --generators  also the packages the asset and geometry generators need
+#   --desktops    also the window managers and KDE's compositor that the
+#                 viewer is tried on by hand (the tests need none of them)
 #   --list        prints the chosen set's packages instead of installing them
 set -euo pipefail
 
 run=(
   build-essential cmake pkg-config
   libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-dev libx11-dev
-  libxcb1-dev libwayland-dev
+  libxcb1-dev libxcb-icccm4-dev libwayland-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
   qt6-base-dev libqt6opengl6-dev qt6-wayland
   # windres compiles the resource script on Linux too.
@@ -20,13 +22,14 @@ run=(
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64 icoutils libxml2-utils
-  xvfb xdotool x11-utils imagemagick weston openbox wmctrl
+  xvfb xdotool x11-utils imagemagick weston mutter openbox wmctrl
   dbus-daemon at-spi2-core python3-pyatspi
   file lintian appstream desktop-file-utils gtk-update-icon-cache librsvg2-bin man-db bash-completion
   wine wine64
   clang libclang-rt-14-dev llvm
 )
 generators=(python3-rdkit python3-pil python3-numpy python3-scipy)
+desktops=(kwin-wayland kwin-style-breeze xfwm4 icewm metacity)
 
 packages=("${run[@]}")
 list=false
@@ -35,8 +38,12 @@ for argument in "$@"; do
     --run) ;;
     --test) packages+=("${test[@]}") ;;
     --generators) packages+=("${generators[@]}") ;;
+    --desktops) packages+=("${desktops[@]}") ;;
     --list) list=true ;;
-    *) echo "install-deps.sh: unknown argument '$argument' (--run, --test, --generators, --list)" >&2; exit 2 ;;
+    *)
+      echo "install-deps.sh: unknown argument '$argument' (--run, --test, --generators, --desktops, --list)" >&2
+      exit 2
+      ;;
   esac
 done
 if $list; then

@@ -1,18 +1,33 @@
 // The floor the viewer is measured against: one Xlib window with a GLX
 // context and nothing else, drawing the viewer's frames with the viewer's own
-// render code. R starts and stops spinning, M shows the largest molecule.
+// render code into a drawable of the same config and size, with the heap kept
+// as the viewer keeps it. R starts and stops spinning; F, W and M show the
+// first molecule, Water and the largest one.
+//
+//     kelvarin-bare-glx [--size WIDTHxHEIGHT]
+//
+// The size is the drawable's, which is the whole window here: give it the
+// viewer's client area to draw the viewer's frames. It follows resizing, the
+// scene viewport fitted as the viewer fits it.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
+#include "app/resize_rule.h"
+#include "platform/linux/entry/program_resources.h"
 #include "platform/linux/gl_surface.h"
 #include "platform/linux/timeline.h"
 #include "platform/win32.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"
+#include "render/viewport.h"
 #include "resources/resource_ids.h"
 #include "view/frame_timer.h"
 #include "view/motion_steps.h"
@@ -20,19 +35,76 @@
 
 namespace {
 
-// The start-up viewport's size, the whole window here.
-constexpr int kWidth = STARTUP_VIEWPORT_WIDTH;
-constexpr int kHeight = STARTUP_VIEWPORT_HEIGHT;
+constexpr int kFirstMolecule = 0;
+constexpr int kWater = 3;
 constexpr int kLargestMolecule = 12;
+constexpr int kDepthBits = 16;
+
+int attribute(Display* display, GLXFBConfig config, int name)
+{
+    int value = 0;
+    glXGetFBConfigAttrib(display, config, name, &value);
+    return value;
+}
+
+// The viewer's window config: 8-bit RGB, no alpha, stencil, accumulation
+// buffer or multisampling, double-buffered, the least depth of at least 16.
+GLXFBConfig chooseConfig(Display* display)
+{
+    const int wanted[] = {GLX_X_RENDERABLE,
+                          True,
+                          GLX_DRAWABLE_TYPE,
+                          GLX_WINDOW_BIT,
+                          GLX_RENDER_TYPE,
+                          GLX_RGBA_BIT,
+                          GLX_DOUBLEBUFFER,
+                          True,
+                          GLX_RED_SIZE,
+                          8,
+                          GLX_GREEN_SIZE,
+                          8,
+                          GLX_BLUE_SIZE,
+                          8,
+                          GLX_DEPTH_SIZE,
+                          kDepthBits,
+                          None};
+    int count = 0;
+    GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), wanted, &count);
+    GLXFBConfig best = nullptr;
+    int bestDepth = 0;
+    for (int i = 0; i < count; ++i) {
+        const GLXFBConfig c = configs[i];
+        if (attribute(display, c, GLX_RED_SIZE) != 8 ||
+            attribute(display, c, GLX_GREEN_SIZE) != 8 ||
+            attribute(display, c, GLX_BLUE_SIZE) != 8 ||
+            attribute(display, c, GLX_ALPHA_SIZE) != 0 ||
+            attribute(display, c, GLX_STENCIL_SIZE) != 0 ||
+            attribute(display, c, GLX_SAMPLES) != 0 ||
+            attribute(display, c, GLX_ACCUM_RED_SIZE) != 0 ||
+            attribute(display, c, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG ||
+            attribute(display, c, GLX_VISUAL_ID) == 0)
+            continue;
+        const int depth = attribute(display, c, GLX_DEPTH_SIZE);
+        if (!best || depth < bestDepth) {
+            best = c;
+            bestDepth = depth;
+        }
+    }
+    if (configs)
+        XFree(configs);
+    return best;
+}
 
 class GlxWindowSurface : public platform::GlSurface {
 public:
-    GlxWindowSurface(Display* display, Window window, XVisualInfo* visual)
-        : display_(display), window_(window), visual_(visual)
+    GlxWindowSurface(Display* display, Window window, GLXFBConfig config, const int* size)
+        : display_(display), window_(window), config_(config), size_(size)
     {
     }
-    // The visual was chosen with the depth the viewer asks for.
-    void* createContext(int) override { return glXCreateContext(display_, visual_, nullptr, True); }
+    void* createContext(int) override
+    {
+        return glXCreateNewContext(display_, config_, GLX_RGBA_TYPE, nullptr, True);
+    }
     bool makeCurrent(void* context) override
     {
         return glXMakeCurrent(display_, window_, static_cast<GLXContext>(context));
@@ -47,50 +119,82 @@ public:
         glXSwapBuffers(display_, window_);
         return true;
     }
-    int pixelWidth() const override { return kWidth; }
-    int pixelHeight() const override { return kHeight; }
+    int pixelWidth() const override { return size_[0]; }
+    int pixelHeight() const override { return size_[1]; }
 
 private:
     Display* display_;
     Window window_;
-    XVisualInfo* visual_;
+    GLXFBConfig config_;
+    const int* size_;
 };
+
+// The viewer's size message: the viewport fitted to the client area.
+void fitToClient(int width, int height)
+{
+    fitViewport(RECT{0, 0, width, height});
+    setViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+}
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     platform::markTimeline("main");
+    int size[2] = {STARTUP_VIEWPORT_WIDTH, STARTUP_VIEWPORT_HEIGHT};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
+            std::sscanf(argv[i + 1], "%dx%d", &size[0], &size[1]) == 2 && size[0] > 0 &&
+            size[1] > 0) {
+            ++i;
+            continue;
+        }
+        std::fputs("usage: kelvarin-bare-glx [--size WIDTHxHEIGHT]\n", stderr);
+        return 2;
+    }
+    // As the viewer's entry does, the program's resources go to the platform first.
+    platform::useProgramResources();
+#if defined(__GLIBC__)
+    // The viewer's heap setting (its start-up has why): without it, llvmpipe's
+    // per-frame buffers fault in anew every frame.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fputs("kelvarin-bare-glx: cannot open the display\n", stderr);
         return 1;
     }
     platform::markTimeline("display open");
-    int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
-                        GLX_BLUE_SIZE, 8, GLX_DEPTH_SIZE, 16, None};
-    XVisualInfo* visual = glXChooseVisual(display, DefaultScreen(display), attributes);
+    const GLXFBConfig config = chooseConfig(display);
+    XVisualInfo* visual = config ? glXGetVisualFromFBConfig(display, config) : nullptr;
     if (!visual) {
-        std::fputs("kelvarin-bare-glx: no double-buffered RGB visual with depth\n", stderr);
+        std::fputs("kelvarin-bare-glx: no double-buffered 8-bit RGB config with a depth buffer\n",
+                   stderr);
         return 1;
     }
     Window root = RootWindow(display, visual->screen);
     XSetWindowAttributes windowAttributes = {};
     windowAttributes.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
+    // No background, as the viewer's GL window: the frame covers it.
+    windowAttributes.background_pixmap = None;
     windowAttributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
-    Window window = XCreateWindow(display, root, 0, 0, kWidth, kHeight, 0, visual->depth,
-                                  InputOutput, visual->visual, CWColormap | CWEventMask,
-                                  &windowAttributes);
+    Window window = XCreateWindow(display, root, 0, 0, unsigned(size[0]), unsigned(size[1]), 0,
+                                  visual->depth, InputOutput, visual->visual,
+                                  CWColormap | CWEventMask | CWBackPixmap, &windowAttributes);
+    XFree(visual);
     XStoreName(display, window, "kelvarin-bare-glx");
     platform::markTimeline("window created");
     XMapWindow(display, window);
     platform::markTimeline("shown");
 
-    HDC dc = platform::makeDeviceContext(nullptr,
-                                         std::make_unique<GlxWindowSurface>(display, window, visual));
+    HDC dc = platform::makeDeviceContext(
+        nullptr, std::make_unique<GlxWindowSurface>(display, window, config, size));
     graphicsContext.deviceContext = dc;
-    setUpGraphicsContext(dc, &graphicsContext.renderingContext, kWidth, kHeight);
+    // The projection as the viewer makes it, from its start-up viewport.
+    setUpGraphicsContext(dc, &graphicsContext.renderingContext, STARTUP_VIEWPORT_WIDTH,
+                         STARTUP_VIEWPORT_HEIGHT);
     initScene();
+    fitToClient(size[0], size[1]);
 
     // Like the viewer: the first frame once the window can show it, then
     // frames only on exposure unless spinning.
@@ -106,6 +210,11 @@ int main()
         if (event.type == Expose && event.xexpose.count == 0) {
             platform::markTimeline("exposed");
             renderFrame(dc);
+        } else if (event.type == ConfigureNotify &&
+                   (event.xconfigure.width != size[0] || event.xconfigure.height != size[1])) {
+            size[0] = event.xconfigure.width;
+            size[1] = event.xconfigure.height;
+            fitToClient(size[0], size[1]);
         } else if (event.type == KeyRelease) {
             // Ignore the release half of auto-repeat.
             if (XEventsQueued(display, QueuedAfterReading)) {
@@ -119,6 +228,10 @@ int main()
             if (key == XK_r) {
                 spinning = !spinning;
                 frameTimerRestart();
+            } else if (key == XK_f) {
+                selectMolecule(kFirstMolecule);
+            } else if (key == XK_w) {
+                selectMolecule(kWater);
             } else if (key == XK_m) {
                 selectMolecule(kLargestMolecule);
             } else if (key == XK_Escape) {

@@ -7,7 +7,14 @@ the programs, each round starting with the next one; each figure is the median
 over the runs.
 
     bench/viewer/run_bench.py BUILD_DIR [--runs N] [--windows-build DIR | --no-wine] [--wayland]
-                              [--before OTHER_BUILD_DIR]
+                              [--before OTHER_BUILD_DIR] [--pairs N] [--sizes WxH,...]
+
+Then the spinning frame in more detail: the first molecule, Water and
+Triglyceride at each window size (outer size of the viewer; the bare program's
+window is the viewer's client area, so both draw the same pixels), in --pairs
+alternating turns. All programs run side by side on a wide Xvfb of their own,
+and only one spins at a time, so a pair's turns follow each other within
+seconds; the ratio is the median of the pairs' own ratios.
 
 The bare program must map no window toolkit: the run stops if it does. The
 start-up timeline comes from the platform layer's stamps (KELVARIN_TIMELINE):
@@ -36,6 +43,12 @@ import time
 
 SPIN_SECONDS = 5.0
 IDLE_SECONDS = 5.0
+TURN_SECONDS = 3.0
+TURN_WARM_UP_SECONDS = 0.5
+# The viewer's menu path to each molecule, and the bare program's key for it.
+SPIN_MOLECULES = [("first molecule", ["alt+m", "p", "e"], "f"),
+                  ("Water", ["alt+m", "o", "w"], "w"),
+                  ("Triglyceride", ["alt+m", "g", "Return"], "m")]
 TOOLKIT_LIBRARIES = ("libQt", "libgtk", "libgdk", "libwx", "libSDL", "libglfw")
 
 # The start-up steps in the order the table shows them: the stamp each is
@@ -57,27 +70,20 @@ TIMELINE = [
 ]
 
 
-def free_display():
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return n
-    raise RuntimeError("no free X display number")
-
-
-def start_xvfb():
-    n = free_display()
+def start_xvfb(screen="1280x1024x24"):
+    # The server picks a free display number itself: other servers may start meanwhile.
     # A desktop's server never resets. One that does, whenever its last
     # client leaves, holds the next program's first connection for 20-30 ms.
-    xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    display = f":{n}"
-    for _ in range(100):
-        if subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL).returncode == 0:
-            return xvfb, display
-        time.sleep(0.05)
-    xvfb.kill()
-    raise RuntimeError("Xvfb did not start")
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
+                             "-noreset"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as number:
+        display = ":" + number.readline().strip()
+    if display == ":":
+        xvfb.kill()
+        raise RuntimeError("Xvfb did not start")
+    return xvfb, display
 
 
 class Probe:
@@ -260,6 +266,19 @@ def total_ticks(pids):
     return total
 
 
+def wait_until_still(probe, quiet_seconds=1.0, limit_seconds=60.0):
+    count = probe.read()[2]
+    quiet_since = time.monotonic()
+    deadline = quiet_since + limit_seconds
+    while time.monotonic() - quiet_since < quiet_seconds:
+        if time.monotonic() > deadline:
+            raise RuntimeError("the program kept drawing after turning was stopped")
+        time.sleep(0.05)
+        now = probe.read()[2]
+        if now != count:
+            count, quiet_since = now, time.monotonic()
+
+
 def measure(program, display, probe_lib):
     program.get("prepare", lambda: None)()
     with tempfile.TemporaryDirectory() as tmp:
@@ -295,7 +314,9 @@ def measure(program, display, probe_lib):
             fps = (after - before) / SPIN_SECONDS
             program["key"](display, window, "r")
 
-            time.sleep(1.0)
+            # Still once no frame has come for a second: on a loaded machine
+            # the key that stops the turning can take that long to land.
+            wait_until_still(probe)
             services = program["services"](proc.pid)
             ticks_before = cpu_ticks(proc.pid)
             wakes_before = wake_ups(proc.pid)
@@ -420,6 +441,175 @@ def no_services(pid):
     return []
 
 
+def child_size(display, window):
+    """The size of the window's one child, the viewer's GL window; None while it has none."""
+    out = subprocess.run(["xwininfo", "-children", "-id", window], env=dict(os.environ, DISPLAY=display),
+                         capture_output=True, text=True, timeout=20).stdout
+    for line in out.splitlines():
+        fields = line.split()
+        # A child's line: 0xID (name): (class) WxH+X+Y +X+Y
+        if fields and fields[0].startswith("0x") and fields[0] != window:
+            for field in fields:
+                if "x" in field and "+" in field and field[0].isdigit():
+                    width, height = field.split("+")[0].split("x")
+                    return int(width), int(height)
+    return None
+
+
+def client_size(display, window, width=None):
+    """The viewer's client area, once its GL window has followed the window to `width`."""
+    deadline = time.monotonic() + 30
+    while True:
+        size = child_size(display, window)
+        if size and (width is None or size[0] == width):
+            return size
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"the viewer's client area is {size}, not {width} wide")
+        time.sleep(0.05)
+
+
+class Spinner:
+    """One program started for the spinning turns, its window and its frame count."""
+
+    def __init__(self, name, command, display, probe_lib, folder, bare, start_seconds=60):
+        self.name, self.display, self.bare = name, display, bare
+        self.probe = Probe(os.path.join(folder, f"probe-{name}"))
+        env = dict(os.environ, DISPLAY=display, LD_PRELOAD=probe_lib, KELVARIN_SWAP_PROBE=self.probe.path)
+        self.proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + start_seconds
+        while self.probe.read()[2] == 0:
+            if time.monotonic() > deadline or self.proc.poll() is not None:
+                raise RuntimeError(f"{name} presented no frame")
+            time.sleep(0.01)
+        # The viewers share a title; the bare program is alone with its own, and names no process.
+        which = ["--name", "^kelvarin-bare-glx$"] if bare else ["--all", "--pid", str(self.proc.pid), "--name",
+                                                                 "^Kelvarin$"]
+        self.window = xdotool(display, "search", "--sync", "--onlyvisible", *which).split()[0]
+
+    def place(self, x, width, height):
+        xdotool(self.display, "windowmove", "--sync", self.window, str(x), "0")
+        xdotool(self.display, "windowsize", "--sync", self.window, str(width), str(height))
+
+    def visible_windows(self):
+        return len(xdotool(self.display, "search", "--all", "--onlyvisible", "--pid", str(self.proc.pid),
+                           "--name", "").split())
+
+    def select(self, menu_keys, bare_key):
+        focus_window(self.display, self.window)
+        if self.bare:
+            key_to_window(self.display, self.window, bare_key)
+            return
+        # Each key once the menu the one before opened is shown; the last one closes them all.
+        shown = self.visible_windows()
+        for i, key in enumerate(menu_keys):
+            xdotool(self.display, "key", key)
+            last = i == len(menu_keys) - 1
+            deadline = time.monotonic() + 300
+            while self.visible_windows() != 1 if last else self.visible_windows() <= shown:
+                if time.monotonic() > deadline:
+                    raise RuntimeError(f"{self.name}'s menu did not follow the key {key}")
+                time.sleep(0.05)
+            shown = self.visible_windows()
+
+    def turn(self):
+        """Frames per second over one spinning turn, and the process's CPU time per frame in ms."""
+        key_to_window(self.display, self.window, "r")
+        time.sleep(TURN_WARM_UP_SECONDS)
+        _, first, before = self.probe.read()
+        ticks_before = cpu_ticks(self.proc.pid)
+        time.sleep(TURN_SECONDS)
+        _, last, after = self.probe.read()
+        ticks = cpu_ticks(self.proc.pid) - ticks_before
+        key_to_window(self.display, self.window, "r")
+        # Whole frames, from the swap that ended the first counted frame to the last one's.
+        seconds = (last - first) / 1e9
+        # The frame under way ends before the next program's turn.
+        time.sleep(0.2)
+        frames = after - before
+        if seconds <= 0 or frames <= 0:
+            return 0.0, float("nan")
+        return frames / seconds, ticks * 1000.0 / os.sysconf("SC_CLK_TCK") / frames
+
+    def stop(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def spin_turns(commands, probe_lib, sizes, pairs):
+    """fps per (size, molecule) and program, one list per program with a value per pair."""
+    widest = max(width for width, _ in sizes)
+    tallest = max(height for _, height in sizes)
+    xvfb, display = start_xvfb(f"{(widest + 20) * len(commands)}x{tallest + 20}x24")
+    results = {}
+    spinners = []
+    try:
+        with tempfile.TemporaryDirectory() as folder:
+            for name, (command, bare) in commands.items():
+                spinners.append(Spinner(name, command, display, probe_lib, folder, bare))
+            viewer = next(s for s in spinners if not s.bare)
+            for width, height in sizes:
+                for i, spinner in enumerate(spinners):
+                    if not spinner.bare:
+                        spinner.place(i * (widest + 20), width, height)
+                client = client_size(display, viewer.window, width)
+                for i, spinner in enumerate(spinners):
+                    if spinner.bare:
+                        spinner.place(i * (widest + 20), *client)
+                for label, menu_keys, bare_key in SPIN_MOLECULES:
+                    for spinner in spinners:
+                        spinner.select(menu_keys, bare_key)
+                    time.sleep(0.5)
+                    fps = {s.name: [] for s in spinners}
+                    for turn in range(pairs):
+                        # Each pair starts with the next program, so none always follows the same one.
+                        order = spinners[turn % len(spinners):] + spinners[:turn % len(spinners)]
+                        for spinner in order:
+                            fps[spinner.name].append(spinner.turn())
+                    results[(f"{width}x{height}", label, client)] = fps
+    finally:
+        for spinner in spinners:
+            spinner.stop()
+        xvfb.terminate()
+    return results
+
+
+def startup_client_size(command, probe_lib):
+    """The viewer's client area at its start-up size."""
+    xvfb, display = start_xvfb()
+    try:
+        with tempfile.TemporaryDirectory() as folder:
+            viewer = Spinner("viewer", command, display, probe_lib, folder, False)
+            try:
+                return client_size(display, viewer.window)
+            finally:
+                viewer.stop()
+    finally:
+        xvfb.terminate()
+
+
+def print_spin_turns(results, pairs, load):
+    names = list(next(iter(results.values())))
+    others = [n for n in names if n != "bare"]
+    tables = [(0, "frames per second spinning", "8.1f"),
+              (1, "CPU ms per frame, all of the program's threads (a loaded machine moves this less)", "8.2f")]
+    for index, title, form in tables:
+        print(f"\n{title}: median of {pairs} alternating pairs; the ratios are the median of each pair's own")
+        print(f"{'window (client), molecule':40}" + "".join(f" {n:>8}" for n in names) +
+              "".join(f" {n + '/bare':>12}" for n in others))
+        for (size, label, client), turns in results.items():
+            values = {n: [t[index] for t in turns[n]] for n in names}
+            ratios = [f" {statistics.median(v / b for v, b in zip(values[n], values['bare'])):12.3f}"
+                      for n in others]
+            print(f"{size + ' (' + str(client[0]) + 'x' + str(client[1]) + '), ' + label:40}" +
+                  "".join(f" {statistics.median(values[n]):{form}}" for n in names) + "".join(ratios))
+    print(f"load average (1 min) at the start and the end of the turns: {load[0]:.1f}, {load[1]:.1f} "
+          f"on {os.cpu_count()} CPUs")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build_dir")
@@ -429,7 +619,12 @@ def main():
     parser.add_argument("--wayland", action="store_true", help="the viewer on Weston too")
     parser.add_argument("--before", metavar="BUILD_DIR",
                         help="another build's viewer (\"before\") in the same runs, to measure a change")
+    parser.add_argument("--pairs", type=int, default=11,
+                        help="alternating spinning turns per molecule and size (0: none)")
+    parser.add_argument("--sizes", default="533x584,1920x1080",
+                        help="the viewer's window sizes for the spinning turns")
     args = parser.parse_args()
+    sizes = [tuple(int(v) for v in size.split("x")) for size in args.sizes.split(",")]
     build = os.path.abspath(args.build_dir)
     windows_build = os.path.abspath(args.windows_build or os.path.join(os.path.dirname(build), "build-windows"))
     exe = os.path.join(windows_build, "app", "kelvarin.exe")
@@ -445,7 +640,7 @@ def main():
     if args.before:
         programs["before"] = dict(programs["viewer"],
                                   command=[os.path.join(os.path.abspath(args.before), "app", "kelvarin")])
-    tools = ["Xvfb", "xdotool", "xdpyinfo"] + (["weston"] if args.wayland else [])
+    tools = ["Xvfb", "xdotool", "xdpyinfo", "xwininfo"] + (["weston"] if args.wayland else [])
     if not args.no_wine:
         tools += ["wine", "wineboot", "wineserver"]
         if not os.path.exists(exe):
@@ -453,6 +648,19 @@ def main():
     for tool in tools:
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing: run scripts/install-deps.sh --test")
+
+    if args.pairs > 0:
+        spin_commands = {name: (programs[name]["command"], name == "bare") for name in ("bare", "viewer", "before")
+                         if name in programs}
+        load_before = os.getloadavg()[0]
+        turns = spin_turns(spin_commands, probe_lib, sizes, args.pairs)
+        print_spin_turns(turns, args.pairs, (load_before, os.getloadavg()[0]))
+    if args.runs <= 0:
+        return
+    # The bare program draws in a window of the viewer's client size.
+    startup_client = startup_client_size(programs["viewer"]["command"], probe_lib)
+    programs["bare"]["command"] += ["--size", f"{startup_client[0]}x{startup_client[1]}"]
+    print()
 
     xvfb, display = start_xvfb()
     wine = None

@@ -134,6 +134,27 @@ Outcome runScript(const std::string& script, const std::string& folder,
     return process.wait(120s);
 }
 
+std::vector<std::string> environmentWith(const std::vector<std::string>& changes,
+                                         const std::vector<std::string>& removed)
+{
+    const auto named = [](const std::string& entry, const std::string& name) {
+        return entry.compare(0, name.size() + 1, name + "=") == 0;
+    };
+    std::vector<std::string> result;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const auto in = [&](const std::vector<std::string>& names, bool assignments) {
+            return std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+                return named(entry, assignments ? n.substr(0, n.find('=')) : n);
+            });
+        };
+        if (!in(removed, false) && !in(changes, true))
+            result.push_back(entry);
+    }
+    result.insert(result.end(), changes.begin(), changes.end());
+    return result;
+}
+
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -65,6 +65,11 @@ private:
 Outcome runScript(const std::string& script, const std::string& folder,
                   const std::vector<std::string>& extra = {});
 
+// The test's own environment with `changes` ("NAME=value") in place and the
+// variables named in `removed` left out.
+std::vector<std::string> environmentWith(const std::vector<std::string>& changes,
+                                         const std::vector<std::string>& removed = {});
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 

@@ -93,11 +93,12 @@ bool startHeadless(Session* session, int width, int height)
                  false);
 }
 
-bool startNested(Session* session, int width, int height)
+bool startNested(Session* session, int width, int height, int scale)
 {
     if (!start(session,
-               {"--backend=x11-backend.so", "--use-pixman", "--width=" + std::to_string(width),
-                "--height=" + std::to_string(height)},
+               {"--backend=x11-backend.so", "--use-pixman",
+                "--width=" + std::to_string(width / scale),
+                "--height=" + std::to_string(height / scale), "--scale=" + std::to_string(scale)},
                true))
         return false;
     const std::string id = xvfb::output("timeout 120 xdotool search --sync --onlyvisible --class "

@@ -18,8 +18,9 @@ struct Session {
 // Headless with the pixman renderer and the screenshooter allowed; false when
 // it did not come up.
 bool startHeadless(Session* session, int width, int height);
-// With its X11 backend on the current DISPLAY, `width` x `height`.
-bool startNested(Session* session, int width, int height);
+// With its X11 backend on the current DISPLAY, `width` x `height` pixels at
+// `scale`.
+bool startNested(Session* session, int width, int height, int scale = 1);
 void stop(Session* session);
 // Whether the compositor is still up.
 bool running(const Session& session);

@@ -9,14 +9,16 @@
 // for one. A frame presented before the window is exposed would be lost; the
 // exposure repaints instead.
 // Our Win32 names first: GL's headers leave an APIENTRY already defined alone.
-#include "platform/linux/window/qt/qt_gl_surfaces.h"
+#include "platform/linux/window/qt/qt_client_drawable.h"
 #include "platform/linux/window/qt/qt_native_window.h"
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
+#include <QOpenGLWidget>
 #include <QResizeEvent>
 #include <QWindow>
+#include <cmath>
 
 #include "platform/linux/diagnostics.h"
 #include "platform/linux/win32_functions.h"
@@ -75,7 +77,9 @@ protected:
 
 class CompositedSurface : public QtClientSurface {
 public:
-    explicit CompositedSurface(QtNativeWindow* native) : QtClientSurface(native), widget_(native->composited) {}
+    CompositedSurface(QtNativeWindow* native, const ClientDrawable* drawable, QOpenGLWidget* widget)
+        : QtClientSurface(native), drawable_(drawable), widget_(widget)
+    {}
 
     // One rendering context at a time per client area: it is the widget's
     // own, which a second one would share.
@@ -154,7 +158,7 @@ public:
     bool swapBuffers(void* context) override
     {
         auto* c = static_cast<ProgramContext*>(context);
-        if (!c || c != current_ || !widget_ || !clientDrawableExposed(native_) ||
+        if (!c || c != current_ || !widget_ || !drawable_->exposed() ||
             QOpenGLContext::currentContext() != c->context)
             return false;
         const GLuint frame = widget_->defaultFramebufferObject();
@@ -252,27 +256,88 @@ private:
         c->size = wanted;
     }
 
+    // The surface keeps the window's native record, and with it the drawable.
+    const ClientDrawable* drawable_;
     QPointer<QOpenGLWidget> widget_;
     ProgramContext* current_ = nullptr;
     QMetaObject::Connection aboutToResize_;
     QMetaObject::Connection resized_;
 };
 
+// A composited client area keeps the last frame, but Win32 repaints what is
+// exposed, and a frame presented before the first exposure was lost: the
+// window's exposures are the client area's.
+class CompositedDrawable : public ClientDrawable {
+public:
+    explicit CompositedDrawable(QtNativeWindow* native)
+        : ClientDrawable(native), widget_(new CompositedWidget(native->client))
+    {
+        widget_->setGeometry(native->client->rect());
+        watchWindowExposures();
+    }
+
+    // A widget is placed in logical pixels: it covers the client widget.
+    void fitTo(const QRect&) override
+    {
+        if (widget_ && native_->client)
+            widget_->setGeometry(native_->client->rect());
+    }
+
+    bool usable() const override { return widget_ && widget_->isValid(); }
+    bool showsInWindow() const override { return true; }
+
+    bool exposed() const override
+    {
+        const QWindow* main = native_->main ? native_->main->windowHandle() : nullptr;
+        return main && main->isExposed();
+    }
+
+    std::unique_ptr<GlSurface> createSurface() override
+    {
+        if (!widget_) {
+            reportFailure("GL surface: the window has no GL widget to draw in");
+            return nullptr;
+        }
+        return std::make_unique<CompositedSurface>(native_, this, widget_);
+    }
+
+    // What Qt's logical size makes of it: a compositor sizes surfaces in
+    // whole logical pixels.
+    QSize windowPixelSize() const override
+    {
+        const QWidget* main = native_->main;
+        if (!main)
+            return QSize();
+        const qreal ratio = main->devicePixelRatioF();
+        return QSize(int(std::lround(main->width() * ratio)),
+                     int(std::lround(main->height() * ratio)));
+    }
+    void setWindowPixelSize(QSize) override {}
+
+    QMargins framePixels() const override
+    {
+        const QWindow* window = native_->main ? native_->main->windowHandle() : nullptr;
+        if (!window)
+            return QMargins();
+        const QMargins frame = window->frameMargins();
+        const qreal ratio = window->devicePixelRatio();
+        const auto pixels = [ratio](int logical) { return int(std::lround(logical * ratio)); };
+        return QMargins(pixels(frame.left()), pixels(frame.top()), pixels(frame.right()),
+                        pixels(frame.bottom()));
+    }
+
+    // A compositor takes Qt's own minimum, in whole logical pixels.
+    void setSizeHintPixels(QSize) override {}
+
+private:
+    QPointer<QOpenGLWidget> widget_;
+};
+
 }  // namespace
 
-void createCompositedWidget(QtNativeWindow* native)
+std::unique_ptr<ClientDrawable> createCompositedDrawable(QtNativeWindow* native)
 {
-    native->composited = new CompositedWidget(native->client);
-    native->composited->setGeometry(native->client->rect());
-}
-
-std::unique_ptr<GlSurface> createCompositedSurface(QtNativeWindow* native)
-{
-    if (!native->composited) {
-        reportFailure("GL surface: the window has no GL widget to draw in");
-        return nullptr;
-    }
-    return std::make_unique<CompositedSurface>(native);
+    return std::make_unique<CompositedDrawable>(native);
 }
 
 }  // namespace platform::window

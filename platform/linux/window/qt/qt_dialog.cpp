@@ -9,6 +9,7 @@
 
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/dialog_units.h"
+#include "platform/linux/window/qt/qt_icons.h"
 #include "platform/linux/window/qt/qt_input.h"
 #include "platform/linux/window/qt/qt_native_window.h"
 #include "platform/linux/window/window_input.h"
@@ -130,10 +131,8 @@ QWidget* makeControl(QtDialog* owner, HWND dialog, const DialogControl& c, const
         // An icon control shows its icon at the system icon size, as Windows
         // does, and takes that size itself.
         constexpr int kSystemIconSize = 32;
-        if (icon && icon->width > 0 && icon->height > 0 &&
-            icon->argb.size() >= size_t(icon->width) * size_t(icon->height)) {
-            const QImage image(reinterpret_cast<const uchar*>(icon->argb.data()), icon->width,
-                               icon->height, icon->width * 4, QImage::Format_ARGB32);
+        const QImage image = imageOfIcon(icon);
+        if (!image.isNull()) {
             label->setPixmap(QPixmap::fromImage(image.scaled(kSystemIconSize, kSystemIconSize,
                                                              Qt::IgnoreAspectRatio,
                                                              Qt::SmoothTransformation)));

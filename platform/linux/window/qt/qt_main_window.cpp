@@ -3,24 +3,20 @@
 // inside the frame (menu bar included) in logical pixels.
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDeadlineTimer>
 #include <QIcon>
-#include <QImage>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
-#include <xcb/xcb.h>
 
 #include "platform/linux/timeline.h"
 #include "platform/linux/win32_functions.h"
 #include "platform/linux/window/qt/qt_accessibility.h"
-#include "platform/linux/window/qt/qt_gl_surfaces.h"
+#include "platform/linux/window/qt/qt_icons.h"
 #include "platform/linux/window/qt/qt_menu_bar.h"
 #include "platform/linux/window/qt/qt_native_window.h"
-#include "platform/linux/window/qt/qt_platform_start.h"
 #include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
 #include "platform/linux/window/window_system.h"
@@ -54,46 +50,28 @@ int toPixels(int logical, qreal ratio)
     return int(std::lround(logical * ratio));
 }
 
-// The size of the window inside its frame in device pixels, as the X server
-// has it; elsewhere what Qt's logical size makes of it.
-QSize innerPixelSize(QWidget* main)
+// The size of the window inside its frame in device pixels, as the display
+// has it.
+QSize innerPixelSize(const QtNativeWindow* native)
 {
-    xcb_connection_t* connection = x11Connection();
-    if (connection && main->testAttribute(Qt::WA_WState_Created)) {
-        const xcb_get_geometry_cookie_t cookie = xcb_get_geometry(connection, xcb_window_t(main->winId()));
-        if (xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(connection, cookie, nullptr)) {
-            const QSize size(reply->width, reply->height);
-            free(reply);
+    if (native->drawable) {
+        const QSize size = native->drawable->windowPixelSize();
+        if (size.isValid())
             return size;
-        }
     }
-    const qreal ratio = pixelRatio(main);
-    return QSize(toPixels(main->width(), ratio), toPixels(main->height(), ratio));
+    const qreal ratio = pixelRatio(native->main);
+    return QSize(toPixels(native->main->width(), ratio), toPixels(native->main->height(), ratio));
 }
 
-// Logical pixels round sizes that are odd at scale 2, or fractional at other
-// scales, to what the scale allows; on X11 the window's own size can still be
-// any number of device pixels, and is set so.
-void setInnerPixelSize(QWidget* main, QSize size)
+QMargins framePixels(const QtNativeWindow* native)
 {
-    xcb_connection_t* connection = x11Connection();
-    if (!connection || !main->testAttribute(Qt::WA_WState_Created) || size.isEmpty() ||
-        innerPixelSize(main) == size)
-        return;
-    const uint32_t values[] = {uint32_t(size.width()), uint32_t(size.height())};
-    xcb_configure_window(connection, xcb_window_t(main->winId()),
-                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
-    xcb_flush(connection);
+    return native->drawable ? native->drawable->framePixels() : QMargins();
 }
 
 QPixmap pixmapOf(const HICON__* icon)
 {
-    if (!icon || icon->width <= 0 || icon->height <= 0 ||
-        icon->argb.size() < size_t(icon->width) * size_t(icon->height))
-        return QPixmap();
-    const QImage image(reinterpret_cast<const uchar*>(icon->argb.data()), icon->width,
-                       icon->height, icon->width * 4, QImage::Format_ARGB32);
-    return QPixmap::fromImage(image.copy());
+    const QImage image = imageOfIcon(icon);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
 UINT sizeTypeOf(const QWidget* main)
@@ -103,80 +81,7 @@ UINT sizeTypeOf(const QWidget* main)
     return main->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
 }
 
-// On the window's QWindow: a composited client area keeps the last frame,
-// but Win32 repaints what is exposed, and a frame presented before the first
-// exposure was lost.
-class ExposeFilter : public QObject {
-public:
-    ExposeFilter(HWND window, QObject* parent) : QObject(parent), window_(window) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // A native GL window has exposures of its own, and the rest of the
-        // window's are not the client area's.
-        const QtNativeWindow* native = nativeOf(window_);
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && native &&
-            !native->glWindow) {
-            markTimeline("exposed");
-            inputExposure(window_);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    HWND window_;
-};
-
 }  // namespace
-
-// Win32 has a window on screen when ShowWindow returns; here the display
-// exposes it a round trip later, and a frame drawn before that is lost and
-// drawn again on exposure. Waiting for the exposure, within a limit, has the
-// program's first frame presented instead.
-void waitForClientExposure(QtNativeWindow* native)
-{
-    constexpr int kExposureLimitMs = 1000;
-    const QDeadlineTimer deadline(kExposureLimitMs);
-    // Wakes the wait when the display sends nothing; a timer may fire a
-    // little early, and is started again for what is left.
-    QTimer limit;
-    limit.setSingleShot(true);
-    const QPointer<QtMainWindow> main = native->main;
-    while (main && main->isVisible() && !clientDrawableExposed(native) && !deadline.hasExpired()) {
-        if (!limit.isActive())
-            limit.start(std::max<qint64>(1, deadline.remainingTime()));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-}
-
-xcb_connection_t* x11Connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-QtNativeWindow* nativeOf(HWND window)
-{
-    return static_cast<QtNativeWindow*>(nativeWindow(window));
-}
-
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    choosePlatformOrExit();
-    markTimeline("display chosen");
-    static int argc = 1;
-    static char name[] = "kelvarin";
-    static char* argv[] = {name, nullptr};
-    // The menu bar is the window's own, as its sizes have it, not one the
-    // desktop shows elsewhere (asked over D-Bus when each bar is made).
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    new QApplication(argc, argv);
-    releaseDisplayChecks();
-    QApplication::setQuitOnLastWindowClosed(false);
-    markTimeline("QApplication ready");
-}
 
 QRect clientPixelRect(const QtNativeWindow* native)
 {
@@ -184,7 +89,7 @@ QRect clientPixelRect(const QtNativeWindow* native)
         return QRect();
     const qreal ratio = pixelRatio(native->main);
     const QRect client = native->client->geometry();
-    const QSize inner = innerPixelSize(native->main);
+    const QSize inner = innerPixelSize(native);
     const int left = toPixels(client.left(), ratio);
     const int top = toPixels(client.top(), ratio);
     return QRect(left, top, std::max(0, std::min(toPixels(client.right() + 1, ratio), inner.width()) - left),
@@ -197,15 +102,13 @@ void reportClientSize(QtNativeWindow* native, bool byUser)
     if (!w || !native->main || !native->client)
         return;
     const UINT type = sizeTypeOf(native->main);
-    const qreal ratio = pixelRatio(native->main);
     if (native->main->isVisible() && type != SIZE_MINIMIZED) {
-        const QSize inner = innerPixelSize(native->main);
-        const QMargins frame = native->main->windowHandle() ? native->main->windowHandle()->frameMargins()
-                                                             : QMargins();
-        inputOuterSize(native->window, inner.width() + toPixels(frame.left() + frame.right(), ratio),
-                       inner.height() + toPixels(frame.top() + frame.bottom(), ratio));
+        const QSize inner = innerPixelSize(native);
+        const QMargins frame = framePixels(native);
+        inputOuterSize(native->window, inner.width() + frame.left() + frame.right(),
+                       inner.height() + frame.top() + frame.bottom());
     }
-    const QSize client = type == SIZE_MINIMIZED ? QSize(0, 0) : clientPixelSize(native);
+    const QSize client = type == SIZE_MINIMIZED ? QSize(0, 0) : clientPixelRect(native).size();
     // The new size that follows a change of state (a restore) is the window
     // manager's, not the user dragging the frame.
     const bool sizing = byUser && type == SIZE_RESTORED && native->programmaticChanges == 0 &&
@@ -213,6 +116,33 @@ void reportClientSize(QtNativeWindow* native, bool byUser)
     if (byUser)
         native->stateJustChanged = false;
     inputClientSize(native->window, client.width(), client.height(), type, sizing);
+}
+
+// A window manager's change of state comes as a new state and a new size,
+// in either order, each with an event of its own; Win32 sends one WM_SIZE
+// with the final state and size. What one batch of the display's events
+// changed is reported once, when the batch has been handled.
+void scheduleClientSizeReport(QtNativeWindow* native, bool byUser)
+{
+    if (native->awaitingStateSize)
+        return;
+    // Our own resizes are not the user's, however late they are reported.
+    native->sizeReportByUser =
+        native->sizeReportByUser || (byUser && native->programmaticChanges == 0);
+    if (native->sizeReportPending || !native->main)
+        return;
+    native->sizeReportPending = true;
+    QTimer::singleShot(0, native->main, [native] { flushClientSizeReport(native); });
+}
+
+void flushClientSizeReport(QtNativeWindow* native)
+{
+    if (!native->sizeReportPending)
+        return;
+    native->sizeReportPending = false;
+    const bool byUser = native->sizeReportByUser;
+    native->sizeReportByUser = false;
+    reportClientSize(native, byUser);
 }
 
 QtClientWidget::QtClientWidget(QtNativeWindow* native, QWidget* parent) : QWidget(parent), native_(native)
@@ -223,33 +153,43 @@ QtClientWidget::QtClientWidget(QtNativeWindow* native, QWidget* parent) : QWidge
 void QtClientWidget::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    fitClientDrawable(native_);
+    if (native_->drawable)
+        native_->drawable->fitTo(clientPixelRect(native_));
 }
 
 void QtClientWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    fitClientDrawable(native_);
-    reportClientSize(native_, true);
+    if (native_->drawable)
+        native_->drawable->fitTo(clientPixelRect(native_));
+    native_->awaitingStateSize = false;
+    scheduleClientSizeReport(native_, true);
 }
 
 QtMainWindow::QtMainWindow(QtNativeWindow* native) : native_(native) {}
+
+// Win32's sizes, frame included, less the frame: the size inside it in
+// device pixels.
+QSize QtMainWindow::innerPixels(QSize outer) const
+{
+    const QMargins& frame = native_->assumedFrame;
+    return QSize(std::max(0, outer.width() - frame.left() - frame.right()),
+                 std::max(0, outer.height() - frame.top() - frame.bottom()));
+}
 
 void QtMainWindow::applyOuterSize()
 {
     const HWND__* w = liveWindow(native_->window);
     if (!w)
         return;
-    const QMargins frame = native_->frameKnown ? windowHandle()->frameMargins() : lastFrame();
-    native_->assumedFrame = frame;
+    native_->assumedFrame = native_->frameKnown ? framePixels(native_) : lastFrame();
     const qreal ratio = pixelRatio(this);
-    const int frameWidth = frame.left() + frame.right();
-    const int frameHeight = frame.top() + frame.bottom();
     ++native_->programmaticChanges;
-    setMinimumSize(std::max(0, toLogical(w->minTrackSize.x, ratio) - frameWidth),
-                   std::max(0, toLogical(w->minTrackSize.y, ratio) - frameHeight));
-    const QSize outer = native_->createdOuterSize;
-    resize(toLogical(outer.width(), ratio) - frameWidth, toLogical(outer.height(), ratio) - frameHeight);
+    // Qt's own minimum, in logical pixels, never above the exact one.
+    const QSize minimum = innerPixels(QSize(w->minTrackSize.x, w->minTrackSize.y));
+    setMinimumSize(int(minimum.width() / ratio), int(minimum.height() / ratio));
+    const QSize inner = innerPixels(native_->createdOuterSize);
+    resize(toLogical(inner.width(), ratio), toLogical(inner.height(), ratio));
     fitInnerPixels();
     --native_->programmaticChanges;
 }
@@ -257,13 +197,11 @@ void QtMainWindow::applyOuterSize()
 void QtMainWindow::fitInnerPixels()
 {
     const HWND__* w = liveWindow(native_->window);
-    if (!w || windowState() != Qt::WindowNoState)
+    if (!w || !native_->drawable)
         return;
-    const qreal ratio = pixelRatio(this);
-    const QMargins frame = native_->assumedFrame;
-    const QSize outer = native_->createdOuterSize;
-    setInnerPixelSize(this, QSize(outer.width() - toPixels(frame.left() + frame.right(), ratio),
-                                  outer.height() - toPixels(frame.top() + frame.bottom(), ratio)));
+    native_->drawable->setSizeHintPixels(innerPixels(QSize(w->minTrackSize.x, w->minTrackSize.y)));
+    if (windowState() == Qt::WindowNoState)
+        native_->drawable->setWindowPixelSize(innerPixels(native_->createdOuterSize));
 }
 
 void QtMainWindow::closeEvent(QCloseEvent* event)
@@ -277,9 +215,40 @@ void QtMainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange) {
         native_->stateJustChanged = true;
-        reportClientSize(native_, false);
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        // Maximising and restoring come with a new size, which may come in a
+        // later batch: the message waits for it, within a limit, for a
+        // window manager that keeps the size.
+        if (!isMinimized() && !(old & Qt::WindowMinimized) &&
+            bool(old & Qt::WindowMaximized) != isMaximized()) {
+            constexpr int kStateSizeLimitMs = 250;
+            native_->awaitingStateSize = true;
+            QtNativeWindow* native = native_;
+            QTimer::singleShot(kStateSizeLimitMs, this, [native] {
+                if (native->awaitingStateSize) {
+                    native->awaitingStateSize = false;
+                    scheduleClientSizeReport(native, false);
+                }
+            });
+        } else {
+            scheduleClientSizeReport(native_, false);
+        }
     }
     QMainWindow::changeEvent(event);
+}
+
+// The outer size was set with a guessed frame. The first time the window
+// manager's own frame shows, or Qt's decoration is made, the size is set again
+// with it; from then on every size is the window manager's and only reported.
+void QtMainWindow::noticeFrame()
+{
+    if (native_->frameKnown || !windowHandle() || !isVisible() ||
+        framePixels(native_) == native_->assumedFrame)
+        return;
+    native_->frameKnown = true;
+    lastFrame() = framePixels(native_);
+    if (windowState() == Qt::WindowNoState)
+        applyOuterSize();
 }
 
 bool QtMainWindow::event(QEvent* event)
@@ -289,16 +258,7 @@ bool QtMainWindow::event(QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
-        // The outer size was set with a guessed frame. The first time the
-        // window manager's own frame shows, the size is set again with it;
-        // from then on every size is the window manager's and only reported.
-        if (!native_->frameKnown && windowHandle() && isVisible() &&
-            windowHandle()->frameMargins() != native_->assumedFrame) {
-            native_->frameKnown = true;
-            lastFrame() = windowHandle()->frameMargins();
-            if (windowState() == Qt::WindowNoState)
-                applyOuterSize();
-        }
+        noticeFrame();
         break;
     default:
         break;
@@ -324,7 +284,7 @@ void createQtMainWindow(HWND window)
     native->client = new QtClientWidget(native, native->main);
     native->main->setCentralWidget(native->client);
     makeClientAccessible(native);
-    createClientDrawable(native);
+    native->drawable = createClientDrawable(native);
 
     native->main->setWindowTitle(QString::fromLatin1(w->title.c_str()));
     if (windowClass) {
@@ -341,10 +301,12 @@ void createQtMainWindow(HWND window)
         if (windowClass->hasMenu)
             buildQtMenuBar(native, windowClass->menu);
     }
+    // Sized before its native window is made: a compositor is handed the
+    // first buffer at the size the window has then.
     native->createdOuterSize = QSize(w->outerWidth, w->outerHeight);
-    native->main->winId();
     native->main->applyOuterSize();
-    native->main->windowHandle()->installEventFilter(new ExposeFilter(window, native->main));
+    native->main->winId();
+    native->main->fitInnerPixels();
 
     // Until the first show lays the window out, the client area is what the
     // menu bar leaves of the size inside the frame.
@@ -352,7 +314,7 @@ void createQtMainWindow(HWND window)
     const int menuHeight = windowClass && windowClass->hasMenu
                                ? native->main->menuBar()->sizeHint().height()
                                : 0;
-    const QSize inner = innerPixelSize(native->main);
+    const QSize inner = innerPixelSize(native);
     inputInitialClientSize(window, inner.width(), std::max(0, inner.height() - toPixels(menuHeight, ratio)));
     markTimeline("window created");
 }
@@ -382,19 +344,25 @@ void showQtWindow(HWND window, int showCommand)
             widget->showNormal();
         else
             widget->show();
-        // Showing puts back the size Qt has in logical pixels.
-        if (native->main)
+        if (native->main) {
+            // A decoration Qt draws itself is made as the window is shown,
+            // before the compositor sizes it and the first buffer goes out.
+            native->main->noticeFrame();
+            // Showing puts back the size Qt has in logical pixels.
             native->main->fitInnerPixels();
+        }
         break;
     }
+    // Win32 has sent the size message by the time ShowWindow returns.
+    flushClientSizeReport(native);
     --native->programmaticChanges;
     markTimeline("shown");
     if (showCommand != SW_HIDE && showCommand != SW_SHOWMINIMIZED && showCommand != SW_MINIMIZE) {
         activateQtWindow(window);
         // Without GL in a composited client area Qt cannot draw the window:
         // the program is to find that out and say so before anything is drawn.
-        if (native->main && native->client && clientDrawableUsable(native))
-            waitForClientExposure(native);
+        if (native->main && native->client && native->drawable && native->drawable->usable())
+            native->drawable->waitUntilExposed();
     }
 }
 
@@ -434,7 +402,7 @@ void releaseNative(QtNativeWindow* native)
         return;
     // Procedures never run inside Qt's event handlers, so nothing of these
     // widgets is on the stack here.
-    destroyNativeGlWindow(native);
+    native->drawable.reset();
     delete native->main.data();
     delete native->dialog.data();
     delete native;

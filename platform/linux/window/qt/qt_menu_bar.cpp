@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 #include "platform/linux/window/qt/qt_native_window.h"
 #include "platform/linux/window/window_input.h"
@@ -27,6 +28,23 @@ public:
         if (hint == SH_MenuBar_AltKeyNavigation)
             return widget && (widget->hasFocus() || widget->property(kEnteringKeyboardMode).toBool());
         return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+    // In keyboard mode Win32 shows the title the keys are on lit, as when its
+    // menu is open; Qt's style lights a title only while its menu is open.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_MenuBarItem && widget && widget->hasFocus() &&
+            (option->state & State_Selected)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem lit(*item);
+                lit.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &lit, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 

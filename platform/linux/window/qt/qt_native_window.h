@@ -5,12 +5,13 @@
 
 #include <QDialog>
 #include <QMainWindow>
-#include <QOpenGLWidget>
 #include <QPointer>
+#include <memory>
 #include <vector>
 
 #include "platform/linux/resource_records.h"
 #include "platform/linux/win32_types.h"
+#include "platform/linux/window/qt/qt_client_drawable.h"
 
 class QAction;
 struct xcb_connection_t;
@@ -19,7 +20,6 @@ namespace platform::window {
 
 class QtMainWindow;
 class QtClientWidget;
-struct NativeGlWindow;
 
 // One per window record, in HWND__::native. It outlives the widgets while a
 // device context still draws for the client area.
@@ -27,21 +27,18 @@ struct QtNativeWindow {
     HWND window = nullptr;
     QPointer<QtMainWindow> main;
     QPointer<QtClientWidget> client;
-    // What the program's frames are shown in. On X11 a native GL window over
-    // the client widget presents them itself, made with the first context;
-    // elsewhere (Wayland) a child window is not composited with the rest, and
-    // a GL widget that Qt composites does.
-    QPointer<QOpenGLWidget> composited;
-    NativeGlWindow* glWindow = nullptr;
+    std::unique_ptr<ClientDrawable> drawable;  // main windows only
     std::vector<QAction*> menuTitles;
     QPointer<QDialog> dialog;
-    QMargins assumedFrame;
+    QMargins assumedFrame;   // device pixels
     QSize createdOuterSize;  // device pixels, applied until the frame is known
     bool frameKnown = false;      // the window manager's frame has been seen once
     bool stateJustChanged = false;  // maximised, restored or minimised since the last resize
     int programmaticChanges = 0;  // our own resizes and shows are not the user's sizing
+    bool sizeReportPending = false;
+    bool sizeReportByUser = false;
+    bool awaitingStateSize = false;  // maximised or restored, its new size still to come
     int surfaces = 0;
-    int liveContexts = 0;  // rendering contexts on glWindow
     bool destroyed = false;
 };
 
@@ -60,15 +57,15 @@ void createQtDialog(HWND dialog, const DialogTemplate& dialogTemplate,
 void releaseNative(QtNativeWindow* native);
 // Reports the client area's size in device pixels to the model.
 void reportClientSize(QtNativeWindow* native, bool byUser);
+// The same once the display's events of the moment have been handled, and at
+// once if that is still to come.
+void scheduleClientSizeReport(QtNativeWindow* native, bool byUser);
+void flushClientSizeReport(QtNativeWindow* native);
 // The client area in device pixels inside the window, cut to what it shows.
 QRect clientPixelRect(const QtNativeWindow* native);
-inline QSize clientPixelSize(const QtNativeWindow* native) { return clientPixelRect(native).size(); }
-// Waits, within a limit, until the display has exposed the client area's
-// drawable.
-void waitForClientExposure(QtNativeWindow* native);
 
 // The client area: it takes the keyboard focus and the buttons. The program's
-// frames are shown by its drawable (qt_gl_surfaces.h), which takes no input
+// frames are shown by its drawable (qt_client_drawable.h), which takes no input
 // and where Qt never paints: only SwapBuffers changes what it shows.
 class QtClientWidget : public QWidget {
 public:
@@ -94,6 +91,8 @@ public:
     void applyOuterSize();
     // The outer size in device pixels exactly, where logical ones round it.
     void fitInnerPixels();
+    // Sets the outer size again once the real frame is known.
+    void noticeFrame();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -101,6 +100,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    QSize innerPixels(QSize outer) const;
+
     QtNativeWindow* native_;
 };
 

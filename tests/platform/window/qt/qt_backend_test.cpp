@@ -168,12 +168,18 @@ TEST_F(QtBackend, F10AndAloneAltWalkTheMenusWithArrowsAndEscapeLeaves)
         SCOPED_TRACE(key);
         QWidget* program = QApplication::focusWidget();
         ASSERT_NE(program, nullptr);
+        QMenuBar* menuBar = program->window()->findChild<QMenuBar*>();
+        ASSERT_NE(menuBar, nullptr);
+        const QRect first = menuBar->actionGeometry(menuBar->actions().first());
+        const QImage unlit = menuBar->grab(first).toImage();
         ASSERT_EQ(xvfb::run(std::string("xdotool key ") + key), 0);
         // Keyboard mode: the first title highlighted, no menu open yet.
         ASSERT_TRUE(pumpUntil([] { return menuBarWithFocus() && menuBarWithFocus()->activeAction(); }));
         QMenuBar* bar = menuBarWithFocus();
         EXPECT_EQ(bar->activeAction()->text(), QStringLiteral("&File"));
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        // Shown as Win32 shows it: the first title lit.
+        EXPECT_NE(bar->grab(first).toImage(), unlit);
         ASSERT_EQ(xvfb::run("xdotool key Right"), 0);
         EXPECT_TRUE(pumpUntil([bar] {
             return bar->activeAction() && bar->activeAction()->text() == QStringLiteral("&Molecule");

@@ -240,6 +240,8 @@ TEST_F(UnderOpenbox, MaximiseFillsTheWorkAreaAndRestoreGivesBackTheOuterSizeEver
             GetClientRect(window, &client);
             return lastSizeType() == SIZE_MAXIMIZED && outerSize(xid) == area && client.right > 733;
         })) << "outer size " << outerSize(xid) << ", work area " << area << ", client width " << client.right;
+        // One message for the change, with its final state and size.
+        EXPECT_EQ(recording::received(WM_SIZE).size(), 1u);
         EXPECT_EQ(recording::received(WM_SIZE).back().lParam, MAKELPARAM(client.right, client.bottom));
 
         recording::clear();
@@ -247,6 +249,7 @@ TEST_F(UnderOpenbox, MaximiseFillsTheWorkAreaAndRestoreGivesBackTheOuterSizeEver
         EXPECT_TRUE(recording::pumpUntil(
             [&] { return lastSizeType() == SIZE_RESTORED && outerSize(xid) == Size{733, 684}; }))
             << "outer size " << outerSize(xid);
+        EXPECT_EQ(recording::received(WM_SIZE).size(), 1u);
         // Sizes are only reported: the window sends no sizing of its own.
         EXPECT_TRUE(recording::received(WM_SIZING).empty());
     }
@@ -264,6 +267,7 @@ TEST_F(UnderOpenbox, MinimiseReportsAnEmptyClientAreaAndRestoreTheOldSize)
     ASSERT_EQ(xvfb::run("wmctrl -i -a " + xid), 0);
     EXPECT_TRUE(recording::pumpUntil([] { return lastSizeType() == SIZE_RESTORED; }));
     EXPECT_EQ(recording::received(WM_SIZE).back().lParam, MAKELPARAM(before.right, before.bottom));
+    EXPECT_EQ(recording::received(WM_SIZE).size(), 1u);
     EXPECT_TRUE(recording::pumpUntil([&] { return outerSize(xid) == Size{733, 684}; }))
         << "outer size " << outerSize(xid);
 }

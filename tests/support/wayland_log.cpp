@@ -1,0 +1,88 @@
+#include "tests/support/wayland_log.h"
+
+#include <map>
+#include <regex>
+#include <sstream>
+
+namespace wayland_log {
+
+std::vector<Toplevel> toplevels(const std::string& log)
+{
+    // Requests are the lines with "->"; object ids are reused once destroyed,
+    // so every name means what it was last made as.
+    static const std::regex request(R"(->\s+(\w+@\d+)\.(\w+)\((.*)\)\s*$)");
+    static const std::regex newId(R"(new id (\w+@\d+|\[unknown\]@\d+))");
+    static const std::regex number(R"(-?\d+)");
+    std::vector<Toplevel> result;
+    std::map<std::string, Size> buffers;
+    std::map<std::string, std::string> surfaceOfXdg;  // xdg_surface -> wl_surface
+    std::map<std::string, size_t> toplevelOfSurface;  // wl_surface -> index
+    std::map<std::string, size_t> toplevelNamed;      // xdg_toplevel -> index
+    std::map<std::string, size_t> toplevelOfXdg;      // xdg_surface -> index
+    std::map<std::string, int> scaleOf;               // wl_surface -> buffer scale
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, request))
+            continue;
+        const std::string object = m[1];
+        const std::string verb = m[2];
+        const std::string args = m[3];
+        std::vector<int> numbers;
+        std::smatch made;
+        const bool makes = std::regex_search(args, made, newId);
+        const std::string tail = makes ? std::string(made.suffix()) : args;
+        for (auto i = std::sregex_iterator(tail.begin(), tail.end(), number);
+             i != std::sregex_iterator(); ++i)
+            numbers.push_back(std::stoi((*i)[0]));
+        const auto after = [&](const char* prefix) {
+            const size_t at = args.find(prefix);
+            if (at == std::string::npos)
+                return std::string();
+            size_t end = at;
+            while (end < args.size() && args[end] != ',' && args[end] != ')')
+                ++end;
+            return args.substr(at, end - at);
+        };
+        if (verb == "create_buffer" && makes && numbers.size() >= 3) {
+            buffers[made[1]] = Size{numbers[1], numbers[2]};  // offset, width, height, ...
+        } else if (verb == "create_immed" && makes && numbers.size() >= 2) {
+            buffers[made[1]] = Size{numbers[0], numbers[1]};
+        } else if (verb == "get_xdg_surface" && makes) {
+            surfaceOfXdg[made[1]] = after("wl_surface@");
+        } else if (verb == "get_toplevel" && makes) {
+            Toplevel t;
+            t.name = made[1];
+            const std::string surface = surfaceOfXdg[object];
+            if (scaleOf.count(surface))
+                t.scale = scaleOf[surface];
+            result.push_back(t);
+            toplevelOfSurface[surface] = result.size() - 1;
+            toplevelNamed[t.name] = result.size() - 1;
+            toplevelOfXdg[object] = result.size() - 1;
+        } else if (verb == "set_parent" && toplevelNamed.count(object)) {
+            result[toplevelNamed[object]].parent = after("xdg_toplevel@");
+        } else if (verb == "set_window_geometry" && toplevelOfXdg.count(object) &&
+                   numbers.size() == 4) {
+            result[toplevelOfXdg[object]].geometry = Size{numbers[2], numbers[3]};
+        } else if (verb == "set_buffer_scale" && numbers.size() == 1) {
+            scaleOf[object] = numbers[0];
+            if (toplevelOfSurface.count(object))
+                result[toplevelOfSurface[object]].scale = numbers[0];
+        } else if (verb == "attach" && toplevelOfSurface.count(object)) {
+            const std::string buffer = after("wl_buffer@");
+            if (buffer.empty() || !buffers.count(buffer))
+                continue;
+            Toplevel& t = result[toplevelOfSurface[object]];
+            if (t.firstBuffer == Size{})
+                t.firstBuffer = buffers[buffer];
+            t.lastBuffer = buffers[buffer];
+        } else if (verb == "destroy") {
+            buffers.erase(object);
+        }
+    }
+    return result;
+}
+
+}  // namespace wayland_log

@@ -1,0 +1,247 @@
+// The viewer's main window on the desktops people run: its first buffer and
+// its outer size, decoration included, on GNOME's compositor (mutter) and on
+// weston, nested in a private Xvfb, read from the client's own protocol log;
+// its outer size under a window manager (openbox) at fractional and double
+// scales, read from the X server; and the About box made transient for it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/mutter_session.h"
+#include "tests/support/poll_until.h"
+#include "tests/support/wayland_log.h"
+#include "tests/support/weston_session.h"
+#include "tests/support/xvfb_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using wayland_log::Size;
+
+constexpr auto kPatience = 60s;  // generous: the machine running the tests is loaded
+
+std::string environmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The test's own environment (its HOME keeps the font caches warm) with no
+// display but the one named in `changes`.
+std::vector<std::string> environmentWith(const std::vector<std::string>& changes)
+{
+    return child::environmentWith(changes, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+}
+
+std::string missingProgram(std::initializer_list<const char*> programs)
+{
+    for (const char* program : programs) {
+        if (!xvfb::haveProgram(program))
+            return std::string(program) + " is missing: run scripts/install-deps.sh";
+    }
+    return "";
+}
+
+enum class Compositor { weston, mutter };
+
+struct OnCompositor {
+    Compositor compositor;
+    int scale;
+    Size outer;  // device pixels
+};
+
+std::string nameOf(const testing::TestParamInfo<OnCompositor>& info)
+{
+    return std::string(info.param.compositor == Compositor::weston ? "Weston" : "Mutter") +
+           "AtScale" + std::to_string(info.param.scale);
+}
+
+// The viewer as a Wayland client, its protocol log on stderr.
+class ViewerOnCompositor : public testing::TestWithParam<OnCompositor> {
+protected:
+    void SetUp() override
+    {
+        const std::string missing =
+            missingProgram({"Xvfb", "xdotool", "weston", "mutter", "dbus-run-session"});
+        ASSERT_TRUE(missing.empty()) << missing;
+        ASSERT_TRUE(xvfb::start(&display)) << "Xvfb did not start";
+        std::string runtime;
+        std::string socket;
+        if (GetParam().compositor == Compositor::weston) {
+            ASSERT_TRUE(weston::startNested(&westonSession, 960, 720, GetParam().scale))
+                << "weston did not start";
+            runtime = westonSession.runtimeDir;
+            socket = westonSession.socket;
+        } else {
+            ASSERT_TRUE(mutter::startNested(&mutterSession, 960, 720, GetParam().scale))
+                << mutterSession.problem;
+            runtime = mutterSession.runtime->path();
+            socket = mutterSession.socket;
+        }
+        viewer = std::make_unique<child::Process>(
+            std::vector<std::string>{KELVARIN_VIEWER},
+            environmentWith({"XDG_RUNTIME_DIR=" + runtime, "WAYLAND_DISPLAY=" + socket,
+                             "QT_QPA_PLATFORM=wayland", "WAYLAND_DEBUG=1", "KELVARIN_TIMELINE=1"}),
+            folder.path());
+        ASSERT_TRUE(poll::until([&] { return log().find(" frame presented") != std::string::npos; },
+                                kPatience))
+            << "the viewer presented no frame";
+        ASSERT_FALSE(toplevels().empty());
+    }
+
+    void TearDown() override
+    {
+        viewer.reset();
+        mutter::stop(&mutterSession);
+        weston::stop(&westonSession);
+        xvfb::stop(&display);
+    }
+
+    std::string log() const { return viewer ? viewer->errSoFar() : ""; }
+    std::vector<wayland_log::Toplevel> toplevels() const { return wayland_log::toplevels(log()); }
+
+    xvfb::Session display;
+    weston::Session westonSession;
+    mutter::Session mutterSession;
+    child::Scratch folder;
+    std::unique_ptr<child::Process> viewer;
+};
+
+// The window is laid out before the compositor first sees a buffer: the
+// first buffer already has the window's whole size, decoration included.
+TEST_P(ViewerOnCompositor, FirstBufferHasTheWindowsFinalSize)
+{
+    const wayland_log::Toplevel main = toplevels().front();
+    EXPECT_EQ(main.firstBuffer, GetParam().outer);
+    EXPECT_EQ(main.firstBuffer, main.lastBuffer);
+}
+
+// The decoration Qt draws is part of the window's 533 x 584 device pixels.
+// At scale 2 a surface is a whole number of logical pixels, so its width in
+// device pixels is even: 534, one more than asked.
+TEST_P(ViewerOnCompositor, OuterSizeIncludesTheDecoration)
+{
+    Size outer;
+    EXPECT_TRUE(poll::until(
+        [&] {
+            outer = toplevels().front().outerPixels();
+            return outer == GetParam().outer;
+        },
+        kPatience))
+        << "outer size " << outer << " in device pixels";
+}
+
+// Wayland lets no client place its windows: the About box is made transient
+// for the main window, and the compositor puts it over its owner.
+TEST_P(ViewerOnCompositor, AboutIsTransientForTheMainWindow)
+{
+    // The nested compositor takes the keyboard while the pointer is in it.
+    ASSERT_EQ(xvfb::run("xdotool mousemove 10 700 sleep 0.2 mousemove 12 702"), 0);
+    std::vector<wayland_log::Toplevel> windows;
+    EXPECT_TRUE(poll::until(
+        [&] {
+            // A key lost while the compositor's keyboard focus is on its way is typed again.
+            xvfb::run("xdotool key alt+shift+slash");
+            return poll::until([&] { return (windows = toplevels()).size() >= 2; }, 3s);
+        },
+        kPatience))
+        << "no About box";
+    if (windows.size() >= 2) {
+        EXPECT_EQ(windows[1].parent, windows[0].name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ViewerOnCompositor,
+                         testing::Values(OnCompositor{Compositor::weston, 1, {533, 584}},
+                                         OnCompositor{Compositor::weston, 2, {534, 584}},
+                                         OnCompositor{Compositor::mutter, 1, {533, 584}},
+                                         OnCompositor{Compositor::mutter, 2, {534, 584}}),
+                         nameOf);
+
+// The window's size with the window manager's frame around it, device pixels.
+Size outerOnX11(const std::string& xid)
+{
+    Size inner;
+    std::sscanf(xvfb::output("xdotool getwindowgeometry " + xid + " | grep Geometry").c_str(),
+                " Geometry: %dx%d", &inner.width, &inner.height);
+    int left = 0, right = 0, top = 0, bottom = 0;
+    const std::string extents = xvfb::output("xprop -id " + xid + " _NET_FRAME_EXTENTS");
+    const size_t equals = extents.find('=');
+    if (equals == std::string::npos || std::sscanf(extents.c_str() + equals + 1, " %d, %d, %d, %d",
+                                                   &left, &right, &top, &bottom) != 4)
+        return Size{};
+    return Size{inner.width + left + right, inner.height + top + bottom};
+}
+
+// Under openbox, whose frame is whole device pixels at every scale Qt runs at.
+class ViewerUnderOpenbox : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = missingProgram({"Xvfb", "xdotool", "xprop", "openbox"});
+        ASSERT_TRUE(missing.empty()) << missing;
+        ASSERT_TRUE(xvfb::start(&display)) << "Xvfb did not start";
+        const std::string x = "DISPLAY=" + environmentValue("DISPLAY");
+        // Its log and caches of its own: openboxes sharing them stall at start.
+        windowManager = std::make_unique<child::Process>(
+            std::vector<std::string>{"openbox", "--sm-disable"},
+            environmentWith({x, "HOME=" + folder.path(), "XDG_CACHE_HOME=" + folder.path("cache"),
+                             "XDG_CONFIG_HOME=" + folder.path("config")}),
+            folder.path());
+        ASSERT_TRUE(poll::until(
+            [] {
+                return xvfb::output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+                       std::string::npos;
+            },
+            kPatience))
+            << "openbox did not start: " << windowManager->errSoFar();
+        viewer = std::make_unique<child::Process>(
+            std::vector<std::string>{KELVARIN_VIEWER},
+            environmentWith({x, "XDG_RUNTIME_DIR=" + folder.path(), "QT_QPA_PLATFORM=xcb",
+                             std::string("QT_SCALE_FACTOR=") + GetParam()}),
+            folder.path());
+        xid = xvfb::output(
+            "timeout 60 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
+        ASSERT_FALSE(xid.empty()) << "the viewer showed no window: " << viewer->errSoFar();
+        xid.pop_back();
+    }
+
+    void TearDown() override
+    {
+        viewer.reset();
+        windowManager.reset();
+        xvfb::stop(&display);
+    }
+
+    xvfb::Session display;
+    child::Scratch folder;
+    std::unique_ptr<child::Process> windowManager;
+    std::unique_ptr<child::Process> viewer;
+    std::string xid;
+};
+
+TEST_P(ViewerUnderOpenbox, OuterSizeIsExactInDevicePixels)
+{
+    Size outer;
+    EXPECT_TRUE(poll::until(
+        [&] {
+            outer = outerOnX11(xid);
+            return outer == Size{533, 584};
+        },
+        kPatience))
+        << "outer size " << outer;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ViewerUnderOpenbox, testing::Values("1", "1.5", "2"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "1.5"
+                                        ? std::string("OneAndAHalf")
+                                        : std::string("Times") + info.param;
+                         });
+
+}  // namespace
