@@ -30,9 +30,9 @@ void registerMainWindowClass(HINSTANCE instance)
 int createMainWindow(HINSTANCE instance, int showCommand)
 {
     appInstance = instance;
-    HWND window = CreateWindowExA(0, windowClassName, windowTitle, WS_OVERLAPPEDWINDOW,
-                                  CW_USEDEFAULT, 0, STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT,
-                                  NULL, NULL, instance, NULL);
+    HWND window =
+        CreateWindowExA(0, windowClassName, windowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
+                        STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT, NULL, NULL, instance, NULL);
     if (!window)
         return 0;
     mainWindow = window;

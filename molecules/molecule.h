@@ -20,12 +20,11 @@ struct Molecule {
     constexpr Molecule(const char* name, int32_t atomCount, const AtomPosition* atoms,
                        const char* elements)
         : atomCount(atomCount), atoms(atoms), elements(elements), name(name)
-    {
-    }
+    {}
 };
 
-constexpr Molecule constructMolecule(const char* name, int32_t atomCount,
-                                     const AtomPosition* atoms, const char* elements)
+constexpr Molecule constructMolecule(const char* name, int32_t atomCount, const AtomPosition* atoms,
+                                     const char* elements)
 {
     return Molecule(name, atomCount, atoms, elements);
 }

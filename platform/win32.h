@@ -11,8 +11,10 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// mmsystem.h needs the types windows.h declares.
 #include <mmsystem.h>
 #else
 #include "platform/linux/win32_types.h"
+// The functions' signatures use the types.
 #include "platform/linux/win32_functions.h"
 #endif

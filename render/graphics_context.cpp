@@ -25,8 +25,7 @@ PIXELFORMATDESCRIPTOR sceneFormat()
 
 }  // namespace
 
-ContextSetUp setUpGraphicsContext(HDC deviceContext, HGLRC* renderingContext, int width,
-                                  int height)
+ContextSetUp setUpGraphicsContext(HDC deviceContext, HGLRC* renderingContext, int width, int height)
 {
     const PIXELFORMATDESCRIPTOR descriptor = sceneFormat();
     const int format = ChoosePixelFormat(deviceContext, &descriptor);
@@ -51,9 +50,9 @@ ContextSetUp setUpGraphicsContext(HDC deviceContext, HGLRC* renderingContext, in
 
     graphicsContext.fontListBase = glGenLists(kGlyphCount);
 
-    HFONT font = CreateFontA(24, 10, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, "Arial");
+    HFONT font =
+        CreateFontA(24, 10, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial");
     HGDIOBJ previousFont = SelectObject(deviceContext, font);
     wglUseFontBitmapsA(deviceContext, kFirstGlyph, kGlyphCount, graphicsContext.fontListBase);
     SelectObject(deviceContext, previousFont);

@@ -27,8 +27,8 @@ void loadBitmapTexture(unsigned int* names, int resourceId, int index)
 {
     glGenTextures(1, &names[index]);
 
-    HANDLE image = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resourceId),
-                              IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+    HANDLE image = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resourceId), IMAGE_BITMAP,
+                              0, 0, LR_CREATEDIBSECTION);
     HBITMAP bitmap = static_cast<HBITMAP>(image);
     if (!bitmap) {
         MessageBoxA(nullptr, "Couldn't load bitmap!", "Error!", MB_OK);
@@ -40,8 +40,8 @@ void loadBitmapTexture(unsigned int* names, int resourceId, int index)
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, names[index]);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, info.bmWidth, info.bmHeight, GL_BGR_EXT,
-                      GL_UNSIGNED_BYTE, info.bmBits);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, info.bmWidth, info.bmHeight, GL_BGR_EXT, GL_UNSIGNED_BYTE,
+                      info.bmBits);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -29,8 +29,8 @@ void renderLargestMolecule(benchmark::State& state)
         renderFrame(frame.dc);
         glFinish();  // count the drawing, not just the queueing
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 
     closeOffscreenFrame(&frame);
 }

@@ -99,8 +99,7 @@ class GlxWindowSurface : public platform::GlSurface {
 public:
     GlxWindowSurface(Display* display, Window window, GLXFBConfig config, const int* size)
         : display_(display), window_(window), config_(config), size_(size)
-    {
-    }
+    {}
     void* createContext(int) override
     {
         return glXCreateNewContext(display_, config_, GLX_RGBA_TYPE, nullptr, True);
@@ -177,7 +176,8 @@ int main(int argc, char** argv)
     windowAttributes.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
     // No background, as the viewer's GL window: the frame covers it.
     windowAttributes.background_pixmap = None;
-    windowAttributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
+    windowAttributes.event_mask =
+        ExposureMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
     Window window = XCreateWindow(display, root, 0, 0, unsigned(size[0]), unsigned(size[1]), 0,
                                   visual->depth, InputOutput, visual->visual,
                                   CWColormap | CWEventMask | CWBackPixmap, &windowAttributes);

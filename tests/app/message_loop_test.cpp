@@ -66,7 +66,8 @@ TEST_F(MessageLoop, ContextTakesTheSizeComputedDuringCreation)
     });
     runWinMain();
 
-    ASSERT_NE(viewport.clientRect.bottom, STARTUP_WINDOW_HEIGHT);  // the scripted frame makes the client area smaller
+    ASSERT_NE(viewport.clientRect.bottom,
+              STARTUP_WINDOW_HEIGHT);  // the scripted frame makes the client area smaller
     EXPECT_EQ(glViewport[0], 0);
     EXPECT_EQ(glViewport[1], 0);
     EXPECT_EQ(glViewport[2], viewport.width);
@@ -251,9 +252,9 @@ TEST_F(MessageLoop, HeldArrowWhileTurningMovesOnlyOnPassesThatDispatchedAMessage
     // fetched and the view so far, before that pass.
     std::vector<Pass> passes;
     source->beforeEachStep([&] {
-        passes.push_back({platform::window::fetchedMessageCount(), viewState.yaw,
-                          viewState.pitch, !platform::window::currentFetchMayWait(),
-                          inputState.autoRotate != 0, inputState.keys[VK_UP] != 0});
+        passes.push_back({platform::window::fetchedMessageCount(), viewState.yaw, viewState.pitch,
+                          !platform::window::currentFetchMayWait(), inputState.autoRotate != 0,
+                          inputState.keys[VK_UP] != 0});
     });
     source->keyDown(nullptr, 'R');
     source->keyUp(nullptr, 'R');

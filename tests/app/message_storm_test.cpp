@@ -409,8 +409,7 @@ void MessageStorm::queueNoise()
         } while (isMotionKey(key) || key == kKeyR);
         const bool alt = chance(0.08) && key != VK_F4;
         const int repeats = chance(0.2) ? int(pick(6)) : 0;
-        const unsigned character =
-            chance(0.1) ? pick(0x10000) : Source::kDerivedCharacter;
+        const unsigned character = chance(0.1) ? pick(0x10000) : Source::kDerivedCharacter;
         source->keyDown(nullptr, key, repeats, character, alt ? Source::kAlt : 0u);
         source->keyUp(nullptr, key, alt ? Source::kAlt : 0u);
         message(repeats + 2);

@@ -30,7 +30,8 @@ protected:
     {
         ScriptedApp::SetUp();
         LoadStringA(GetModuleHandleA(NULL), IDS_WINDOW_TITLE, windowTitle, sizeof windowTitle);
-        LoadStringA(GetModuleHandleA(NULL), IDS_WINDOW_CLASS, windowClassName, sizeof windowClassName);
+        LoadStringA(GetModuleHandleA(NULL), IDS_WINDOW_CLASS, windowClassName,
+                    sizeof windowClassName);
         registerMainWindowClass(GetModuleHandleA(NULL));
         ASSERT_EQ(createMainWindow(GetModuleHandleA(NULL), SW_SHOWNORMAL), 1);
         window = mainWindow;
@@ -87,8 +88,8 @@ TEST_F(WindowProc, EveryReleaseRestartsTheTimerAndRepaints)
         WPARAM wParam;
     };
     const Release releases[] = {
-        {WM_KEYUP, 'A'}, {WM_KEYUP, VK_LEFT}, {WM_KEYUP, 'R'}, {WM_KEYUP, 300},
-        {WM_LBUTTONUP, 0}, {WM_RBUTTONUP, 0},
+        {WM_KEYUP, 'A'}, {WM_KEYUP, VK_LEFT}, {WM_KEYUP, 'R'},
+        {WM_KEYUP, 300}, {WM_LBUTTONUP, 0},   {WM_RBUTTONUP, 0},
     };
     for (const Release& r : releases) {
         SCOPED_TRACE(testing::Message() << r.message << " " << r.wParam);

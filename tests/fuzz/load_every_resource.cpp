@@ -29,14 +29,17 @@ enum : uint16_t {
 // A sum over what a loader produced, so every decoded byte is read.
 volatile uint32_t sink;
 
-void touch(const void* data, size_t size) {
+void touch(const void* data, size_t size)
+{
     const auto* p = static_cast<const uint8_t*>(data);
     uint32_t sum = 0;
-    for (size_t i = 0; i < size; ++i) sum += p[i];
+    for (size_t i = 0; i < size; ++i)
+        sum += p[i];
     sink = sink + sum;
 }
 
-void loadStrings(UINT firstId) {
+void loadStrings(UINT firstId)
+{
     HINSTANCE program = GetModuleHandleA(nullptr);
     for (UINT id = firstId; id < firstId + 16; ++id) {
         char wide[300];
@@ -46,14 +49,16 @@ void loadStrings(UINT firstId) {
     }
 }
 
-void touchMenuItems(const std::vector<platform::MenuItem>& items) {
+void touchMenuItems(const std::vector<platform::MenuItem>& items)
+{
     for (const platform::MenuItem& item : items) {
         touch(item.text.data(), item.text.size());
         touchMenuItems(item.children);
     }
 }
 
-void loadNamed(uint16_t type, LPCSTR name) {
+void loadNamed(uint16_t type, LPCSTR name)
+{
     HINSTANCE program = GetModuleHandleA(nullptr);
     switch (type) {
     case kBitmap:
@@ -65,12 +70,14 @@ void loadNamed(uint16_t type, LPCSTR name) {
         }
         break;
     case kGroupIcon:
-        if (HICON icon = LoadIconA(program, name)) touch(icon->argb.data(), icon->argb.size() * 4);
+        if (HICON icon = LoadIconA(program, name))
+            touch(icon->argb.data(), icon->argb.size() * 4);
         LoadImageA(program, name, IMAGE_ICON, 0, 0, 0);
         break;
     case kMenu: {
         platform::MenuTemplate menu;
-        if (platform::loadMenuTemplate(name, &menu)) touchMenuItems(menu.items);
+        if (platform::loadMenuTemplate(name, &menu))
+            touchMenuItems(menu.items);
         break;
     }
     case kDialog: {
@@ -83,7 +90,8 @@ void loadNamed(uint16_t type, LPCSTR name) {
         break;
     }
     case kString:
-        if (IS_INTRESOURCE(name) && LOWORD(name) > 0) loadStrings(UINT(LOWORD(name) - 1) * 16);
+        if (IS_INTRESOURCE(name) && LOWORD(name) > 0)
+            loadStrings(UINT(LOWORD(name) - 1) * 16);
         break;
     case kAccelerator:
         if (HACCEL table = LoadAcceleratorsA(program, name))
@@ -96,12 +104,13 @@ void loadNamed(uint16_t type, LPCSTR name) {
 
 }  // namespace
 
-void loadEveryResource(const uint8_t* data, size_t size) {
+void loadEveryResource(const uint8_t* data, size_t size)
+{
     // The program's own names whatever the bytes hold, then theirs; each once.
     std::set<std::tuple<uint16_t, bool, uint16_t, std::string>> names = {
-        {kBitmap, true, 129, ""},     {kBitmap, true, 130, ""},   {kGroupIcon, true, 107, ""},
-        {kGroupIcon, true, 108, ""},  {kMenu, true, 109, ""},     {kDialog, true, 103, ""},
-        {kDialog, true, 161, ""},     {kString, true, 7, ""},     {kAccelerator, true, 109, ""},
+        {kBitmap, true, 129, ""},    {kBitmap, true, 130, ""}, {kGroupIcon, true, 107, ""},
+        {kGroupIcon, true, 108, ""}, {kMenu, true, 109, ""},   {kDialog, true, 103, ""},
+        {kDialog, true, 161, ""},    {kString, true, 7, ""},   {kAccelerator, true, 109, ""},
     };
     for (const RawEntry& entry : rawEntries(data, size, kMaxEntries)) {
         if (entry.typeIsOrdinal && (entry.nameIsOrdinal || !entry.nameText.empty()))
@@ -111,9 +120,11 @@ void loadEveryResource(const uint8_t* data, size_t size) {
         loadNamed(type, isOrdinal ? MAKEINTRESOURCEA(ordinal) : text.c_str());
 }
 
-void loadEveryResourceFromExactCopy(const uint8_t* bytes, size_t size) {
+void loadEveryResourceFromExactCopy(const uint8_t* bytes, size_t size)
+{
     std::unique_ptr<uint8_t[]> copy(new uint8_t[size]);
-    if (size) std::memcpy(copy.get(), bytes, size);
+    if (size)
+        std::memcpy(copy.get(), bytes, size);
     platform::useResourceBytes(size ? copy.get() : nullptr, size);
     loadEveryResource(copy.get(), size);
     platform::useModuleResources();

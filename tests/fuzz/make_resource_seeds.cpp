@@ -15,22 +15,28 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-uint32_t get32(const Bytes& b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+uint32_t get32(const Bytes& b, size_t at)
+{
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+           uint32_t(b[at + 3]) << 24;
 }
 
-void put32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+void put32(Bytes& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
 
-bool write(const std::string& path, const Bytes& bytes) {
+bool write(const std::string& path, const Bytes& bytes)
+{
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return bool(out);
 }
 
 // A bitmap entry keeps its header and its first two rows (the bottom ones).
-Bytes cutBitmaps(const Bytes& file) {
+Bytes cutBitmaps(const Bytes& file)
+{
     constexpr uint32_t kRows = 2;
     Bytes out;
     for (const RawEntry& e : rawEntries(file.data(), file.size(), 1000)) {
@@ -51,14 +57,16 @@ Bytes cutBitmaps(const Bytes& file) {
             }
         }
         out.insert(out.end(), entry.begin(), entry.end());
-        while (out.size() % 4) out.push_back(0);
+        while (out.size() % 4)
+            out.push_back(0);
     }
     return out;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::fprintf(stderr, "usage: make_resource_seeds BUILT.res OUTDIR\n");
         return 2;

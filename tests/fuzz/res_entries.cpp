@@ -4,10 +4,12 @@
 
 namespace {
 
-std::string asciiName(const std::u16string& text) {
+std::string asciiName(const std::u16string& text)
+{
     std::string name;
     for (char16_t c : text) {
-        if (c == 0 || c >= 0x80) return {};
+        if (c == 0 || c >= 0x80)
+            return {};
         name.push_back(char(c));
     }
     return name;
@@ -15,7 +17,8 @@ std::string asciiName(const std::u16string& text) {
 
 }  // namespace
 
-std::vector<RawEntry> rawEntries(const uint8_t* data, size_t size, size_t maxEntries) {
+std::vector<RawEntry> rawEntries(const uint8_t* data, size_t size, size_t maxEntries)
+{
     std::vector<RawEntry> entries;
     size_t pos = 0;
     while (entries.size() < maxEntries && size - pos >= 32) {
@@ -30,15 +33,18 @@ std::vector<RawEntry> rawEntries(const uint8_t* data, size_t size, size_t maxEnt
         header.size = entry.headerSize;
         const platform::res::NameOrOrdinal type = platform::res::readNameOrOrdinal(header);
         const platform::res::NameOrOrdinal name = platform::res::readNameOrOrdinal(header);
-        if (!header.ok) break;
+        if (!header.ok)
+            break;
         entry.typeIsOrdinal = type.isOrdinal;
         entry.type = type.ordinal;
         entry.nameIsOrdinal = name.isOrdinal;
         entry.nameOrdinal = name.ordinal;
-        if (name.present && !name.isOrdinal) entry.nameText = asciiName(name.text);
+        if (name.present && !name.isOrdinal)
+            entry.nameText = asciiName(name.text);
         entries.push_back(entry);
         const size_t next = (entry.end() + 3) & ~size_t(3);
-        if (next > size) break;
+        if (next > size)
+            break;
         pos = next;
     }
     return entries;

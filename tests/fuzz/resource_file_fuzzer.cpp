@@ -4,7 +4,8 @@
 
 #include "tests/fuzz/load_every_resource.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     loadEveryResourceFromExactCopy(data, size);
     return 0;
 }

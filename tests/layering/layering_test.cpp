@@ -28,9 +28,8 @@ namespace {
 // Top-level folders from the bottom up; a file may include from its own
 // folder's rank and below.
 const std::map<std::string, int> kLayerRank = {
-    {"platform", 0}, {"resources", 1}, {"molecules", 2}, {"view", 3},
-    {"render", 4},   {"app", 5},       {"tools", 6},     {"bench", 6},
-    {"tests", 6},
+    {"platform", 0}, {"resources", 1}, {"molecules", 2}, {"view", 3},  {"render", 4},
+    {"app", 5},      {"tools", 6},     {"bench", 6},     {"tests", 6},
 };
 // The layers of the program itself, which see the platform only as Win32.
 const std::set<std::string> kProgramLayers = {"molecules", "view", "render", "app"};
@@ -296,12 +295,15 @@ TEST_F(PlantedTree, EachWrongIncludeIsFoundAndNothingElse)
                                "\"platform/linux/gl_surface.h\"", "\"app/resize_rule.h\""});
     plant("app/window.cpp", {"\"render/frame.h\"", "<QWidget>"});
     plant("resources/program.rc", {"\"rc_constants.h\""});
-    plant("platform/linux/window/qt/backend.cpp", {"<QWidget>", "<qpa/qplatformnativeinterface.h>"});
-    plant("platform/linux/window/model.cpp", {"\"platform/linux/win32_types.h\"", "<QtCore/QObject>",
-                                              "<qglobal.h>", "\"render/frame.h\""});
-    plant("tests/platform/qt_key_map_test.cpp", {"\"platform/linux/window/qt/qt_key_map.h\"", "<Qt>"});
-    plant("tests/app/window_test.cpp", {"\"app/win_main.h\"", "\"platform/linux/gl_surface.h\"",
-                                        "<QString>"});
+    plant("platform/linux/window/qt/backend.cpp",
+          {"<QWidget>", "<qpa/qplatformnativeinterface.h>"});
+    plant("platform/linux/window/model.cpp",
+          {"\"platform/linux/win32_types.h\"", "<QtCore/QObject>", "<qglobal.h>",
+           "\"render/frame.h\""});
+    plant("tests/platform/qt_key_map_test.cpp",
+          {"\"platform/linux/window/qt/qt_key_map.h\"", "<Qt>"});
+    plant("tests/app/window_test.cpp",
+          {"\"app/win_main.h\"", "\"platform/linux/gl_surface.h\"", "<QString>"});
     plant("tools/snapshot.cpp", {"\"app/resize_rule.h\"", "\"platform/linux/gl_surface.h\""});
 
     std::set<std::pair<std::string, std::string>> found;

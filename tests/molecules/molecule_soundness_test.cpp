@@ -33,14 +33,16 @@ constexpr double kBondTolerance = 0.4;
 const Element* elementOf(char letter)
 {
     for (const Element& element : kElements) {
-        if (element.letter == letter) return &element;
+        if (element.letter == letter)
+            return &element;
     }
     return nullptr;
 }
 
 double distance(const AtomPosition& a, const AtomPosition& b)
 {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                     (a.z - b.z) * (a.z - b.z));
 }
 
 struct Bonds {
@@ -56,7 +58,8 @@ Bonds bondsOf(const Molecule& molecule)
         for (int j = i + 1; j < molecule.atomCount; ++j) {
             const Element* a = elementOf(molecule.elements[i]);
             const Element* b = elementOf(molecule.elements[j]);
-            if (a == nullptr || b == nullptr) continue;
+            if (a == nullptr || b == nullptr)
+                continue;
             if (distance(molecule.atoms[i], molecule.atoms[j]) <
                 a->covalentRadius + b->covalentRadius + kBondTolerance) {
                 bonds.neighbours[i].push_back(j);
@@ -87,8 +90,10 @@ TEST_P(Soundness, HeavyAtomsStayWithinTheirValence)
 {
     for (int i = 0; i < molecule.atomCount; ++i) {
         const Element* element = elementOf(molecule.elements[i]);
-        if (element == nullptr) continue;
-        EXPECT_LE(static_cast<int>(bonds.neighbours[i].size()), element->maxNeighbours) << "atom " << i;
+        if (element == nullptr)
+            continue;
+        EXPECT_LE(static_cast<int>(bonds.neighbours[i].size()), element->maxNeighbours)
+            << "atom " << i;
     }
 }
 
@@ -115,12 +120,14 @@ TEST_P(Soundness, FormsItsPiecesAndRings)
     std::vector<int> piece(molecule.atomCount);
     std::iota(piece.begin(), piece.end(), 0);
     auto root = [&](int i) {
-        while (piece[i] != i) i = piece[i] = piece[piece[i]];
+        while (piece[i] != i)
+            i = piece[i] = piece[piece[i]];
         return i;
     };
     int atoms = 0;
     for (int i = 0; i < molecule.atomCount; ++i) {
-        if (elementOf(molecule.elements[i]) != nullptr) ++atoms;
+        if (elementOf(molecule.elements[i]) != nullptr)
+            ++atoms;
     }
     int pieces = atoms;
     for (const auto& [i, j] : bonds.pairs) {
@@ -143,11 +150,10 @@ struct UsualLength {
 };
 
 constexpr UsualLength kUsualLengths[] = {
-    {'C', 'H', '-', 1.09}, {'H', 'N', '-', 1.01}, {'H', 'O', '-', 0.96},
-    {'C', 'C', '-', 1.53}, {'C', 'C', '=', 1.34}, {'C', 'C', ':', 1.39},
-    {'C', 'N', '-', 1.47}, {'C', 'N', ':', 1.34},
-    {'C', 'O', '-', 1.43}, {'C', 'O', '=', 1.21}, {'C', 'O', ':', 1.25},
-    {'O', 'P', '-', 1.61}, {'O', 'P', '=', 1.48}, {'O', 'P', ':', 1.49},
+    {'C', 'H', '-', 1.09}, {'H', 'N', '-', 1.01}, {'H', 'O', '-', 0.96}, {'C', 'C', '-', 1.53},
+    {'C', 'C', '=', 1.34}, {'C', 'C', ':', 1.39}, {'C', 'N', '-', 1.47}, {'C', 'N', ':', 1.34},
+    {'C', 'O', '-', 1.43}, {'C', 'O', '=', 1.21}, {'C', 'O', ':', 1.25}, {'O', 'P', '-', 1.61},
+    {'O', 'P', '=', 1.48}, {'O', 'P', ':', 1.49},
 };
 constexpr double kLengthTolerance = 0.1;
 constexpr double kSmallestHeavyAngle = 100.0;
@@ -155,9 +161,11 @@ constexpr double kClosestDistantHeavyPair = 2.5;
 
 const UsualLength* usualLength(char a, char b, char order)
 {
-    if (b < a) std::swap(a, b);
+    if (b < a)
+        std::swap(a, b);
     for (const UsualLength& usual : kUsualLengths) {
-        if (usual.first == a && usual.second == b && usual.order == order) return &usual;
+        if (usual.first == a && usual.second == b && usual.order == order)
+            return &usual;
     }
     return nullptr;
 }
@@ -176,8 +184,8 @@ double angleDegrees(const AtomPosition& a, const AtomPosition& centre, const Ato
 {
     const double ux = a.x - centre.x, uy = a.y - centre.y, uz = a.z - centre.z;
     const double vx = b.x - centre.x, vy = b.y - centre.y, vz = b.z - centre.z;
-    const double cosine = (ux * vx + uy * vy + uz * vz) /
-                          (std::sqrt(ux * ux + uy * uy + uz * uz) * std::sqrt(vx * vx + vy * vy + vz * vz));
+    const double cosine = (ux * vx + uy * vy + uz * vz) / (std::sqrt(ux * ux + uy * uy + uz * uz) *
+                                                           std::sqrt(vx * vx + vy * vy + vz * vz));
     return std::acos(std::clamp(cosine, -1.0, 1.0)) * 180.0 / std::acos(-1.0);
 }
 
@@ -201,7 +209,8 @@ protected:
     std::vector<std::vector<int>> bondsApart() const
     {
         const auto around = neighbours();
-        std::vector<std::vector<int>> apart(molecule.atomCount, std::vector<int>(molecule.atomCount, molecule.atomCount));
+        std::vector<std::vector<int>> apart(
+            molecule.atomCount, std::vector<int>(molecule.atomCount, molecule.atomCount));
         for (int start = 0; start < molecule.atomCount; ++start) {
             std::queue<int> frontier;
             apart[start][start] = 0;
@@ -238,8 +247,10 @@ TEST_P(BuiltBonds, HaveTheUsualLengthsOfTheirElementsAndOrder)
 {
     for (std::size_t k = 0; k < listed.count; ++k) {
         const EntryBond& bond = listed.bonds[k];
-        const UsualLength* usual = usualLength(molecule.elements[bond.a], molecule.elements[bond.b], bond.order);
-        ASSERT_NE(usual, nullptr) << describe(molecule, bond.a) << bond.order << describe(molecule, bond.b);
+        const UsualLength* usual =
+            usualLength(molecule.elements[bond.a], molecule.elements[bond.b], bond.order);
+        ASSERT_NE(usual, nullptr) << describe(molecule, bond.a) << bond.order
+                                  << describe(molecule, bond.b);
         const double length = distance(molecule.atoms[bond.a], molecule.atoms[bond.b]);
         EXPECT_NEAR(length, usual->length, kLengthTolerance)
             << describe(molecule, bond.a) << bond.order << describe(molecule, bond.b);
@@ -250,14 +261,17 @@ TEST_P(BuiltBonds, OpenEveryAngleAtAHeavyAtomToAHundredDegreesOrMore)
 {
     const auto around = neighbours();
     for (int centre = 0; centre < molecule.atomCount; ++centre) {
-        if (!isHeavy(molecule.elements[centre])) continue;
+        if (!isHeavy(molecule.elements[centre]))
+            continue;
         for (std::size_t p = 0; p < around[centre].size(); ++p) {
             for (std::size_t q = p + 1; q < around[centre].size(); ++q) {
                 const int a = around[centre][p];
                 const int b = around[centre][q];
-                EXPECT_GE(angleDegrees(molecule.atoms[a], molecule.atoms[centre], molecule.atoms[b]),
-                          kSmallestHeavyAngle)
-                    << describe(molecule, a) << "-" << describe(molecule, centre) << "-" << describe(molecule, b);
+                EXPECT_GE(
+                    angleDegrees(molecule.atoms[a], molecule.atoms[centre], molecule.atoms[b]),
+                    kSmallestHeavyAngle)
+                    << describe(molecule, a) << "-" << describe(molecule, centre) << "-"
+                    << describe(molecule, b);
             }
         }
     }
@@ -268,9 +282,11 @@ TEST_P(BuiltBonds, KeepHeavyAtomsThreeOrMoreBondsApartTwoAndAHalfApart)
     const auto apart = bondsApart();
     for (int i = 0; i < molecule.atomCount; ++i) {
         for (int j = i + 1; j < molecule.atomCount; ++j) {
-            if (!isHeavy(molecule.elements[i]) || !isHeavy(molecule.elements[j]) || apart[i][j] < 3) continue;
+            if (!isHeavy(molecule.elements[i]) || !isHeavy(molecule.elements[j]) || apart[i][j] < 3)
+                continue;
             EXPECT_GE(distance(molecule.atoms[i], molecule.atoms[j]), kClosestDistantHeavyPair)
-                << describe(molecule, i) << " " << describe(molecule, j) << ", " << apart[i][j] << " bonds apart";
+                << describe(molecule, i) << " " << describe(molecule, j) << ", " << apart[i][j]
+                << " bonds apart";
         }
     }
 }

@@ -23,9 +23,11 @@ struct Stereocentre {
 };
 
 constexpr Stereocentre kStereocentres[] = {
-    // Phosphatidyl Ethanolamine Phospholipid: CCCCCCCCCCCC(=O)OC[C@H](COP(=O)(O)OCCN)OC(=O)CCCCCCCCCCC
+    // Phosphatidyl Ethanolamine Phospholipid:
+    // CCCCCCCCCCCC(=O)OC[C@H](COP(=O)(O)OCCN)OC(=O)CCCCCCCCCCC
     {0, 9, {8, 10, 12}, -1, "1,2-dilauroyl-sn-glycero-3-phosphoethanolamine, R"},
-    // Phosphatidyl Choline Phospholipid: CCCCCCCCCCCCCCCC(=O)OC[C@H](COP(=O)([O-])OCC[N+](C)(C)C)OC(=O)CCCCCCCCCCCCCCC
+    // Phosphatidyl Choline Phospholipid:
+    // CCCCCCCCCCCCCCCC(=O)OC[C@H](COP(=O)([O-])OCC[N+](C)(C)C)OC(=O)CCCCCCCCCCCCCCC
     {1, 7, {6, 8, 12}, -1, "1,2-dipalmitoyl-sn-glycero-3-phosphocholine (PubChem CID 452110), R"},
     // Sucrose: C([C@@H]1[C@H]([C@@H]([C@H]([C@H](O1)O[C@]2([C@H]([C@@H]([C@H](O2)CO)O)O)CO)O)O)O)O
     {5, 0, {2, 9, 13}, -1, "sucrose (PubChem CID 5988), R"},
@@ -37,7 +39,8 @@ constexpr Stereocentre kStereocentres[] = {
     {5, 25, {23, 27, 31}, -1, "sucrose (PubChem CID 5988), S"},
     {5, 27, {25, 28, 40}, +1, "sucrose (PubChem CID 5988), R"},
     {5, 29, {21, 23, 28}, -1, "sucrose (PubChem CID 5988), S"},
-    // Cholesterol: C[C@H](CCCC(C)C)[C@H]1CC[C@@H]2[C@@]1(CC[C@H]3[C@H]2CC=C4[C@@]3(CC[C@@H](C4)O)C)C
+    // Cholesterol:
+    // C[C@H](CCCC(C)C)[C@H]1CC[C@@H]2[C@@]1(CC[C@H]3[C@H]2CC=C4[C@@]3(CC[C@@H](C4)O)C)C
     {7, 1, {0, 2, 8}, +1, "cholesterol (PubChem CID 5997), R"},
     {7, 8, {1, 9, 12}, -1, "cholesterol (PubChem CID 5997), R"},
     {7, 11, {10, 12, 16}, +1, "cholesterol (PubChem CID 5997), S"},
@@ -82,7 +85,8 @@ double signedVolume(const Molecule& molecule, const Stereocentre& centre)
     const Vector a = from(c, molecule.atoms[centre.around[0]]);
     const Vector b = from(c, molecule.atoms[centre.around[1]]);
     const Vector d = from(c, molecule.atoms[centre.around[2]]);
-    return a.x * (b.y * d.z - b.z * d.y) - a.y * (b.x * d.z - b.z * d.x) + a.z * (b.x * d.y - b.y * d.x);
+    return a.x * (b.y * d.z - b.z * d.y) - a.y * (b.x * d.z - b.z * d.x) +
+           a.z * (b.x * d.y - b.y * d.x);
 }
 
 double length(const Vector& v)

@@ -20,9 +20,9 @@ struct LabelCase {
 TEST(LabelPlacement, CentresTenPixelCharactersASeventhBelowTheTop)
 {
     const LabelCase cases[] = {
-        {38, 0, 23, 533, 538, 76, 485},  // the start-up viewport, the longest name
-        {5, 0, 0, 525, 530, 237, 455},   // "Water" in a 525 x 530 client area
-        {1, 0, 0, 7, 7, -2, 6},          // 7 - 10 = -3 halves toward minus infinity
+        {38, 0, 23, 533, 538, 76, 485},   // the start-up viewport, the longest name
+        {5, 0, 0, 525, 530, 237, 455},    // "Water" in a 525 x 530 client area
+        {1, 0, 0, 7, 7, -2, 6},           // 7 - 10 = -3 halves toward minus infinity
         {0, 102, 0, 396, 400, 300, 343},  // the viewport's x counts twice, then halved
         {60, 0, 0, 0, 0, -300, 0},        // an empty viewport
     };

@@ -11,8 +11,7 @@ public:
 
     // Counts into *deleted the contexts handed back through deleteContext.
     explicit FailingSurface(Fails fails, int* deleted = nullptr) : fails_(fails), deleted_(deleted)
-    {
-    }
+    {}
 
     void* createContext(int) override { return fails_ == Fails::creation ? nullptr : &context_; }
     bool makeCurrent(void*) override { return fails_ == Fails::gl; }

@@ -26,8 +26,8 @@ inline bool waitForExit(pid_t pid, std::chrono::milliseconds limit, int* status)
             ended = true;
             break;
         }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
         // select, not poll: the tests' poll namespace shares that name.

@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/support/xvfb_session.h"
 #include "tests/support/poll_until.h"
+#include "tests/support/xvfb_session.h"
 
 namespace weston {
 namespace {
@@ -117,7 +117,8 @@ void stop(Session* session)
     }
     session->pid = -1;
     if (!session->runtimeDir.empty())
-        if (!std::getenv("KELVARIN_KEEP_WESTON_LOG")) xvfb::run("rm -rf '" + session->runtimeDir + "'");
+        if (!std::getenv("KELVARIN_KEEP_WESTON_LOG"))
+            xvfb::run("rm -rf '" + session->runtimeDir + "'");
     session->runtimeDir.clear();
 }
 

@@ -10,8 +10,8 @@ namespace weston {
 
 struct Session {
     pid_t pid = -1;
-    std::string runtimeDir;   // XDG_RUNTIME_DIR of the compositor and its clients
-    std::string socket;       // WAYLAND_DISPLAY
+    std::string runtimeDir;     // XDG_RUNTIME_DIR of the compositor and its clients
+    std::string socket;         // WAYLAND_DISPLAY
     unsigned long xWindow = 0;  // the nested compositor's window on the X server
 };
 

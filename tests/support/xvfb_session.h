@@ -10,7 +10,7 @@ namespace xvfb {
 struct Session {
     pid_t pid = -1;
     int display = -1;
-    std::string runtimeDir;  // made for Qt when the environment has none
+    std::string runtimeDir;   // made for Qt when the environment has none
     bool withoutGlx = false;  // a server with no GL for its clients
     int depth = 24;           // of its screen's root visual: 8 gives PseudoColor
 };

@@ -21,9 +21,12 @@ enum class Field { Yaw, Pitch, Distance };
 double& field(Field f)
 {
     switch (f) {
-    case Field::Yaw: return viewState.yaw;
-    case Field::Pitch: return viewState.pitch;
-    default: return viewState.distance;
+    case Field::Yaw:
+        return viewState.yaw;
+    case Field::Pitch:
+        return viewState.pitch;
+    default:
+        return viewState.distance;
     }
 }
 
@@ -62,7 +65,8 @@ TEST(MotionSteps, CapsWrapsAndClamps)
         {"zoom in clamps at -100", stepZoomIn, Field::Distance, -99.9, 16, -100.0},
         {"zoom in passes through 0", stepZoomIn, Field::Distance, 0.3, 16, 0.3 - 16 * 0.03},
         // Each direction clamps only at its own bound.
-        {"zoom out from -100 leaves it", stepZoomOut, Field::Distance, -100.0, 16, -100.0 + 16 * 0.03},
+        {"zoom out from -100 leaves it", stepZoomOut, Field::Distance, -100.0, 16,
+         -100.0 + 16 * 0.03},
         {"zoom in from 100 leaves it", stepZoomIn, Field::Distance, 100.0, 16, 100.0 - 16 * 0.03},
         {"a mean of 0 moves nothing", stepYawPositive, Field::Yaw, 42.0, 0, 42.0},
     };

@@ -24,8 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/support/screen_capture.h"
 #include "tests/support/poll_until.h"
+#include "tests/support/screen_capture.h"
 #include "tests/support/weston_session.h"
 #include "tests/support/xvfb_session.h"
 
@@ -101,13 +101,15 @@ Shot screen()
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes;
     XGetWindowAttributes(display, root, &attributes);
-    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (image) {
         s.width = attributes.width;
         s.height = attributes.height;
         s.pixels.resize(size_t(s.width) * s.height);
         for (int y = 0; y < s.height; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * image->bytes_per_line);
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(image->data + size_t(y) * image->bytes_per_line);
             for (int x = 0; x < s.width; ++x)
                 s.pixels[size_t(y) * s.width + x] = row[x] & 0xffffff;
         }
@@ -124,7 +126,8 @@ Box pictureIn(const Shot& s)
     for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {
             const Rgb p = s.at(x, y);
-            if (screen::near(p, kXWall, 2) || screen::near(p, kZWall, 2) || screen::near(p, kCeiling, 2)) {
+            if (screen::near(p, kXWall, 2) || screen::near(p, kZWall, 2) ||
+                screen::near(p, kCeiling, 2)) {
                 box.left = std::min(box.left, x);
                 box.top = std::min(box.top, y);
                 box.right = std::max(box.right, x + 1);
@@ -171,7 +174,10 @@ public:
     }
     const std::string& path() const { return path_; }
     bool ready() const { return record_ != nullptr; }
-    long frames() const { return record_ ? long(__atomic_load_n(&record_[2], __ATOMIC_RELAXED)) : 0; }
+    long frames() const
+    {
+        return record_ ? long(__atomic_load_n(&record_[2], __ATOMIC_RELAXED)) : 0;
+    }
     // True once no frame has been presented for `quiet`.
     bool settle(std::chrono::milliseconds quiet = 1000ms) const
     {
@@ -366,7 +372,8 @@ protected:
         Box changed{region.right, region.bottom, region.left, region.top};
         for (int y = region.top; y < region.bottom; ++y) {
             for (int x = region.left; x < region.right; ++x) {
-                if (now.pixels[size_t(y) * now.width + x] != before.pixels[size_t(y) * before.width + x]) {
+                if (now.pixels[size_t(y) * now.width + x] !=
+                    before.pixels[size_t(y) * before.width + x]) {
                     changed.left = std::min(changed.left, x);
                     changed.top = std::min(changed.top, y);
                     changed.right = std::max(changed.right, x + 1);
@@ -385,7 +392,8 @@ protected:
         Box changed;
         const bool shown = waitUntil([&] {
             changed = changedFrom(before, screen());
-            return !changed.empty() && changed.bottom >= clientAround(before, box).top + kIntoPicture;
+            return !changed.empty() &&
+                   changed.bottom >= clientAround(before, box).top + kIntoPicture;
         });
         if (menu)
             *menu = changed;
@@ -396,11 +404,13 @@ protected:
     bool popsUpBeside(const Shot& before, const Box& menu,
                       std::chrono::milliseconds within = kPatience)
     {
-        return waitUntil([&] {
-            const Box changed = changedFrom(before, screen());
-            return !changed.empty() &&
-                   (changed.right >= menu.right + kIntoPicture || changed.left + kIntoPicture <= menu.left);
-        }, within);
+        return waitUntil(
+            [&] {
+                const Box changed = changedFrom(before, screen());
+                return !changed.empty() && (changed.right >= menu.right + kIntoPicture ||
+                                            changed.left + kIntoPicture <= menu.left);
+            },
+            within);
     }
 
     // Menus open as for a user who holds the keys until the menu shows. On
@@ -532,7 +542,8 @@ TEST_P(Viewer, MoleculeMenuPicksWater)
     EXPECT_TRUE(waitUntil([&] {
         water = labelBlack(screen());
         return water > 50 && water * 4 < longName;  // 5 characters instead of 38
-    })) << "label pixels " << water << ", first molecule's " << longName;
+    })) << "label pixels "
+        << water << ", first molecule's " << longName;
 }
 
 TEST_P(Viewer, AltQuestionMarkOpensAboutAndEscapeClosesIt)
@@ -576,10 +587,12 @@ protected:
         if (!mkdtemp(folder))
             return -1;
         const std::string png = std::string(folder) + "/snapshot.png";
-        const std::string size = std::to_string(client.width()) + "x" + std::to_string(client.height());
+        const std::string size =
+            std::to_string(client.width()) + "x" + std::to_string(client.height());
         screen::Shot drawn;
-        const bool made = xvfb::run(std::string(KELVARIN_SNAPSHOT) + " " + png + " --size " + size) == 0 &&
-                          screen::readPng(png, &drawn);
+        const bool made =
+            xvfb::run(std::string(KELVARIN_SNAPSHOT) + " " + png + " --size " + size) == 0 &&
+            screen::readPng(png, &drawn);
         std::remove(png.c_str());
         rmdir(folder);
         if (!made || drawn.width != client.width() || drawn.height != client.height())
@@ -594,8 +607,8 @@ protected:
                 if (differing++ == 0) {
                     *first = "first at " + std::to_string(x) + "," + std::to_string(y) + ": live " +
                              std::to_string(live.r) + "," + std::to_string(live.g) + "," +
-                             std::to_string(live.b) + ", snapshot " + std::to_string(snapshot.r) + "," +
-                             std::to_string(snapshot.g) + "," + std::to_string(snapshot.b);
+                             std::to_string(live.b) + ", snapshot " + std::to_string(snapshot.r) +
+                             "," + std::to_string(snapshot.g) + "," + std::to_string(snapshot.b);
                 }
             }
         }
@@ -609,7 +622,8 @@ protected:
 TEST_P(ViewerAtStart, FirstFrameFillsTheLaidOutClientAreaFromItsCorner)
 {
     const Box client = clientAround(screen(), box);
-    ASSERT_GT(client.height(), client.width()) << "the creation size leaves the client area upright";
+    ASSERT_GT(client.height(), client.width())
+        << "the creation size leaves the client area upright";
     EXPECT_EQ(box.left, client.left);
     EXPECT_EQ(box.right, client.right);
     EXPECT_EQ(box.bottom, client.bottom);
@@ -636,7 +650,8 @@ TEST_P(ViewerOnX11AtStart, ClientAreaIsTheSnapshotToolsFrameAtTheSameSize)
     EXPECT_GT(client.top, outer.y);
     // Away and back: two size messages, the second for the creation size.
     const auto resizeTo = [&](int width, int height) {
-        xdotool("windowsize " + window + " " + std::to_string(width) + " " + std::to_string(height));
+        xdotool("windowsize " + window + " " + std::to_string(width) + " " +
+                std::to_string(height));
         return waitUntil([&] {
             const screen::Placement now = screen::placement(outer.window);
             return now.width == width && now.height == height;
@@ -654,7 +669,8 @@ TEST_P(ViewerOnX11AtStart, ClientAreaIsTheSnapshotToolsFrameAtTheSameSize)
         << client.top << "; " << first;
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, ViewerAtStart, testing::Values(Desktop::x11, Desktop::wayland), nameOf);
+INSTANTIATE_TEST_SUITE_P(Desktops, ViewerAtStart, testing::Values(Desktop::x11, Desktop::wayland),
+                         nameOf);
 INSTANTIATE_TEST_SUITE_P(Desktops, ViewerOnX11AtStart, testing::Values(Desktop::x11), nameOf);
 
 class ViewerOnX11 : public testing::Test {
@@ -765,8 +781,9 @@ TEST_P(ViewerAtScale, OuterSizeIsExactInDevicePixelsAndThePictureFillsTheClientW
 
 INSTANTIATE_TEST_SUITE_P(Scales, ViewerAtScale, testing::Values("1", "1.5", "2"),
                          [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "1.5" ? std::string("OneAndAHalf")
-                                                                     : std::string("Times") + info.param;
+                             return std::string(info.param) == "1.5"
+                                        ? std::string("OneAndAHalf")
+                                        : std::string("Times") + info.param;
                          });
 
 // Wayland alone: no X server anywhere, the compositor headless.
@@ -809,12 +826,14 @@ TEST(ViewerOnHeadlessWayland, PresentsFramesAndTheCompositorShowsTheRoom)
         zWall = pixelsOf(kZWall);
         ceiling = pixelsOf(kCeiling);
         return xWall > 20000 && zWall > 20000 && ceiling > 20000;
-    })) << "screenshot " << png << ": walls " << xWall << ", " << zWall << ", ceiling " << ceiling;
+    })) << "screenshot "
+        << png << ": walls " << xWall << ", " << zWall << ", ceiling " << ceiling;
     int status = 0;
     const bool ended = waitpid(pid, &status, WNOHANG) == pid;
     EXPECT_FALSE(ended) << "the viewer ended: "
-                        << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
-                                                : "exit code " + std::to_string(WEXITSTATUS(status)))
+                        << (WIFSIGNALED(status)
+                                ? "signal " + std::to_string(WTERMSIG(status))
+                                : "exit code " + std::to_string(WEXITSTATUS(status)))
                         << (weston::running(headless) ? "" : "; weston had ended too");
     if (!ended) {
         kill(pid, SIGTERM);

@@ -88,8 +88,8 @@ TEST_F(ViewerStart, EveryDisplayThatCannotBeReachedIsReportedWithCodeOne)
         const child::Outcome outcome = run(c.variables);
         ASSERT_TRUE(outcome.ended) << c.what;
         EXPECT_EQ(outcome.exitCode, 1) << c.what << ", ended by signal " << outcome.signal;
-        EXPECT_EQ(outcome.err.rfind(kNoDisplay + c.reason, 0), 0u)
-            << c.what << ":\n" << outcome.err;
+        EXPECT_EQ(outcome.err.rfind(kNoDisplay + c.reason, 0), 0u) << c.what << ":\n"
+                                                                   << outcome.err;
         EXPECT_EQ(outcome.err.find("Reinstalling"), std::string::npos) << c.what;
         EXPECT_EQ(outcome.out, "") << c.what;
     }

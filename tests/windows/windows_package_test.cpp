@@ -43,7 +43,8 @@ bool exists(const std::string& path)
 
 std::string lower(std::string s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
 
@@ -61,19 +62,23 @@ protected:
     static void SetUpTestSuite()
     {
         if (!exists(KELVARIN_WINDOWS_PACKAGE)) {
-            problem = KELVARIN_WINDOWS_PACKAGE " is missing: scripts/test.sh cross-builds and packs it";
+            problem =
+                KELVARIN_WINDOWS_PACKAGE " is missing: scripts/test.sh cross-builds and packs it";
             return;
         }
         char folder[4096];
-        std::snprintf(folder, sizeof folder, "%skelvarin-package-XXXXXX", testing::TempDir().c_str());
+        std::snprintf(folder, sizeof folder, "%skelvarin-package-XXXXXX",
+                      testing::TempDir().c_str());
         if (!mkdtemp(folder)) {
             problem = "no temporary folder to unpack into";
             return;
         }
         unpacked = folder;
         int status = -1;
-        const std::string out = output(
-            "cd '" + unpacked + "' && '" KELVARIN_CMAKE "' -E tar xf '" KELVARIN_WINDOWS_PACKAGE "' 2>&1", &status);
+        const std::string out =
+            output("cd '" + unpacked +
+                       "' && '" KELVARIN_CMAKE "' -E tar xf '" KELVARIN_WINDOWS_PACKAGE "' 2>&1",
+                   &status);
         if (status != 0)
             problem = "the package did not unpack: " + out;
     }
@@ -174,9 +179,9 @@ TEST_F(WindowsPackage, ProgramNeedsOnlyWindowsOwnLibraries)
         imported.insert(lower(headers.substr(start, headers.find_first_of("\r\n", start) - start)));
     }
     // Static C++ runtime: no libstdc++ or libgcc DLL to ship beside it.
-    EXPECT_EQ(imported, (std::set<std::string>{"gdi32.dll", "kernel32.dll", "msvcrt.dll",
-                                               "opengl32.dll", "user32.dll", "winmm.dll",
-                                               "glu32.dll"}));
+    EXPECT_EQ(imported,
+              (std::set<std::string>{"gdi32.dll", "kernel32.dll", "msvcrt.dll", "opengl32.dll",
+                                     "user32.dll", "winmm.dll", "glu32.dll"}));
 }
 
 TEST_F(WindowsPackage, ProgramCarriesTheVersionWindowsShowsInItsProperties)

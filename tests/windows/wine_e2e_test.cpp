@@ -3,10 +3,10 @@
 // it and judged from what the screen shows.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -120,8 +120,8 @@ protected:
         std::snprintf(folder, sizeof folder, "%skelvarin-wine-XXXXXX", testing::TempDir().c_str());
         ASSERT_NE(mkdtemp(folder), nullptr);
         root = folder;
-        ASSERT_EQ(xvfb::run("cd '" + root + "' && '" KELVARIN_CMAKE "' -E tar xf '" KELVARIN_WINDOWS_PACKAGE
-                            "'"),
+        ASSERT_EQ(xvfb::run("cd '" + root +
+                            "' && '" KELVARIN_CMAKE "' -E tar xf '" KELVARIN_WINDOWS_PACKAGE "'"),
                   0);
         const std::string exe = root + "/" KELVARIN_WINDOWS_PACKAGE_NAME "/kelvarin.exe";
         ASSERT_TRUE(exists(exe));
@@ -146,8 +146,12 @@ protected:
         ASSERT_EQ(wineCommand("timeout 600 wineboot -i"), 0);
         // Every program opens in one virtual desktop: without a window
         // manager, Wine's plain top-level windows stall.
-        ASSERT_EQ(wineCommand("wine reg add 'HKCU\\Software\\Wine\\Explorer' /v Desktop /d kelvarin-test /f"), 0);
-        ASSERT_EQ(wineCommand("wine reg add 'HKCU\\Software\\Wine\\Explorer\\Desktops' /v kelvarin-test /d 1000x760 /f"),
+        ASSERT_EQ(
+            wineCommand(
+                "wine reg add 'HKCU\\Software\\Wine\\Explorer' /v Desktop /d kelvarin-test /f"),
+            0);
+        ASSERT_EQ(wineCommand("wine reg add 'HKCU\\Software\\Wine\\Explorer\\Desktops' /v "
+                              "kelvarin-test /d 1000x760 /f"),
                   0);
         program = exe;
     }
@@ -190,12 +194,13 @@ protected:
             execlp("wine", "wine", program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        ASSERT_TRUE(poll::until([&] { return (window = findWindow("Kelvarin")) != 0; },
-                                      kStartTimeout))
+        ASSERT_TRUE(
+            poll::until([&] { return (window = findWindow("Kelvarin")) != 0; }, kStartTimeout))
             << "kelvarin.exe showed no window";
         desktop = screen::parentOf(window);
         // GL draws into a child window of its own that covers the client area.
-        ASSERT_TRUE(poll::until([&] { return showsTheRoom(screen::grab(client())); }, kStartTimeout))
+        ASSERT_TRUE(
+            poll::until([&] { return showsTheRoom(screen::grab(client())); }, kStartTimeout))
             << "no room drawn in the client area";
         ASSERT_TRUE(poll::until([&] { return hasFocus(); }, kTimeout));
         ASSERT_TRUE(steady(&start));
@@ -231,14 +236,19 @@ protected:
         return id != 0 && (id == window || id == client());
     }
 
-    bool steady(Shot* shot) const { return screen::waitUntilSteady(client(), kSteady, kTimeout, shot); }
+    bool steady(Shot* shot) const
+    {
+        return screen::waitUntilSteady(client(), kSteady, kTimeout, shot);
+    }
 
     bool changesFrom(const Shot& before) const
     {
-        return poll::until([&] {
-            const Shot now = screen::grab(client());
-            return now.width > 0 && now != before;
-        }, kTimeout);
+        return poll::until(
+            [&] {
+                const Shot now = screen::grab(client());
+                return now.width > 0 && now != before;
+            },
+            kTimeout);
     }
 
     // A menu or submenu opens as an untitled window beside the main one.
@@ -252,16 +262,19 @@ protected:
     void dragCornerTo(int x, int y) const
     {
         const Placement outer = screen::placement(window);
-        xdotool("mousemove " + number(outer.x + outer.width - 1) + " " + number(outer.y + outer.height - 1) +
-                " mousedown 1 mousemove " + number(x) + " " + number(y) + " mouseup 1");
+        xdotool("mousemove " + number(outer.x + outer.width - 1) + " " +
+                number(outer.y + outer.height - 1) + " mousedown 1 mousemove " + number(x) + " " +
+                number(y) + " mouseup 1");
     }
 
     bool clientBecomes(int width, int height) const
     {
-        return poll::until([&] {
-            const Placement now = screen::largestChild(window);
-            return now.width == width && now.height == height;
-        }, kTimeout);
+        return poll::until(
+            [&] {
+                const Placement now = screen::largestChild(window);
+                return now.width == width && now.height == height;
+            },
+            kTimeout);
     }
 
     int exitCode(std::chrono::milliseconds within)
@@ -326,10 +339,12 @@ TEST_F(Wine, MoleculeMenuOtherPicksWater)
     xdotool("key w");
     ASSERT_TRUE(menusOpen(none));
     // 5 characters instead of 38.
-    EXPECT_TRUE(poll::until([&] {
-        const int water = labelOf(screen::grab(client())).pixels;
-        return water > 50 && water * 4 < longName;
-    }, kTimeout));
+    EXPECT_TRUE(poll::until(
+        [&] {
+            const int water = labelOf(screen::grab(client())).pixels;
+            return water > 50 && water * 4 < longName;
+        },
+        kTimeout));
 }
 
 TEST_F(Wine, AltQuestionMarkOpensAboutAndEscapeClosesIt)
@@ -379,10 +394,12 @@ TEST_F(Wine, SizingRefitsTheRoomAndStopsAtTheMinimumSize)
     EXPECT_LE(std::abs(left - right), 1) << left << " and " << right;
 
     dragCornerTo(outer.x + 100, outer.y + 100);
-    EXPECT_TRUE(poll::until([&] {
-        const Placement now = screen::placement(window);
-        return now.width == kMinTrackWidth && now.height == kMinTrackHeight;
-    }, kTimeout));
+    EXPECT_TRUE(poll::until(
+        [&] {
+            const Placement now = screen::placement(window);
+            return now.width == kMinTrackWidth && now.height == kMinTrackHeight;
+        },
+        kTimeout));
     Shot small;
     ASSERT_TRUE(steady(&small));
     EXPECT_TRUE(showsTheRoom(small));

@@ -13,7 +13,7 @@ struct OffscreenFrame {
 
 enum class OffscreenResult {
     Ready,
-    NoOffscreenGl,  // no offscreen drawable (an EGL surfaceless pbuffer) of that size
+    NoOffscreenGl,     // no offscreen drawable (an EGL surfaceless pbuffer) of that size
     NoContext,         // a drawable, but no rendering context on it
     NoCurrentContext,  // a rendering context that could not be made current
 };

@@ -17,7 +17,8 @@ EGLDisplay surfacelessDisplay()
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (!getPlatformDisplay)
             return EGL_NO_DISPLAY;
-        EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLDisplay d =
+            getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (d == EGL_NO_DISPLAY || !eglInitialize(d, nullptr, nullptr))
             return EGL_NO_DISPLAY;
         return d;
@@ -29,10 +30,19 @@ EGLDisplay surfacelessDisplay()
 // (EGL lists deeper formats first), no alpha, the least depth of at least depthBits.
 EGLConfig chooseConfig(EGLDisplay display, EGLint depthBits)
 {
-    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                             EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                             EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
-                             EGL_DEPTH_SIZE, depthBits, EGL_NONE};
+    const EGLint wanted[] = {EGL_SURFACE_TYPE,
+                             EGL_PBUFFER_BIT,
+                             EGL_RENDERABLE_TYPE,
+                             EGL_OPENGL_BIT,
+                             EGL_RED_SIZE,
+                             8,
+                             EGL_GREEN_SIZE,
+                             8,
+                             EGL_BLUE_SIZE,
+                             8,
+                             EGL_DEPTH_SIZE,
+                             depthBits,
+                             EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(display, wanted, nullptr, 0, &count) || count <= 0)
         return nullptr;
@@ -76,16 +86,15 @@ class PbufferSurface : public platform::GlSurface {
 public:
     PbufferSurface(EGLDisplay display, EGLConfig config, EGLSurface surface, int width, int height)
         : display_(display), config_(config), surface_(surface), width_(width), height_(height)
-    {
-    }
+    {}
     ~PbufferSurface() override { eglDestroySurface(display_, surface_); }
 
     void* createContext(int depthBits) override
     {
         if (depthOf(display_, config_) < depthBits) {
             EGLConfig deeper = contexts_ == 0 ? chooseConfig(display_, depthBits) : nullptr;
-            EGLSurface surface = deeper ? createPbuffer(display_, deeper, width_, height_)
-                                        : EGL_NO_SURFACE;
+            EGLSurface surface =
+                deeper ? createPbuffer(display_, deeper, width_, height_) : EGL_NO_SURFACE;
             if (surface == EGL_NO_SURFACE)
                 return nullptr;
             eglDestroySurface(display_, surface_);

@@ -68,10 +68,9 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor)
 {
     if (!dc || !dc->surface || !descriptor)
         return 0;
-    const bool supported = (descriptor->dwFlags & PFD_SUPPORT_OPENGL) &&
-                           descriptor->iPixelType == PFD_TYPE_RGBA &&
-                           descriptor->cColorBits <= 24 && descriptor->cAccumBits == 0 &&
-                           descriptor->cAuxBuffers == 0;
+    const bool supported =
+        (descriptor->dwFlags & PFD_SUPPORT_OPENGL) && descriptor->iPixelType == PFD_TYPE_RGBA &&
+        descriptor->cColorBits <= 24 && descriptor->cAccumBits == 0 && descriptor->cAuxBuffers == 0;
     if (supported) {
         // Of the formats with at least the depth asked for, the shallowest.
         for (int format = 1; format <= kFormatCount; ++format) {
@@ -83,9 +82,9 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor)
                             "and 24 depth bits, no accumulation or aux buffers (asked: "
                             "flags 0x%lX, %d colour, %d depth, %d accumulation bits, "
                             "%d aux buffers)",
-                            static_cast<unsigned long>(descriptor->dwFlags),
-                            descriptor->cColorBits, descriptor->cDepthBits,
-                            descriptor->cAccumBits, descriptor->cAuxBuffers);
+                            static_cast<unsigned long>(descriptor->dwFlags), descriptor->cColorBits,
+                            descriptor->cDepthBits, descriptor->cAccumBits,
+                            descriptor->cAuxBuffers);
     return 0;
 }
 

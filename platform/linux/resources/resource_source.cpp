@@ -42,19 +42,23 @@ unsigned resourceSourceGeneration()
 
 namespace {
 
-std::vector<std::pair<void (*)(void*), void*>>& sharedHandleCaches() {
+std::vector<std::pair<void (*)(void*), void*>>& sharedHandleCaches()
+{
     static std::vector<std::pair<void (*)(void*), void*>> caches;
     return caches;
 }
 
 }  // namespace
 
-void registerSharedHandleCache(void (*forget)(void* cache), void* cache) {
+void registerSharedHandleCache(void (*forget)(void* cache), void* cache)
+{
     sharedHandleCaches().emplace_back(forget, cache);
 }
 
-void forgetSharedHandles() {
-    for (const auto& [forget, cache] : sharedHandleCaches()) forget(cache);
+void forgetSharedHandles()
+{
+    for (const auto& [forget, cache] : sharedHandleCaches())
+        forget(cache);
 }
 
 }  // namespace platform

@@ -12,8 +12,8 @@ constexpr DWORD kStaticTypeMask = 0x1F;
 
 }  // namespace
 
-INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
-                        DLGPROC dialogProc, LPARAM initParam)
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
+                        LPARAM initParam)
 {
     platform::DialogTemplate dialogTemplate;
     if (!dialogProc) {

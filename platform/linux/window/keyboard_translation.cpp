@@ -104,7 +104,8 @@ KeyMessage noteReportedKey(const KeyReport& key)
 void noteFetchedInput(const MSG& msg, unsigned character)
 {
     Keyboard& k = keyboard();
-    if (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN)
+    if (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
+        msg.message == WM_MBUTTONDOWN)
         k.altAlone = false;
     if (!isKeyMessage(msg.message))
         return;
@@ -209,8 +210,8 @@ BOOL TranslateMessage(const MSG* msg)
         if (!characterOfFetchedKey(*msg, &character))
             character = characterForVirtualKey(UINT(msg->wParam), keyHeld(VK_SHIFT));
         if (character)
-            PostMessageA(msg->hwnd, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR,
-                         character, msg->lParam);
+            PostMessageA(msg->hwnd, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, character,
+                         msg->lParam);
         return TRUE;
     }
     case WM_KEYUP:

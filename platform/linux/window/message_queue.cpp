@@ -151,8 +151,9 @@ bool mergeAutoRepeat(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (last.hwnd != window || last.message != message || last.wParam != wParam ||
         !(last.lParam & kKeyWasDown))
         return false;
-    const LPARAM count = std::min<LPARAM>(kKeyRepeatCount, (last.lParam & kKeyRepeatCount) +
-                                                               std::max<LPARAM>(1, lParam & kKeyRepeatCount));
+    const LPARAM count =
+        std::min<LPARAM>(kKeyRepeatCount, (last.lParam & kKeyRepeatCount) +
+                                              std::max<LPARAM>(1, lParam & kKeyRepeatCount));
     last.lParam = (last.lParam & ~kKeyRepeatCount) | count;
     last.time = timeGetTime();
     return true;
@@ -166,7 +167,8 @@ void postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, unsigned
         return;
     if (mergeAutoRepeat(window, message, wParam, lParam))
         return;
-    queue().input.push_back({MSG{window, message, wParam, lParam, timeGetTime(), {0, 0}}, character});
+    queue().input.push_back(
+        {MSG{window, message, wParam, lParam, timeGetTime(), {0, 0}}, character});
 }
 
 void sendOnNextFetch(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -60,9 +60,9 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint)
     // fErase tells the caller the background is still to be erased, which
     // is so when the procedure did not erase it.
     if (erase)
-        paint->fErase =
-            SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) ? FALSE
-                                                                                          : TRUE;
+        paint->fErase = SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0)
+                            ? FALSE
+                            : TRUE;
     return paint->hdc;
 }
 

@@ -9,7 +9,7 @@ WORD RegisterClassExA(const WNDCLASSEXA* windowClass)
     if (!windowClass)
         return 0;
     platform::MenuTemplate menu;
-    const bool hasMenu = windowClass->lpszMenuName &&
-                         platform::loadMenuTemplate(windowClass->lpszMenuName, &menu);
+    const bool hasMenu =
+        windowClass->lpszMenuName && platform::loadMenuTemplate(windowClass->lpszMenuName, &menu);
     return platform::registerWindowClass(windowClass, hasMenu ? &menu : nullptr);
 }

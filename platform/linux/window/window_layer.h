@@ -20,7 +20,7 @@ WORD registerWindowClass(const WNDCLASSEXA* windowClass, const MenuTemplate* men
 // DialogBoxParamA with the template already parsed. `controlIcons` runs
 // parallel to the controls (the icon of an SS_ICON static, else null).
 INT_PTR runModalDialog(HINSTANCE instance, const DialogTemplate& dialogTemplate,
-                       const std::vector<HICON>& controlIcons, HWND owner,
-                       DLGPROC dialogProc, LPARAM initParam);
+                       const std::vector<HICON>& controlIcons, HWND owner, DLGPROC dialogProc,
+                       LPARAM initParam);
 
 }  // namespace platform

@@ -33,9 +33,9 @@ int clampTo(int value, LONG low, LONG high)
 }  // namespace
 }  // namespace platform::window
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
-                     int x, int y, int width, int height, HWND parent, HMENU menu,
-                     HINSTANCE instance, LPVOID param)
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     LPVOID param)
 {
     using namespace platform::window;
     const WindowClass* windowClass = findClass(className);
@@ -67,8 +67,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     window->outerHeight = clampTo(width == CW_USEDEFAULT ? kDefaultOuterHeight : height,
                                   limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y);
 
-    CREATESTRUCTA create{param, instance, menu, parent, window->outerHeight, window->outerWidth,
-                         y, x, LONG(style), windowName, className, exStyle};
+    CREATESTRUCTA create{
+        param, instance, menu,        parent,     window->outerHeight, window->outerWidth,
+        y,     x,        LONG(style), windowName, className,           exStyle};
     if (!SendMessageA(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
         markDestroyed(window);
         return nullptr;

@@ -14,8 +14,8 @@ TEST(WindowSystemChoice, NoHintMeansQtAndOnlyKnownNamesAreChosen)
         const char* chosen;  // null: none
     };
     const Case cases[] = {
-        {nullptr, "qt"}, {"", "qt"},          {"qt", "qt"},       {"Qt", nullptr},
-        {"qt ", nullptr}, {"scripted", nullptr}, {"x11", nullptr},
+        {nullptr, "qt"},       {"", "qt"},       {"qt", "qt"}, {"Qt", nullptr}, {"qt ", nullptr},
+        {"scripted", nullptr}, {"x11", nullptr},
     };
     for (const Case& c : cases) {
         const platform::WindowSystemChoice* choice = platform::chooseWindowSystem(c.hint);

@@ -80,8 +80,8 @@ GLfloat advanceOf(unsigned char c)
 TEST_F(GlyphLists, AverageWidthOfLowerCaseAndSpaceIsTen)
 {
     // GDI's average character width: a-z and space weighted by letter frequency.
-    const int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
-                             56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2, 166};
+    const int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                             56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
     double sum = 0;
     for (int i = 0; i < 27; ++i)
         sum += weights[i] * advanceOf(i < 26 ? 'a' + i : ' ');

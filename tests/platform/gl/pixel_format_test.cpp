@@ -22,8 +22,8 @@ PIXELFORMATDESCRIPTOR descriptorWithDepth(BYTE depthBits)
 
 struct DepthCase {
     BYTE asked;
-    int format;      // 0: none has that much
-    int depthBits;   // of the format chosen
+    int format;     // 0: none has that much
+    int depthBits;  // of the format chosen
 };
 
 class PixelFormat : public testing::TestWithParam<DepthCase> {

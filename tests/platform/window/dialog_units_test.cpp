@@ -15,7 +15,7 @@ TEST(DialogUnits, ConvertWithTheFontsBaseUnitsAndRoundToNearest)
         int y;
     };
     const Case cases[] = {
-        {{6, 13}, 230, 345, 374}, {{6, 13}, 45, 68, 73}, {{6, 13}, 1, 2, 2},
+        {{6, 13}, 230, 345, 374}, {{6, 13}, 45, 68, 73},    {{6, 13}, 1, 2, 2},
         {{7, 14}, 7, 12, 12},     {{8, 16}, 186, 372, 372}, {{6, 13}, 0, 0, 0},
     };
     for (const Case& c : cases) {

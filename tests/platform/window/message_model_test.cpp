@@ -240,8 +240,8 @@ TEST_F(MessageModel, AutoRepeatsNotYetFetchedMergeIntoOneKeyDownWithTheirCount)
     source->repeatBurst(window, VK_RIGHT, 2, false);
     source->repeatBurst(window, VK_LEFT, 3, false);
     const std::vector<MSG> fetched = drain();
-    ASSERT_EQ(messagesOf(fetched), (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN,
-                                                      WM_KEYDOWN}));
+    ASSERT_EQ(messagesOf(fetched),
+              (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYDOWN}));
     // The first press stays on its own: it is not a repeat.
     EXPECT_EQ(fetched[0].lParam & kKeyRepeatCount, 1);
     EXPECT_EQ(fetched[0].lParam & kKeyWasDown, 0);
@@ -273,8 +273,8 @@ TEST_F(MessageModel, TranslateMessagePostsTheCharacterRightAfterItsKey)
     source->buttonDown(window, Source::Button::left);
     source->keyDown(window, VK_LEFT);
     const std::vector<MSG> fetched = drain();
-    EXPECT_EQ(messagesOf(fetched), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN,
-                                                      WM_KEYDOWN}));
+    EXPECT_EQ(messagesOf(fetched),
+              (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN, WM_KEYDOWN}));
     EXPECT_EQ(fetched[1].wParam, WPARAM('a'));
 }
 
@@ -330,8 +330,8 @@ TEST_F(MessageModel, CharacterEntriesNeedTheirCharacterAndAlt)
         {WM_SYSCHAR, 'a', true, false}, {WM_SYSKEYDOWN, VK_OEM_2, true, false},
     };
     for (const Case& c : cases) {
-        MSG msg{window, c.message, c.character, 1 | (c.alt ? platform::window::kKeyAltDown : 0), 0,
-                {0, 0}};
+        MSG msg{window, c.message, c.character, 1 | (c.alt ? platform::window::kKeyAltDown : 0),
+                0,      {0, 0}};
         EXPECT_EQ(TranslateAcceleratorA(window, &table, &msg) != 0, c.matches)
             << "character " << c.character << " message " << c.message;
     }
@@ -357,8 +357,7 @@ TEST_F(MessageModel, AltWithAMenuMnemonicOpensThatMenu)
     source->keyDown(window, 'H', 0, 'h', Source::kAlt);
     source->keyDown(window, 'M', 0, 'm', Source::kAlt);
     drain();
-    EXPECT_EQ(source->openedMenus(),
-              (std::vector<std::pair<HWND, int>>{{window, 2}, {window, 1}}));
+    EXPECT_EQ(source->openedMenus(), (std::vector<std::pair<HWND, int>>{{window, 2}, {window, 1}}));
     EXPECT_EQ(source->beeps(), 0);
 }
 

@@ -61,7 +61,8 @@ platform::DialogTemplate aboutLike(int defaultId = IDOK)
     icon.textOrdinal = 107;
     t.controls.push_back(icon);
     t.controls.push_back(control(0x0082, -1, WS_GROUP | SS_NOPREFIX, "Kelvarin Version 1.0"));
-    t.controls.push_back(control(0x0080, defaultId, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK"));
+    t.controls.push_back(
+        control(0x0080, defaultId, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK"));
     return t;
 }
 

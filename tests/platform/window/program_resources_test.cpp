@@ -76,7 +76,8 @@ TEST_F(ProgramResources, AboutAndInstructionsRunFromTheirTemplates)
     };
     const Case cases[] = {
         {IDD_ABOUT, "About", [](Source& s) { s.dialogKey(VK_ESCAPE); }, IDCANCEL, 345, 73},
-        {IDD_INSTRUCTIONS, "Instructions", [](Source& s) { s.dialogKey(VK_RETURN); }, IDOK, 279, 148},
+        {IDD_INSTRUCTIONS, "Instructions", [](Source& s) { s.dialogKey(VK_RETURN); }, IDOK, 279,
+         148},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -96,7 +97,8 @@ TEST_F(ProgramResources, AboutAndInstructionsRunFromTheirTemplates)
 TEST_F(ProgramResources, AboutsIconControlShowsIcon107)
 {
     source->dialogButton(IDOK);
-    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_ABOUT), window, endingDialogProc, 0);
+    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_ABOUT), window,
+                    endingDialogProc, 0);
     ASSERT_EQ(source->dialogs().size(), 1u);
     const auto& icons = source->dialogs().front().icons;
     ASSERT_EQ(icons.size(), 3u);

@@ -127,8 +127,8 @@ platform::MenuTemplate sampleMenu()
     menu.items.push_back(popup("&Molecule", {popup("&Other", {command("&Water", 143)})}));
     platform::MenuItem separator;
     separator.type = MFT_SEPARATOR;
-    platform::MenuItem help = popup("&Help", {command("&Instructions", 162), separator,
-                                              command("&About ...", 104)});
+    platform::MenuItem help =
+        popup("&Help", {command("&Instructions", 162), separator, command("&About ...", 104)});
     help.type = MFT_RIGHTJUSTIFY;
     menu.items.push_back(help);
     return menu;

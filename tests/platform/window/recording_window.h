@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/win32.h"
 #include "platform/linux/resource_records.h"
+#include "platform/win32.h"
 
 namespace recording {
 

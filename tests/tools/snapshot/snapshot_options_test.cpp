@@ -30,8 +30,8 @@ TEST(SnapshotOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.width, 525);
     EXPECT_EQ(o.height, 530);
 
-    a = argv({"--molecule", "12", "--yaw", "30.5", "x.png", "--pitch", "-10", "--distance",
-              "-100", "--size", "640x480"});
+    a = argv({"--molecule", "12", "--yaw", "30.5", "x.png", "--pitch", "-10", "--distance", "-100",
+              "--size", "640x480"});
     ASSERT_TRUE(parseSnapshotOptions(int(a.size()), a.data(), &o, &error)) << error;
     EXPECT_EQ(o.outputPath, "x.png");
     EXPECT_EQ(o.molecule, 12);
@@ -93,10 +93,8 @@ TEST(SnapshotOptions, TinyNumbersAreNumbersAndOverflowIsNot)
         double parsed;
     };
     const Case tiny[] = {
-        {"--yaw", "4.9e-324", 4.9e-324},
-        {"--yaw", "1e-310", 1e-310},
-        {"--pitch", "-1e-320", -1e-320},
-        {"--distance", "2.5e-315", 2.5e-315},
+        {"--yaw", "4.9e-324", 4.9e-324}, {"--yaw", "1e-310", 1e-310},
+        {"--pitch", "-1e-320", -1e-320}, {"--distance", "2.5e-315", 2.5e-315},
         {"--yaw", "1e-400", 0.0},
     };
     for (const Case& c : tiny) {
@@ -135,10 +133,18 @@ TEST(SnapshotOptions, AnglesWrapIntoZeroTo360AsTheSameTurn)
         double wrapped;
     };
     const Case cases[] = {
-        {0.0, 0.0},           {30.5, 30.5},       {360.0, 0.0},  {370.0, 10.0},
-        {-10.0, 350.0},       {-360.0, 0.0},      {720.25, 0.25}, {4.9e-324, 4.9e-324},
-        {-1e-310, 0.0},       {1e39, std::fmod(1e39, 360.0)},
-        {-1e39, 360.0 - std::fmod(1e39, 360.0)},  {1.7e308, std::fmod(1.7e308, 360.0)},
+        {0.0, 0.0},
+        {30.5, 30.5},
+        {360.0, 0.0},
+        {370.0, 10.0},
+        {-10.0, 350.0},
+        {-360.0, 0.0},
+        {720.25, 0.25},
+        {4.9e-324, 4.9e-324},
+        {-1e-310, 0.0},
+        {1e39, std::fmod(1e39, 360.0)},
+        {-1e39, 360.0 - std::fmod(1e39, 360.0)},
+        {1.7e308, std::fmod(1.7e308, 360.0)},
     };
     for (const Case& c : cases) {
         const double w = wrapDegrees(c.degrees);

@@ -101,8 +101,8 @@ TEST(SnapshotTool, FitsTheViewportToAWideClientArea)
 TEST(SnapshotTool, BadArgumentsExitWithTwoAndWriteNothing)
 {
     const std::string out = outputPath("bad.png");
-    for (const char* arguments : {"", "--molecule 14", "--distance far", "--size 10", "--what 1",
-                                  "--yaw", "--size 0x0"}) {
+    for (const char* arguments :
+         {"", "--molecule 14", "--distance far", "--size 10", "--what 1", "--yaw", "--size 0x0"}) {
         std::remove(out.c_str());
         const bool noOutput = std::string(arguments).empty();
         EXPECT_EQ(runSnapshot(noOutput ? "" : out + " " + arguments), 2) << arguments;

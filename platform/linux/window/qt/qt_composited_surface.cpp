@@ -105,7 +105,8 @@ public:
         current_ = c;
         // Qt makes a new framebuffer for the widget at each resize, binding
         // its texture and renderbuffers as it goes.
-        aboutToResize_ = QObject::connect(widget_, &QOpenGLWidget::aboutToResize, [this] { saveState(); });
+        aboutToResize_ =
+            QObject::connect(widget_, &QOpenGLWidget::aboutToResize, [this] { saveState(); });
         resized_ = QObject::connect(widget_, &QOpenGLWidget::resized, [this] { restoreState(); });
         return c;
     }
@@ -216,7 +217,8 @@ private:
             return;
         widget_->makeCurrent();
         current_->context->functions()->glGetIntegerv(GL_TEXTURE_BINDING_2D, &current_->texture);
-        current_->context->functions()->glGetIntegerv(GL_RENDERBUFFER_BINDING, &current_->renderbuffer);
+        current_->context->functions()->glGetIntegerv(GL_RENDERBUFFER_BINDING,
+                                                      &current_->renderbuffer);
     }
 
     void restoreState()
@@ -242,12 +244,15 @@ private:
         gl->glBindRenderbuffer(GL_RENDERBUFFER, c->colour);
         gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, wanted.width(), wanted.height());
         gl->glBindRenderbuffer(GL_RENDERBUFFER, c->depth);
-        gl->glRenderbufferStorage(GL_RENDERBUFFER, c->depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
+        gl->glRenderbufferStorage(GL_RENDERBUFFER,
+                                  c->depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
                                   wanted.width(), wanted.height());
         gl->glBindRenderbuffer(GL_RENDERBUFFER, GLuint(renderbuffer));
         gl->glBindFramebuffer(GL_FRAMEBUFFER, c->backBuffer);
-        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c->colour);
-        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, c->depth);
+        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      c->colour);
+        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      c->depth);
         // Mesa rasterises a window's framebuffer flipped against a framebuffer
         // object's, which moves the odd pixel by one level; flipped alike, the
         // back buffer gets the very pixels a window or a pbuffer would.

@@ -80,7 +80,8 @@ QFont dialogFont(const DialogTemplate& t)
         font.setFamily(QString::fromLatin1(t.faceName.c_str()));
     font.setStyleHint(QFont::SansSerif);
     // Points at the 96 dpi Win32 assumes, whatever the screen says.
-    font.setPixelSize(std::max(1, int(std::lround((t.pointSize ? t.pointSize : 8) * kScreenDpi / 72.0))));
+    font.setPixelSize(
+        std::max(1, int(std::lround((t.pointSize ? t.pointSize : 8) * kScreenDpi / 72.0))));
     if (t.weight >= FW_BOLD)
         font.setWeight(QFont::Bold);
     font.setItalic(t.italic != 0);
@@ -91,7 +92,8 @@ DialogBaseUnits baseUnitsOf(const QFont& font)
 {
     const QFontMetrics metrics(font);
     const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return DialogBaseUnits{averageCharacterWidth(metrics.horizontalAdvance(alphabet)), metrics.height()};
+    return DialogBaseUnits{averageCharacterWidth(metrics.horizontalAdvance(alphabet)),
+                           metrics.height()};
 }
 
 // Without SS_NOPREFIX a static shows '&' as a mnemonic mark and "&&" as '&'.
@@ -133,9 +135,9 @@ QWidget* makeControl(QtDialog* owner, HWND dialog, const DialogControl& c, const
         constexpr int kSystemIconSize = 32;
         const QImage image = imageOfIcon(icon);
         if (!image.isNull()) {
-            label->setPixmap(QPixmap::fromImage(image.scaled(kSystemIconSize, kSystemIconSize,
-                                                             Qt::IgnoreAspectRatio,
-                                                             Qt::SmoothTransformation)));
+            label->setPixmap(
+                QPixmap::fromImage(image.scaled(kSystemIconSize, kSystemIconSize,
+                                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
             label->setGeometry(QRect(rect.topLeft(), QSize(kSystemIconSize, kSystemIconSize)));
         } else {
             label->setGeometry(rect);
@@ -172,8 +174,9 @@ void createQtDialog(HWND dialog, const DialogTemplate& t, const std::vector<HICO
     setNativeWindow(dialog, native);
     auto* widget = new QtDialog(parent, dialog);
     native->dialog = widget;
-    widget->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           ((t.style & WS_SYSMENU) ? Qt::WindowCloseButtonHint : Qt::WindowFlags()));
+    widget->setWindowFlags(
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+        ((t.style & WS_SYSMENU) ? Qt::WindowCloseButtonHint : Qt::WindowFlags()));
     widget->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     widget->setWindowTitle(QString::fromLatin1(t.caption.c_str()));
     const QFont font = dialogFont(t);

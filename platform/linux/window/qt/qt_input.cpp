@@ -12,7 +12,8 @@
 
 namespace platform::window {
 
-void postQtButton(QtNativeWindow* native, const QWidget* widget, const QMouseEvent* event, bool down)
+void postQtButton(QtNativeWindow* native, const QWidget* widget, const QMouseEvent* event,
+                  bool down)
 {
     UINT message = 0;
     switch (event->button()) {

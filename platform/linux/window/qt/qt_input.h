@@ -14,6 +14,7 @@ struct QtNativeWindow;
 // A key press or release for `window`.
 void postQtKey(HWND window, const QKeyEvent* event);
 // Button messages with the pointer in device pixels of `widget`.
-void postQtButton(QtNativeWindow* native, const QWidget* widget, const QMouseEvent* event, bool down);
+void postQtButton(QtNativeWindow* native, const QWidget* widget, const QMouseEvent* event,
+                  bool down);
 
 }  // namespace platform::window

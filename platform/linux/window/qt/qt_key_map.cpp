@@ -12,16 +12,16 @@ constexpr UINT kAdd = 0x6B;
 constexpr UINT kSubtract = 0x6D;
 constexpr UINT kDecimal = 0x6E;
 constexpr UINT kDivide = 0x6F;
-constexpr UINT kOem1 = 0xBA;      // ; :
-constexpr UINT kOemPlus = 0xBB;   // = +
-constexpr UINT kOemComma = 0xBC;  // , <
-constexpr UINT kOemMinus = 0xBD;  // - _
-constexpr UINT kOemPeriod = 0xBE; // . >
-constexpr UINT kOem3 = 0xC0;      // ` ~
-constexpr UINT kOem4 = 0xDB;      // [ {
-constexpr UINT kOem5 = 0xDC;      // \ |
-constexpr UINT kOem6 = 0xDD;      // ] }
-constexpr UINT kOem7 = 0xDE;      // ' "
+constexpr UINT kOem1 = 0xBA;       // ; :
+constexpr UINT kOemPlus = 0xBB;    // = +
+constexpr UINT kOemComma = 0xBC;   // , <
+constexpr UINT kOemMinus = 0xBD;   // - _
+constexpr UINT kOemPeriod = 0xBE;  // . >
+constexpr UINT kOem3 = 0xC0;       // ` ~
+constexpr UINT kOem4 = 0xDB;       // [ {
+constexpr UINT kOem5 = 0xDC;       // \ |
+constexpr UINT kOem6 = 0xDD;       // ] }
+constexpr UINT kOem7 = 0xDE;       // ' "
 constexpr UINT kNumLock = 0x90;
 constexpr UINT kScroll = 0x91;
 constexpr UINT kSnapshot = 0x2C;
@@ -33,35 +33,40 @@ struct KeyPair {
 
 // Shifted symbols report their own Qt key; Win32 names the physical key.
 constexpr KeyPair kKeys[] = {
-    {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Tab, VK_TAB}, {Qt::Key_Backtab, VK_TAB},
-    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},
-    {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Pause, VK_PAUSE},
-    {Qt::Key_Print, kSnapshot}, {Qt::Key_Home, VK_HOME}, {Qt::Key_End, VK_END},
-    {Qt::Key_Left, VK_LEFT}, {Qt::Key_Up, VK_UP}, {Qt::Key_Right, VK_RIGHT},
-    {Qt::Key_Down, VK_DOWN}, {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
-    {Qt::Key_Shift, VK_SHIFT}, {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
-    {Qt::Key_AltGr, VK_MENU}, {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_NumLock, kNumLock},
-    {Qt::Key_ScrollLock, kScroll}, {Qt::Key_Space, VK_SPACE},
-    {Qt::Key_Slash, VK_OEM_2}, {Qt::Key_Question, VK_OEM_2},
-    {Qt::Key_Semicolon, kOem1}, {Qt::Key_Colon, kOem1},
-    {Qt::Key_Equal, kOemPlus}, {Qt::Key_Plus, kOemPlus},
-    {Qt::Key_Comma, kOemComma}, {Qt::Key_Less, kOemComma},
-    {Qt::Key_Minus, kOemMinus}, {Qt::Key_Underscore, kOemMinus},
-    {Qt::Key_Period, kOemPeriod}, {Qt::Key_Greater, kOemPeriod},
-    {Qt::Key_QuoteLeft, kOem3}, {Qt::Key_AsciiTilde, kOem3},
-    {Qt::Key_BracketLeft, kOem4}, {Qt::Key_BraceLeft, kOem4},
-    {Qt::Key_Backslash, kOem5}, {Qt::Key_Bar, kOem5},
-    {Qt::Key_BracketRight, kOem6}, {Qt::Key_BraceRight, kOem6},
-    {Qt::Key_Apostrophe, kOem7}, {Qt::Key_QuoteDbl, kOem7},
-    {Qt::Key_Exclam, '1'}, {Qt::Key_At, '2'}, {Qt::Key_NumberSign, '3'},
-    {Qt::Key_Dollar, '4'}, {Qt::Key_Percent, '5'}, {Qt::Key_AsciiCircum, '6'},
-    {Qt::Key_Ampersand, '7'}, {Qt::Key_Asterisk, '8'}, {Qt::Key_ParenLeft, '9'},
-    {Qt::Key_ParenRight, '0'},
+    {Qt::Key_Escape, VK_ESCAPE},    {Qt::Key_Tab, VK_TAB},
+    {Qt::Key_Backtab, VK_TAB},      {Qt::Key_Backspace, VK_BACK},
+    {Qt::Key_Return, VK_RETURN},    {Qt::Key_Enter, VK_RETURN},
+    {Qt::Key_Insert, VK_INSERT},    {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Pause, VK_PAUSE},      {Qt::Key_Print, kSnapshot},
+    {Qt::Key_Home, VK_HOME},        {Qt::Key_End, VK_END},
+    {Qt::Key_Left, VK_LEFT},        {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},      {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_PageUp, VK_PRIOR},     {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_Shift, VK_SHIFT},      {Qt::Key_Control, VK_CONTROL},
+    {Qt::Key_Alt, VK_MENU},         {Qt::Key_AltGr, VK_MENU},
+    {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_NumLock, kNumLock},
+    {Qt::Key_ScrollLock, kScroll},  {Qt::Key_Space, VK_SPACE},
+    {Qt::Key_Slash, VK_OEM_2},      {Qt::Key_Question, VK_OEM_2},
+    {Qt::Key_Semicolon, kOem1},     {Qt::Key_Colon, kOem1},
+    {Qt::Key_Equal, kOemPlus},      {Qt::Key_Plus, kOemPlus},
+    {Qt::Key_Comma, kOemComma},     {Qt::Key_Less, kOemComma},
+    {Qt::Key_Minus, kOemMinus},     {Qt::Key_Underscore, kOemMinus},
+    {Qt::Key_Period, kOemPeriod},   {Qt::Key_Greater, kOemPeriod},
+    {Qt::Key_QuoteLeft, kOem3},     {Qt::Key_AsciiTilde, kOem3},
+    {Qt::Key_BracketLeft, kOem4},   {Qt::Key_BraceLeft, kOem4},
+    {Qt::Key_Backslash, kOem5},     {Qt::Key_Bar, kOem5},
+    {Qt::Key_BracketRight, kOem6},  {Qt::Key_BraceRight, kOem6},
+    {Qt::Key_Apostrophe, kOem7},    {Qt::Key_QuoteDbl, kOem7},
+    {Qt::Key_Exclam, '1'},          {Qt::Key_At, '2'},
+    {Qt::Key_NumberSign, '3'},      {Qt::Key_Dollar, '4'},
+    {Qt::Key_Percent, '5'},         {Qt::Key_AsciiCircum, '6'},
+    {Qt::Key_Ampersand, '7'},       {Qt::Key_Asterisk, '8'},
+    {Qt::Key_ParenLeft, '9'},       {Qt::Key_ParenRight, '0'},
 };
 
 constexpr KeyPair kKeypadKeys[] = {
-    {Qt::Key_Asterisk, kMultiply}, {Qt::Key_Plus, kAdd}, {Qt::Key_Minus, kSubtract},
-    {Qt::Key_Period, kDecimal}, {Qt::Key_Slash, kDivide}, {Qt::Key_Enter, VK_RETURN},
+    {Qt::Key_Asterisk, kMultiply}, {Qt::Key_Plus, kAdd},     {Qt::Key_Minus, kSubtract},
+    {Qt::Key_Period, kDecimal},    {Qt::Key_Slash, kDivide}, {Qt::Key_Enter, VK_RETURN},
 };
 
 }  // namespace

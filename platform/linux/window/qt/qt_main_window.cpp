@@ -92,7 +92,8 @@ QRect clientPixelRect(const QtNativeWindow* native)
     const QSize inner = innerPixelSize(native);
     const int left = toPixels(client.left(), ratio);
     const int top = toPixels(client.top(), ratio);
-    return QRect(left, top, std::max(0, std::min(toPixels(client.right() + 1, ratio), inner.width()) - left),
+    return QRect(left, top,
+                 std::max(0, std::min(toPixels(client.right() + 1, ratio), inner.width()) - left),
                  std::max(0, std::min(toPixels(client.bottom() + 1, ratio), inner.height()) - top));
 }
 
@@ -145,7 +146,8 @@ void flushClientSizeReport(QtNativeWindow* native)
     reportClientSize(native, byUser);
 }
 
-QtClientWidget::QtClientWidget(QtNativeWindow* native, QWidget* parent) : QWidget(parent), native_(native)
+QtClientWidget::QtClientWidget(QtNativeWindow* native, QWidget* parent)
+    : QWidget(parent), native_(native)
 {
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -311,11 +313,11 @@ void createQtMainWindow(HWND window)
     // Until the first show lays the window out, the client area is what the
     // menu bar leaves of the size inside the frame.
     const qreal ratio = pixelRatio(native->main);
-    const int menuHeight = windowClass && windowClass->hasMenu
-                               ? native->main->menuBar()->sizeHint().height()
-                               : 0;
+    const int menuHeight =
+        windowClass && windowClass->hasMenu ? native->main->menuBar()->sizeHint().height() : 0;
     const QSize inner = innerPixelSize(native);
-    inputInitialClientSize(window, inner.width(), std::max(0, inner.height() - toPixels(menuHeight, ratio)));
+    inputInitialClientSize(window, inner.width(),
+                           std::max(0, inner.height() - toPixels(menuHeight, ratio)));
     markTimeline("window created");
 }
 

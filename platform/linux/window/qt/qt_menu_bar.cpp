@@ -26,7 +26,8 @@ public:
         if (hint == SH_DrawMenuBarSeparator)
             return 1;
         if (hint == SH_MenuBar_AltKeyNavigation)
-            return widget && (widget->hasFocus() || widget->property(kEnteringKeyboardMode).toBool());
+            return widget &&
+                   (widget->hasFocus() || widget->property(kEnteringKeyboardMode).toBool());
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
 
@@ -134,7 +135,8 @@ void openQtMenu(QtNativeWindow* native, int index)
             enterKeyboardMode(native->main, bar);
         return;
     }
-    if (index < 0 || size_t(index) >= native->menuTitles.size() || !native->menuTitles[size_t(index)])
+    if (index < 0 || size_t(index) >= native->menuTitles.size() ||
+        !native->menuTitles[size_t(index)])
         return;
     bar->setActiveAction(native->menuTitles[size_t(index)]);
 }

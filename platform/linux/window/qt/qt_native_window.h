@@ -30,11 +30,11 @@ struct QtNativeWindow {
     std::unique_ptr<ClientDrawable> drawable;  // main windows only
     std::vector<QAction*> menuTitles;
     QPointer<QDialog> dialog;
-    QMargins assumedFrame;   // device pixels
-    QSize createdOuterSize;  // device pixels, applied until the frame is known
-    bool frameKnown = false;      // the window manager's frame has been seen once
+    QMargins assumedFrame;          // device pixels
+    QSize createdOuterSize;         // device pixels, applied until the frame is known
+    bool frameKnown = false;        // the window manager's frame has been seen once
     bool stateJustChanged = false;  // maximised, restored or minimised since the last resize
-    int programmaticChanges = 0;  // our own resizes and shows are not the user's sizing
+    int programmaticChanges = 0;    // our own resizes and shows are not the user's sizing
     bool sizeReportPending = false;
     bool sizeReportByUser = false;
     bool awaitingStateSize = false;  // maximised or restored, its new size still to come

@@ -78,7 +78,8 @@ public:
         QtNativeWindow* native = nativeOf(owner);
         QWidget* parent = native && native->main ? static_cast<QWidget*>(native->main) : nullptr;
         const bool okCancel = (type & kMessageBoxTypeMask) == kOkCancel;
-        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(caption), QString::fromLatin1(text),
+        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(caption),
+                        QString::fromLatin1(text),
                         okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
         const int result = box.exec() == QMessageBox::Cancel ? IDCANCEL : IDOK;
         restoreCurrentContext();
@@ -88,7 +89,10 @@ public:
     void openMenu(HWND window, int index) override { openQtMenu(nativeOf(window), index); }
     void beep() override { QApplication::beep(); }
 
-    std::unique_ptr<GlSurface> createSurface(HWND window) override { return createQtSurface(window); }
+    std::unique_ptr<GlSurface> createSurface(HWND window) override
+    {
+        return createQtSurface(window);
+    }
 
     void describePicture(HWND window, const PictureDescription& description) override
     {

@@ -174,7 +174,8 @@ TEST_F(QtBackend, F10AndAloneAltWalkTheMenusWithArrowsAndEscapeLeaves)
         const QImage unlit = menuBar->grab(first).toImage();
         ASSERT_EQ(xvfb::run(std::string("xdotool key ") + key), 0);
         // Keyboard mode: the first title highlighted, no menu open yet.
-        ASSERT_TRUE(pumpUntil([] { return menuBarWithFocus() && menuBarWithFocus()->activeAction(); }));
+        ASSERT_TRUE(
+            pumpUntil([] { return menuBarWithFocus() && menuBarWithFocus()->activeAction(); }));
         QMenuBar* bar = menuBarWithFocus();
         EXPECT_EQ(bar->activeAction()->text(), QStringLiteral("&File"));
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -182,7 +183,8 @@ TEST_F(QtBackend, F10AndAloneAltWalkTheMenusWithArrowsAndEscapeLeaves)
         EXPECT_NE(bar->grab(first).toImage(), unlit);
         ASSERT_EQ(xvfb::run("xdotool key Right"), 0);
         EXPECT_TRUE(pumpUntil([bar] {
-            return bar->activeAction() && bar->activeAction()->text() == QStringLiteral("&Molecule");
+            return bar->activeAction() &&
+                   bar->activeAction()->text() == QStringLiteral("&Molecule");
         }));
         ASSERT_EQ(xvfb::run("xdotool key Down"), 0);
         EXPECT_TRUE(pumpUntil([] { return QApplication::activePopupWidget() != nullptr; }));
@@ -216,8 +218,9 @@ TEST_F(QtBackend, TitleClassAndOuterSizeReachTheXServer)
 // The colour the screen shows at a point of the client area, as "#RRGGBB".
 std::string screenColour(const std::string& xid, int x, int y)
 {
-    const std::string pixel = xvfb::output("import -window " + xid + " -crop 1x1+" + std::to_string(x) +
-                                           "+" + std::to_string(y) + " -depth 8 txt:- 2>&1");
+    const std::string pixel =
+        xvfb::output("import -window " + xid + " -crop 1x1+" + std::to_string(x) + "+" +
+                     std::to_string(y) + " -depth 8 txt:- 2>&1");
     // "0,0: (255,0,0)  #FF0000  red": the colour follows the pixel's values.
     const size_t values = pixel.find(": (");
     const size_t hash = values == std::string::npos ? values : pixel.find('#', values);
@@ -360,7 +363,8 @@ INT_PTR runDialogWith(HWND owner, const std::function<void(QWidget*)>& whenUp)
     });
     watcher.start(5);
     alarm(30);  // a loop that never ends fails the test instead of hanging it
-    const INT_PTR result = platform::runModalDialog(nullptr, okDialog(), {}, owner, endingDialogProc, 0);
+    const INT_PTR result =
+        platform::runModalDialog(nullptr, okDialog(), {}, owner, endingDialogProc, 0);
     alarm(0);
     return result;
 }

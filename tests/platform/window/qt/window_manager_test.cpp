@@ -26,7 +26,10 @@ namespace {
 struct Size {
     int width = 0;
     int height = 0;
-    bool operator==(const Size& other) const { return width == other.width && height == other.height; }
+    bool operator==(const Size& other) const
+    {
+        return width == other.width && height == other.height;
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const Size& s)
@@ -49,8 +52,8 @@ Size outerSize(const std::string& xid)
     int left = 0, right = 0, top = 0, bottom = 0;
     const std::string extents = xvfb::output("xprop -id " + xid + " _NET_FRAME_EXTENTS");
     const size_t equals = extents.find('=');
-    if (equals == std::string::npos ||
-        std::sscanf(extents.c_str() + equals + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom) != 4)
+    if (equals == std::string::npos || std::sscanf(extents.c_str() + equals + 1, " %d, %d, %d, %d",
+                                                   &left, &right, &top, &bottom) != 4)
         return Size{};
     return Size{inner.width + left + right, inner.height + top + bottom};
 }
@@ -62,7 +65,8 @@ Size workArea()
     const std::string text = xvfb::output("xprop -root _NET_WORKAREA");
     const size_t equals = text.find('=');
     if (equals != std::string::npos)
-        std::sscanf(text.c_str() + equals + 1, " %d, %d, %d, %d", &x, &y, &area.width, &area.height);
+        std::sscanf(text.c_str() + equals + 1, " %d, %d, %d, %d", &x, &y, &area.width,
+                    &area.height);
     return area;
 }
 
@@ -206,8 +210,10 @@ protected:
         }));
         xid.pop_back();
         // The frame is known once the window manager has put it around the window.
-        ASSERT_TRUE(recording::pumpUntil([this] { return outerSize(xid) == Size{733, 684}; }))
-            << "outer size " << outerSize(xid);
+        ASSERT_TRUE(recording::pumpUntil([this] {
+            return outerSize(xid) == Size{733, 684};
+        })) << "outer size "
+            << outerSize(xid);
     }
 
     void TearDown() override
@@ -239,16 +245,19 @@ TEST_F(UnderOpenbox, MaximiseFillsTheWorkAreaAndRestoreGivesBackTheOuterSizeEver
         EXPECT_TRUE(recording::pumpUntil([&] {
             GetClientRect(window, &client);
             return lastSizeType() == SIZE_MAXIMIZED && outerSize(xid) == area && client.right > 733;
-        })) << "outer size " << outerSize(xid) << ", work area " << area << ", client width " << client.right;
+        })) << "outer size "
+            << outerSize(xid) << ", work area " << area << ", client width " << client.right;
         // One message for the change, with its final state and size.
         EXPECT_EQ(recording::received(WM_SIZE).size(), 1u);
-        EXPECT_EQ(recording::received(WM_SIZE).back().lParam, MAKELPARAM(client.right, client.bottom));
+        EXPECT_EQ(recording::received(WM_SIZE).back().lParam,
+                  MAKELPARAM(client.right, client.bottom));
 
         recording::clear();
         wmctrl("-b remove,maximized_vert,maximized_horz");
-        EXPECT_TRUE(recording::pumpUntil(
-            [&] { return lastSizeType() == SIZE_RESTORED && outerSize(xid) == Size{733, 684}; }))
-            << "outer size " << outerSize(xid);
+        EXPECT_TRUE(recording::pumpUntil([&] {
+            return lastSizeType() == SIZE_RESTORED && outerSize(xid) == Size{733, 684};
+        })) << "outer size "
+            << outerSize(xid);
         EXPECT_EQ(recording::received(WM_SIZE).size(), 1u);
         // Sizes are only reported: the window sends no sizing of its own.
         EXPECT_TRUE(recording::received(WM_SIZING).empty());
@@ -268,8 +277,10 @@ TEST_F(UnderOpenbox, MinimiseReportsAnEmptyClientAreaAndRestoreTheOldSize)
     EXPECT_TRUE(recording::pumpUntil([] { return lastSizeType() == SIZE_RESTORED; }));
     EXPECT_EQ(recording::received(WM_SIZE).back().lParam, MAKELPARAM(before.right, before.bottom));
     EXPECT_EQ(recording::received(WM_SIZE).size(), 1u);
-    EXPECT_TRUE(recording::pumpUntil([&] { return outerSize(xid) == Size{733, 684}; }))
-        << "outer size " << outerSize(xid);
+    EXPECT_TRUE(recording::pumpUntil([&] {
+        return outerSize(xid) == Size{733, 684};
+    })) << "outer size "
+        << outerSize(xid);
 }
 
 }  // namespace
