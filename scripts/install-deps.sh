@@ -26,7 +26,7 @@ test=(
   dbus-daemon at-spi2-core python3-pyatspi
   file lintian appstream desktop-file-utils gtk-update-icon-cache librsvg2-bin man-db bash-completion
   wine wine64
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm clang-format
 )
 generators=(python3-rdkit python3-pil python3-numpy python3-scipy)
 desktops=(kwin-wayland kwin-style-breeze xfwm4 icewm metacity)
