@@ -103,6 +103,17 @@ protected:
     }
 
     std::string log() const { return viewer ? viewer->errSoFar() : ""; }
+    static bool hasKeyboard(const std::string& log)
+    {
+        for (size_t at = log.find("wl_keyboard@"); at != std::string::npos;
+             at = log.find("wl_keyboard@", at + 1)) {
+            const size_t end = log.find('\n', at);
+            const std::string line = log.substr(at, end == std::string::npos ? end : end - at);
+            if (line.find(".enter(") != std::string::npos && line.find("->") == std::string::npos)
+                return true;
+        }
+        return false;
+    }
     std::vector<wayland_log::Toplevel> toplevels() const { return wayland_log::toplevels(log()); }
 
     xvfb::Session display;
@@ -142,14 +153,13 @@ TEST_P(ViewerOnCompositor, AboutIsTransientForTheMainWindow)
 {
     // The nested compositor takes the keyboard while the pointer is in it.
     ASSERT_EQ(xvfb::run("xdotool mousemove 10 700 sleep 0.2 mousemove 12 702"), 0);
+    // A key typed before the compositor hands the viewer its keyboard goes
+    // nowhere; the protocol log shows the hand-over (wl_keyboard.enter).
+    ASSERT_TRUE(poll::until([&] { return hasKeyboard(log()); }, kPatience))
+        << "the compositor gave the viewer no keyboard";
+    xvfb::run("xdotool key alt+shift+slash");
     std::vector<wayland_log::Toplevel> windows;
-    EXPECT_TRUE(poll::until(
-        [&] {
-            // A key lost while the compositor's keyboard focus is on its way is typed again.
-            xvfb::run("xdotool key alt+shift+slash");
-            return poll::until([&] { return (windows = toplevels()).size() >= 2; }, 3s);
-        },
-        kPatience))
+    EXPECT_TRUE(poll::until([&] { return (windows = toplevels()).size() >= 2; }, kPatience))
         << "no About box";
     if (windows.size() >= 2) {
         EXPECT_EQ(windows[1].parent, windows[0].name);
