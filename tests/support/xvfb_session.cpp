@@ -124,4 +124,20 @@ std::string output(const std::string& command)
     return result;
 }
 
+bool framedSize(const std::string& xid, int* width, int* height)
+{
+    int innerWidth = 0, innerHeight = 0;
+    std::sscanf(output("xdotool getwindowgeometry " + xid + " | grep Geometry").c_str(),
+                " Geometry: %dx%d", &innerWidth, &innerHeight);
+    int left = 0, right = 0, top = 0, bottom = 0;
+    const std::string extents = output("xprop -id " + xid + " _NET_FRAME_EXTENTS");
+    const size_t equals = extents.find('=');
+    if (equals == std::string::npos || std::sscanf(extents.c_str() + equals + 1, " %d, %d, %d, %d",
+                                                   &left, &right, &top, &bottom) != 4)
+        return false;
+    *width = innerWidth + left + right;
+    *height = innerHeight + top + bottom;
+    return true;
+}
+
 }  // namespace xvfb

@@ -23,6 +23,9 @@ void stop(Session* session);
 int run(const std::string& command);
 // A command's standard output.
 std::string output(const std::string& command);
+// The size of window `xid` with the window manager's frame around it
+// (_NET_FRAME_EXTENTS); false while the window manager has given it none.
+bool framedSize(const std::string& xid, int* width, int* height);
 
 bool haveProgram(const char* name);
 

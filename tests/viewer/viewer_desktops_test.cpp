@@ -176,16 +176,8 @@ INSTANTIATE_TEST_SUITE_P(Desktops, ViewerOnCompositor,
 // The window's size with the window manager's frame around it, device pixels.
 Size outerOnX11(const std::string& xid)
 {
-    Size inner;
-    std::sscanf(xvfb::output("xdotool getwindowgeometry " + xid + " | grep Geometry").c_str(),
-                " Geometry: %dx%d", &inner.width, &inner.height);
-    int left = 0, right = 0, top = 0, bottom = 0;
-    const std::string extents = xvfb::output("xprop -id " + xid + " _NET_FRAME_EXTENTS");
-    const size_t equals = extents.find('=');
-    if (equals == std::string::npos || std::sscanf(extents.c_str() + equals + 1, " %d, %d, %d, %d",
-                                                   &left, &right, &top, &bottom) != 4)
-        return Size{};
-    return Size{inner.width + left + right, inner.height + top + bottom};
+    Size size;
+    return xvfb::framedSize(xid, &size.width, &size.height) ? size : Size{};
 }
 
 // Under openbox, whose frame is whole device pixels at every scale Qt runs at.
