@@ -4,6 +4,7 @@
 
 #include "render/camera.h"
 #include "render/label_placement.h"
+#include "render/scene_colours.h"
 #include "render/screen_text.h"
 #include "render/viewport.h"
 #include "view/view_state.h"
@@ -43,6 +44,6 @@ void drawMoleculeLabel()
     const int length = static_cast<int>(std::strlen(name));
     const LabelPosition position =
         labelPosition(length, viewport.x, viewport.y, viewport.width, viewport.height);
-    glColor3ub(0, 0, 0);
+    glColor3ub(kLabelColour.red, kLabelColour.green, kLabelColour.blue);
     printAt(position.x, position.y, name);
 }

@@ -1,4 +1,5 @@
 #include "render/frame.h"
+#include "render/scene_colours.h"
 
 void drawRoom(int x, int y, int z, int width, int height, int depth)
 {
@@ -12,7 +13,7 @@ void drawRoom(int x, int y, int z, int width, int height, int depth)
     glCullFace(GL_BACK);
     glDisable(GL_LIGHTING);
 
-    glColor3ub(24, 41, 106);
+    glColor3ub(kXWallColour.red, kXWallColour.green, kXWallColour.blue);
     glBegin(GL_QUADS);
     glNormal3f(1, 0, 0);
     glTexCoord2f(1, 1);
@@ -37,7 +38,8 @@ void drawRoom(int x, int y, int z, int width, int height, int depth)
     glVertex3f(x1, y1, z0);
     glEnd();
 
-    glColor3ub(211, 199, 184);
+    glColor3ub(kFloorAndCeilingColour.red, kFloorAndCeilingColour.green,
+               kFloorAndCeilingColour.blue);
     glBegin(GL_QUADS);
     glNormal3f(0, -1, 0);
     glTexCoord2f(0, 1);
@@ -62,7 +64,7 @@ void drawRoom(int x, int y, int z, int width, int height, int depth)
     glVertex3f(x1, y0, z0);
     glEnd();
 
-    glColor3ub(129, 29, 55);
+    glColor3ub(kZWallColour.red, kZWallColour.green, kZWallColour.blue);
     glBegin(GL_QUADS);
     glNormal3f(0, 0, -1);
     glTexCoord2f(1, 0);

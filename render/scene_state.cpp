@@ -2,6 +2,7 @@
 
 #include "render/graphics_context.h"
 #include "render/opengl.h"
+#include "render/scene_colours.h"
 #include "resources/resource_ids.h"
 #include "view/frame_timer.h"
 
@@ -14,7 +15,8 @@ void initScene()
     glEnable(GL_COLOR_MATERIAL);
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearColor(kBackgroundColour.red / 255.0f, kBackgroundColour.green / 255.0f,
+                 kBackgroundColour.blue / 255.0f, 1.0f);
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);
     glCullFace(GL_FRONT);
