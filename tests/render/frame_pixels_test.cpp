@@ -11,16 +11,22 @@
 #include "platform/linux/gl/glyph_face.h"
 #include "render/element_colours.h"
 #include "render/frame.h"
-#include "render/frame_capture.h"
 #include "render/graphics_context.h"
 #include "render/opengl.h"
 #include "render/viewport.h"
-#include "tests/support/pixel_probe.h"
+#include "tests/support/image.h"
+#include "tests/support/room_colours.h"
 #include "tests/support/start_up_state.h"
 #include "tools/offscreen/offscreen_frame.h"
 #include "view/view_state.h"
 
 namespace {
+
+using colours::kFloorAndCeiling;
+using colours::kLabel;
+using colours::kXWalls;
+using colours::kZWalls;
+using image::Rgb;
 
 const Molecule kEmptyRoom("", 0, nullptr, nullptr);
 
@@ -47,6 +53,10 @@ protected:
         viewState.currentMolecule = molecule;
         renderFrame(scene.dc);
     }
+    image::Image frame() const { return image::fromFrame(width, height); }
+    // One pixel of the frame drawn last, as GL counts them: origin lower left.
+    Rgb pixelAt(int x, int y) const { return frame().atGl(x, y); }
+    int width = kWidth, height = kHeight;
     StartUpState startUp;
     OffscreenFrame scene;
     GLUquadric* (*savedQuadricSource)() = createAtomQuadric;
@@ -64,17 +74,17 @@ TEST_F(FramePixels, RoomFacesShowTheirExactColoursAndNearWallsAreCulled)
     // In 525 x 530 the viewport is the whole client area; the eye looks at
     // the vertical corner of the two far walls.
     const RoomCase cases[] = {
-        {50, 20, 265, kWallX, "X1 wall on the left"},
-        {50, 505, 265, kWallZ, "Z1 wall on the right"},
+        {50, 20, 265, kXWalls, "X1 wall on the left"},
+        {50, 505, 265, kZWalls, "Z1 wall on the right"},
         {50, 262, 520, kFloorAndCeiling, "ceiling at the top"},
         {50, 262, 10, kFloorAndCeiling, "floor at the bottom"},
         // Outside the room the X0 and Z0 walls are seen from behind: culled,
         // else the X0 wall would cover the right and the Z0 wall the left.
-        {75, 20, 265, kWallX, "X1 wall through the missing Z0 wall"},
-        {75, 505, 265, kWallZ, "Z1 wall through the missing X0 wall"},
+        {75, 20, 265, kXWalls, "X1 wall through the missing Z0 wall"},
+        {75, 505, 265, kZWalls, "Z1 wall through the missing X0 wall"},
         {75, 262, 520, kFloorAndCeiling, "ceiling outside"},
-        {-75, 20, 265, kWallX, "X0 wall through the missing Z1 wall"},
-        {-75, 505, 265, kWallZ, "Z0 wall through the missing X1 wall"},
+        {-75, 20, 265, kXWalls, "X0 wall through the missing Z1 wall"},
+        {-75, 505, 265, kZWalls, "Z0 wall through the missing X1 wall"},
         {-75, 262, 10, kFloorAndCeiling, "floor from the other side"},
     };
     for (const RoomCase& c : cases) {
@@ -100,8 +110,8 @@ TEST_F(FramePixels, DistanceZeroKeepsTheViewOfTheSideTheEyeCameFrom)
                 EXPECT_NEAR(at[i], before[i], 1e-6) << "element " << i << " from " << from;
             }
         }
-        EXPECT_EQ(pixelAt(20, 265), kWallX) << "from " << from;
-        EXPECT_EQ(pixelAt(505, 265), kWallZ) << "from " << from;
+        EXPECT_EQ(pixelAt(20, 265), kXWalls) << "from " << from;
+        EXPECT_EQ(pixelAt(505, 265), kZWalls) << "from " << from;
     }
 }
 
@@ -114,27 +124,27 @@ TEST_F(FramePixels, DistancesTooSmallToAimFromShowWhatDistanceZeroShows)
     for (const double from : {50.0, -50.0}) {
         draw(from, &four);
         draw(0.0, &four);
-        const std::vector<unsigned char> atCentre = readFramePixels(kWidth, kHeight);
+        const image::Image atCentre = frame();
         for (const double tiny : {1e-22, 1e-23, -1e-23, 1e-100, -1e-300, 4.9e-324}) {
             draw(from, &four);
             draw(tiny, &four);
-            EXPECT_TRUE(readFramePixels(kWidth, kHeight) == atCentre)
-                << "distance " << tiny << " after " << from;
+            EXPECT_TRUE(frame() == atCentre) << "distance " << tiny << " after " << from;
         }
     }
 }
 
-// The rectangle of exactly black pixels in a box, or an empty one.
+// The label's ink in a box of GL coordinates: the rectangle of its pixels,
+// or an empty one.
 struct Ink {
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1, count = 0;
 };
 
-Ink blackIn(int x0, int y0, int x1, int y1)
+Ink inkIn(const image::Image& frame, int x0, int y0, int x1, int y1)
 {
     Ink ink;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            if (pixelAt(x, y) != kBlack)
+            if (frame.atGl(x, y) != kLabel)
                 continue;
             ink.minX = std::min(ink.minX, x);
             ink.maxX = std::max(ink.maxX, x);
@@ -180,15 +190,18 @@ TEST_F(FramePixels, LabelIsBlackWithItsBaselineAtThePlacedPosition)
         closeOffscreenFrame(&scene);
         ASSERT_EQ(openOffscreenFrame(&scene, c.clientWidth, c.clientHeight),
                   OffscreenResult::Ready);
+        width = c.clientWidth;
+        height = c.clientHeight;
         const Molecule named(c.name, 0, nullptr, nullptr);
         draw(50, &named);
-        const Ink first = blackIn(c.rasterX - 4, c.rasterY - 8, c.rasterX + 9, c.rasterY + 24);
+        const Ink first =
+            inkIn(frame(), c.rasterX - 4, c.rasterY - 8, c.rasterX + 9, c.rasterY + 24);
         ASSERT_GT(first.count, 20) << c.name;
         EXPECT_EQ(first.minY, c.rasterY) << c.name;
         EXPECT_EQ(first.minX, c.rasterX + leftBearing(c.name[0])) << c.name;
         EXPECT_LE(first.maxY, c.rasterY + 18) << c.name;
         // Nothing of the label left of its start.
-        EXPECT_EQ(blackIn(0, c.rasterY - 8, c.rasterX, c.rasterY + 24).count, 0) << c.name;
+        EXPECT_EQ(inkIn(frame(), 0, c.rasterY - 8, c.rasterX, c.rasterY + 24).count, 0) << c.name;
     }
 }
 
@@ -196,7 +209,7 @@ TEST_F(FramePixels, LabelStaysInFrontOfAtomsBehindIt)
 {
     const Molecule water("Water", 0, nullptr, nullptr);
     draw(50, &water);
-    const Ink alone = blackIn(226, 444, 310, 480);
+    const Ink alone = inkIn(frame(), 226, 444, 310, 480);
     ASSERT_GT(alone.count, 50);
 
     // Atoms 20 units in front of the eye, right behind the label on screen.
@@ -218,7 +231,7 @@ TEST_F(FramePixels, LabelStaysInFrontOfAtomsBehindIt)
     const Molecule behind("Water", static_cast<int>(atoms.size()), atoms.data(), letters.c_str());
     draw(50, &behind);
 
-    const Ink covered = blackIn(226, 444, 310, 480);
+    const Ink covered = inkIn(frame(), 226, 444, 310, 480);
     EXPECT_EQ(covered.count, alone.count);
     EXPECT_EQ(covered.minX, alone.minX);
     EXPECT_EQ(covered.maxY, alone.maxY);
@@ -330,13 +343,13 @@ TEST_F(FramePixels, WithoutAQuadricTheFrameHasNoAtoms)
     const AtomPosition centre[] = {{0, 0, 0}};
     const Molecule one("", 1, centre, "O");
     draw(10, &one);
-    ASSERT_NE(pixelAt(262, 265), kWallX);
-    ASSERT_NE(pixelAt(262, 265), kWallZ);
+    ASSERT_NE(pixelAt(262, 265), kXWalls);
+    ASSERT_NE(pixelAt(262, 265), kZWalls);
 
     createAtomQuadric = [] { return static_cast<GLUquadric*>(nullptr); };
     draw(10, &one);
     const Rgb p = pixelAt(258, 265);
-    EXPECT_EQ(p, kWallX);
+    EXPECT_EQ(p, kXWalls);
     GLint depth = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
     EXPECT_EQ(depth, 1);

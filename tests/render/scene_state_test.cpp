@@ -12,7 +12,8 @@
 #include "render/viewport.h"
 #include "resources/resource_ids.h"
 #include "tests/support/failing_surface.h"
-#include "tests/support/pixel_probe.h"
+#include "tests/support/image.h"
+#include "tests/support/room_colours.h"
 #include "tests/support/scripted_windows.h"
 #include "tests/support/start_up_state.h"
 #include "tools/offscreen/offscreen_frame.h"
@@ -191,8 +192,9 @@ TEST_F(SceneState, ZeroHeightAtCreationStillGivesAUsableProjection)
     setViewport(0, 23, 533, 538);
     viewState.currentMolecule = &kProbe;
     renderFrame(dc);
-    EXPECT_EQ(pixelAt(20, 23 + 269), kWallX);
-    EXPECT_EQ(pixelAt(512, 23 + 269), kWallZ);
+    const image::Image frame = image::fromFrame(533, 584);
+    EXPECT_EQ(frame.atGl(20, 23 + 269), colours::kXWalls);
+    EXPECT_EQ(frame.atGl(512, 23 + 269), colours::kZWalls);
 
     tearDownGraphicsContext(graphicsContext.renderingContext);
     platform::releaseDeviceContext(dc);

@@ -12,15 +12,11 @@
 #include <time.h>
 #include <unistd.h>
 
-struct ProbeRecord {
-    int64_t firstSwapNs; /* CLOCK_MONOTONIC */
-    int64_t lastSwapNs;
-    int64_t swapCount;
-};
+#include "tests/support/swap_probe.h"
 
-static struct ProbeRecord* record;
+static struct SwapProbeRecord* record;
 
-static struct ProbeRecord* probeRecord(void)
+static struct SwapProbeRecord* probeRecord(void)
 {
     if (record)
         return record;
@@ -30,8 +26,9 @@ static struct ProbeRecord* probeRecord(void)
     int fd = open(path, O_RDWR | O_CREAT, 0644);
     if (fd < 0)
         return NULL;
-    if (ftruncate(fd, sizeof(struct ProbeRecord)) == 0) {
-        void* p = mmap(NULL, sizeof(struct ProbeRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (ftruncate(fd, sizeof(struct SwapProbeRecord)) == 0) {
+        void* p =
+            mmap(NULL, sizeof(struct SwapProbeRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         if (p != MAP_FAILED)
             record = p;
     }
@@ -41,7 +38,7 @@ static struct ProbeRecord* probeRecord(void)
 
 static void noteSwap(void)
 {
-    struct ProbeRecord* r = probeRecord();
+    struct SwapProbeRecord* r = probeRecord();
     if (!r)
         return;
     struct timespec now;

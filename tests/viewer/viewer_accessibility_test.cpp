@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/held_keys.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/weston_session.h"
 #include "tests/support/xvfb_session.h"
@@ -294,31 +295,25 @@ protected:
     // A key, then the wait a user makes for the menu to follow it: until
     // `item` shows, and with `focused` until the keyboard is on it. A menu's
     // access key (Alt+letter, a letter in a menu) is held until then, as a
-    // user holds it: on Wayland a popup may take the keyboard only with the
-    // serial of the seat's latest key event (weston) and Qt asks with the
-    // press's, so a menu the program asks for after the compositor has seen
-    // the key released is refused; on a loaded machine the program can come
-    // to the press that late. Keys that act when let go (F10) are typed.
+    // user holds it; keys that act when let go (F10) are typed.
     bool pressFor(const std::string& key, const std::string& item, bool focused = true)
     {
-        const bool held = key.rfind("alt+", 0) == 0 || key.size() == 1;
-        if (held)
-            xdotool("keydown " + key);
-        else
-            press(key);
-        const bool shown = treeBecomes(
-            [&](const Tree& t) {
-                for (const Node& n : t) {
-                    if (n.role == "menu item" && n.name == item && n.has("showing") &&
-                        (!focused || n.has("focused")))
-                        return true;
-                }
-                return false;
-            },
-            -1);
-        if (held)
-            xdotool("keyup " + key);
-        return shown;
+        const auto shown = [&] {
+            return treeBecomes(
+                [&](const Tree& t) {
+                    for (const Node& n : t) {
+                        if (n.role == "menu item" && n.name == item && n.has("showing") &&
+                            (!focused || n.has("focused")))
+                            return true;
+                    }
+                    return false;
+                },
+                -1);
+        };
+        if (key.rfind("alt+", 0) == 0 || key.size() == 1)
+            return keys::holdUntil(key, shown);
+        press(key);
+        return shown();
     }
     bool pressToOpen(const std::string& key, const std::string& item)
     {

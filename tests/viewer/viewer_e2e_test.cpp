@@ -8,7 +8,6 @@
 // After GoogleTest, whose names the X11 macros would clash with.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,9 +23,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/held_keys.h"
+#include "tests/support/image.h"
 #include "tests/support/poll_until.h"
-#include "tests/support/screen_capture.h"
+#include "tests/support/room_colours.h"
+#include "tests/support/swap_probe.h"
 #include "tests/support/weston_session.h"
+#include "tests/support/window_tree.h"
 #include "tests/support/xvfb_session.h"
 
 namespace {
@@ -39,103 +42,32 @@ constexpr auto kPatience = poll::kPatience;
 // into the client area, or beside the menu it came from.
 constexpr int kIntoPicture = 10;
 
-using screen::Rgb;
-
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    bool empty() const { return right <= left || bottom <= top; }
-    bool operator==(const Box& o) const
-    {
-        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
-    }
-};
-
+using colours::kFloorAndCeiling;
+using colours::kLabel;
+using colours::kXWalls;
+using colours::kZWalls;
+using image::Box;
+using image::Rgb;
 // The screen's pixels, as a user sees them.
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-
-    Rgb at(int x, int y) const
-    {
-        const uint32_t p = pixels[size_t(y) * width + x];
-        return {int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
-    }
-    // Pixels of about the given colour in rows [top, bottom) of `box`.
-    int count(const Box& box, Rgb colour, int top, int bottom, int tolerance) const
-    {
-        int n = 0;
-        for (int y = std::max(top, box.top); y < std::min(bottom, box.bottom); ++y) {
-            for (int x = box.left; x < box.right; ++x)
-                n += screen::near(at(x, y), colour, tolerance) ? 1 : 0;
-        }
-        return n;
-    }
-    bool sameIn(const Shot& other, const Box& box) const
-    {
-        if (width != other.width || height != other.height)
-            return false;
-        for (int y = box.top; y < box.bottom; ++y) {
-            for (int x = box.left; x < box.right; ++x) {
-                if (pixels[size_t(y) * width + x] != other.pixels[size_t(y) * width + x])
-                    return false;
-            }
-        }
-        return true;
-    }
-};
-
-constexpr Rgb kXWall = {24, 41, 106};
-constexpr Rgb kZWall = {129, 29, 55};
-constexpr Rgb kCeiling = {211, 199, 184};
-constexpr Rgb kBlack = {0, 0, 0};
+using Shot = image::Image;
 
 Shot screen()
 {
-    Shot s;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return s;
-    const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    XImage* image =
-        XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (image) {
-        s.width = attributes.width;
-        s.height = attributes.height;
-        s.pixels.resize(size_t(s.width) * s.height);
-        for (int y = 0; y < s.height; ++y) {
-            const auto* row =
-                reinterpret_cast<const uint32_t*>(image->data + size_t(y) * image->bytes_per_line);
-            for (int x = 0; x < s.width; ++x)
-                s.pixels[size_t(y) * s.width + x] = row[x] & 0xffffff;
-        }
-        XDestroyImage(image);
-    }
-    XCloseDisplay(display);
-    return s;
+    return image::fromScreen();
 }
 
 // Where the room shows: the bounding box of its three colours.
 Box pictureIn(const Shot& s)
 {
-    Box box{s.width, s.height, 0, 0};
-    for (int y = 0; y < s.height; ++y) {
-        for (int x = 0; x < s.width; ++x) {
-            const Rgb p = s.at(x, y);
-            if (screen::near(p, kXWall, 2) || screen::near(p, kZWall, 2) ||
-                screen::near(p, kCeiling, 2)) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x + 1);
-                box.bottom = std::max(box.bottom, y + 1);
-            }
-        }
-    }
-    return box;
+    return image::boundingBox(s, {kXWalls, kZWalls, kFloorAndCeiling}, 2);
+}
+
+// Pixels of about the given colour in rows [top, bottom) of `box`.
+int count(const Shot& s, const Box& box, Rgb colour, int top, int bottom, int tolerance)
+{
+    return image::count(s,
+                        {box.left, std::max(top, box.top), box.right, std::min(bottom, box.bottom)},
+                        colour, tolerance);
 }
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds within = kPatience)
@@ -159,7 +91,7 @@ public:
         if (ftruncate(fd, kSize) == 0) {
             void* p = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
             if (p != MAP_FAILED)
-                record_ = static_cast<int64_t*>(p);
+                record_ = static_cast<SwapProbeRecord*>(p);
         }
         close(fd);
     }
@@ -176,7 +108,7 @@ public:
     bool ready() const { return record_ != nullptr; }
     long frames() const
     {
-        return record_ ? long(__atomic_load_n(&record_[2], __ATOMIC_RELAXED)) : 0;
+        return record_ ? long(__atomic_load_n(&record_->swapCount, __ATOMIC_RELAXED)) : 0;
     }
     // True once no frame has been presented for `quiet`.
     bool settle(std::chrono::milliseconds quiet = 1000ms) const
@@ -194,10 +126,10 @@ public:
     }
 
 private:
-    static constexpr size_t kSize = 3 * sizeof(int64_t);  // first swap, last swap, count
+    static constexpr size_t kSize = sizeof(SwapProbeRecord);
     std::string folder_;
     std::string path_;
-    int64_t* record_ = nullptr;
+    SwapProbeRecord* record_ = nullptr;
 };
 
 enum class Desktop { x11, wayland };
@@ -231,20 +163,6 @@ void fastAutoRepeat()
     if (!display)
         return;
     XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 250, 4);
-    XCloseDisplay(display);
-}
-
-// Keys held to open a menu do not repeat: a repeat is a key event of its
-// own, after the one the menu was asked with.
-void setAutoRepeat(bool on)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    if (on)
-        XAutoRepeatOn(display);
-    else
-        XAutoRepeatOff(display);
     XCloseDisplay(display);
 }
 
@@ -336,7 +254,7 @@ protected:
 
     bool changesFrom(const Shot& before)
     {
-        return waitUntil([&] { return !screen().sameIn(before, watched(before)); });
+        return waitUntil([&] { return !image::sameIn(screen(), before, watched(before)); });
     }
 
     // The client area: the room's box grown over the black bars the
@@ -344,15 +262,9 @@ protected:
     static Box clientAround(const Shot& s, Box b)
     {
         const auto black = [&](int left, int top, int right, int bottom) {
-            if (left < 0 || top < 0 || right > s.width || bottom > s.height)
-                return false;
-            for (int y = top; y < bottom; ++y) {
-                for (int x = left; x < right; ++x) {
-                    if (s.at(x, y) != kBlack)
-                        return false;
-                }
-            }
-            return true;
+            const Box bar{left, top, right, bottom};
+            return left >= 0 && top >= 0 && right <= s.width && bottom <= s.height &&
+                   image::count(s, bar, colours::kBackground, 0) == bar.width() * bar.height();
         };
         while (black(b.left, b.top - 1, b.right, b.top))
             --b.top;
@@ -368,20 +280,7 @@ protected:
     // Where the screen differs from `before`; empty when it does not.
     Box changedFrom(const Shot& before, const Shot& now) const
     {
-        const Box region = watched(before);
-        Box changed{region.right, region.bottom, region.left, region.top};
-        for (int y = region.top; y < region.bottom; ++y) {
-            for (int x = region.left; x < region.right; ++x) {
-                if (now.pixels[size_t(y) * now.width + x] !=
-                    before.pixels[size_t(y) * before.width + x]) {
-                    changed.left = std::min(changed.left, x);
-                    changed.top = std::min(changed.top, y);
-                    changed.right = std::max(changed.right, x + 1);
-                    changed.bottom = std::max(changed.bottom, y + 1);
-                }
-            }
-        }
-        return changed;
+        return image::changedBox(before, now, watched(before));
     }
 
     // A menu has dropped down over the picture, not only its title lit: keys
@@ -413,35 +312,20 @@ protected:
             within);
     }
 
-    // Menus open as for a user who holds the keys until the menu shows. On
-    // Wayland a popup may take the keyboard only with the serial of the
-    // seat's latest key event (weston), and Qt asks with the serial of the
-    // press: a menu asked for after the keys were let go is refused and never
-    // shows. On a loaded machine the program can come to a press only after
-    // xdotool's release, 12 ms later.
+    // Menus open as for a user who holds the keys until the menu shows.
     bool opensMenu(const char* keys, const Shot& before, Box* menu = nullptr)
     {
-        setAutoRepeat(false);
-        xdotool(std::string("keydown ") + keys);
-        const bool shown = popsUp(before, menu);
-        xdotool(std::string("keyup ") + keys);
-        setAutoRepeat(true);
-        return shown;
+        return keys::holdUntil(keys, [&] { return popsUp(before, menu); });
     }
 
     bool opensSubmenu(const char* key, const Shot& before, const Box& menu)
     {
-        setAutoRepeat(false);
-        xdotool(std::string("keydown ") + key);
-        const bool shown = popsUpBeside(before, menu);
-        xdotool(std::string("keyup ") + key);
-        setAutoRepeat(true);
-        return shown;
+        return keys::holdUntil(key, [&] { return popsUpBeside(before, menu); });
     }
 
     bool returnsTo(const Shot& before)
     {
-        return waitUntil([&] { return screen().sameIn(before, watched(before)); });
+        return waitUntil([&] { return image::sameIn(screen(), before, watched(before)); });
     }
 
     // The exit code once the viewer has ended by itself, or -1.
@@ -456,7 +340,7 @@ protected:
 
     int labelBlack(const Shot& s) const
     {
-        return s.count(box, kBlack, box.top + box.height() / 20, box.top + box.height() / 4, 30);
+        return count(s, box, kLabel, box.top + box.height() / 20, box.top + box.height() / 4, 30);
     }
 
     static bool ready;
@@ -478,9 +362,9 @@ TEST_P(Viewer, StartsInTheRoomWithTheFirstMoleculeNamed)
 {
     const Shot s = screen();
     const int middle = (box.top + box.bottom) / 2;
-    EXPECT_GT(s.count(box, kXWall, middle, middle + 1, 3), box.width() / 4);  // left wall
-    EXPECT_GT(s.count(box, kZWall, middle, middle + 1, 3), box.width() / 4);  // right wall
-    EXPECT_GT(s.count(box, kCeiling, box.top + 4, box.top + 5, 3), box.width() / 2);
+    EXPECT_GT(count(s, box, kXWalls, middle, middle + 1, 3), box.width() / 4);  // left wall
+    EXPECT_GT(count(s, box, kZWalls, middle, middle + 1, 3), box.width() / 4);  // right wall
+    EXPECT_GT(count(s, box, kFloorAndCeiling, box.top + 4, box.top + 5, 3), box.width() / 2);
     // The long first name prints as a wide band of black glyph pixels.
     EXPECT_GT(labelBlack(s), 1500);
 }
@@ -508,7 +392,7 @@ TEST_P(Viewer, HeldLeftArrowTurnsTheMoleculeAndStopsWithinAFrameOrTwoOfTheReleas
     // most one merged key-down and one composited repaint before them.
     EXPECT_LE(probe.frames() - released, 4) << "frames after the release";
     const Shot stopped = screen();
-    EXPECT_FALSE(stopped.sameIn(before, box));
+    EXPECT_FALSE(image::sameIn(stopped, before, box));
 }
 
 TEST_P(Viewer, RStartsAndStopsContinuousTurning)
@@ -526,7 +410,7 @@ TEST_P(Viewer, RStartsAndStopsContinuousTurning)
     const long still = probe.frames();
     ASSERT_TRUE(probe.settle());
     EXPECT_EQ(probe.frames(), still);
-    EXPECT_TRUE(screen().sameIn(stopped, box));
+    EXPECT_TRUE(image::sameIn(screen(), stopped, box));
 }
 
 TEST_P(Viewer, MoleculeMenuPicksWater)
@@ -589,30 +473,16 @@ protected:
         const std::string png = std::string(folder) + "/snapshot.png";
         const std::string size =
             std::to_string(client.width()) + "x" + std::to_string(client.height());
-        screen::Shot drawn;
+        Shot drawn;
         const bool made =
             xvfb::run(std::string(KELVARIN_SNAPSHOT) + " " + png + " --size " + size) == 0 &&
-            screen::readPng(png, &drawn);
+            image::fromPng(png, &drawn);
         std::remove(png.c_str());
         rmdir(folder);
-        if (!made || drawn.width != client.width() || drawn.height != client.height())
+        if (!made)
             return -1;
-        int differing = 0;
-        for (int y = 0; y < client.height(); ++y) {
-            for (int x = 0; x < client.width(); ++x) {
-                const Rgb live = s.at(client.left + x, client.top + y);
-                const Rgb snapshot = drawn.at(x, y);
-                if (live == snapshot)
-                    continue;
-                if (differing++ == 0) {
-                    *first = "first at " + std::to_string(x) + "," + std::to_string(y) + ": live " +
-                             std::to_string(live.r) + "," + std::to_string(live.g) + "," +
-                             std::to_string(live.b) + ", snapshot " + std::to_string(snapshot.r) +
-                             "," + std::to_string(snapshot.g) + "," + std::to_string(snapshot.b);
-                }
-            }
-        }
-        return differing;
+        const Shot live = image::crop(s, client);
+        return image::differing(live, drawn, live.whole(), first);
     }
 };
 
@@ -640,7 +510,7 @@ TEST_P(ViewerOnX11AtStart, ClientAreaIsTheSnapshotToolsFrameAtTheSameSize)
     const std::string id = xvfb::output(
         "timeout 120 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
     ASSERT_FALSE(id.empty());
-    const screen::Placement outer = screen::placement(std::stoul(id));
+    const xwindow::Placement outer = xwindow::placement(std::stoul(id));
     const std::string window = std::to_string(outer.window);
     const Box client = clientAround(screen(), box);
     // Below the menu bar, the whole width of the window, down to its bottom edge.
@@ -653,7 +523,7 @@ TEST_P(ViewerOnX11AtStart, ClientAreaIsTheSnapshotToolsFrameAtTheSameSize)
         xdotool("windowsize " + window + " " + std::to_string(width) + " " +
                 std::to_string(height));
         return waitUntil([&] {
-            const screen::Placement now = screen::placement(outer.window);
+            const xwindow::Placement now = xwindow::placement(outer.window);
             return now.width == width && now.height == height;
         });
     };
@@ -770,7 +640,7 @@ TEST_P(ViewerAtScale, OuterSizeIsExactInDevicePixelsAndThePictureFillsTheClientW
     ASSERT_TRUE(waitUntil([&] { return probe.frames() > 0; })) << "no frame presented";
     ASSERT_TRUE(probe.settle());
     // No window manager: the window's own size is the outer size.
-    const screen::Placement outer = screen::placement(std::stoul(id));
+    const xwindow::Placement outer = xwindow::placement(std::stoul(id));
     EXPECT_EQ(outer.width, 533);
     EXPECT_EQ(outer.height, 584);
     const Box box = pictureIn(screen());
@@ -816,15 +686,12 @@ TEST(ViewerOnHeadlessWayland, PresentsFramesAndTheCompositorShowsTheRoom)
     int xWall = 0, zWall = 0, ceiling = 0;
     EXPECT_TRUE(waitUntil([&] {
         png = weston::screenshot(headless);
-        screen::Shot shot;
-        if (png.empty() || !screen::readPng(png, &shot))
+        Shot shot;
+        if (png.empty() || !image::fromPng(png, &shot))
             return false;
-        const auto pixelsOf = [&](Rgb colour) {
-            return int(std::count(shot.pixels.begin(), shot.pixels.end(), colour));
-        };
-        xWall = pixelsOf(kXWall);
-        zWall = pixelsOf(kZWall);
-        ceiling = pixelsOf(kCeiling);
+        xWall = image::count(shot, shot.whole(), kXWalls, 0);
+        zWall = image::count(shot, shot.whole(), kZWalls, 0);
+        ceiling = image::count(shot, shot.whole(), kFloorAndCeiling, 0);
         return xWall > 20000 && zWall > 20000 && ceiling > 20000;
     })) << "screenshot "
         << png << ": walls " << xWall << ", " << zWall << ", ceiling " << ceiling;

@@ -15,22 +15,23 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/image.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/process_exit.h"
-#include "tests/support/screen_capture.h"
+#include "tests/support/room_colours.h"
+#include "tests/support/window_tree.h"
 #include "tests/support/xvfb_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using screen::Placement;
-using screen::Rgb;
-using screen::Shot;
+using colours::kFloorAndCeiling;
+using colours::kXWalls;
+using colours::kZWalls;
+using image::Rgb;
+using Shot = image::Image;
+using xwindow::Placement;
 
-constexpr Rgb kXWall = {24, 41, 106};
-constexpr Rgb kZWall = {129, 29, 55};
-constexpr Rgb kCeiling = {211, 199, 184};
-constexpr Rgb kBlack = {0, 0, 0};
 constexpr int kBlackTolerance = 10;
 
 // Generous: Wine's first start in a fresh prefix is slow on a loaded machine.
@@ -54,9 +55,10 @@ bool exists(const std::string& path)
     return stat(path.c_str(), &s) == 0;
 }
 
+// The label's glyphs and the margins around the room are both black.
 bool isBlack(Rgb p)
 {
-    return screen::near(p, kBlack, kBlackTolerance);
+    return image::near(p, colours::kLabel, kBlackTolerance);
 }
 
 // The name printed near the top: black pixels in the top quarter with lighter
@@ -100,10 +102,11 @@ bool showsTheRoom(const Shot& s)
 {
     if (s.width < 100 || s.height < 100)
         return false;
-    const int middle = s.height / 2;
-    return s.count(kXWall, middle, middle + 1, 3) > s.width / 4 &&
-           s.count(kZWall, middle, middle + 1, 3) > s.width / 4 &&
-           s.count(kCeiling, s.height / 8, s.height / 8 + 1, 3) > s.width / 2;
+    const image::Box middle{0, s.height / 2, s.width, s.height / 2 + 1};
+    const image::Box nearTheTop{0, s.height / 8, s.width, s.height / 8 + 1};
+    return image::count(s, middle, kXWalls, 3) > s.width / 4 &&
+           image::count(s, middle, kZWalls, 3) > s.width / 4 &&
+           image::count(s, nearTheTop, kFloorAndCeiling, 3) > s.width / 2;
 }
 
 class Wine : public testing::Test {
@@ -197,10 +200,10 @@ protected:
         ASSERT_TRUE(
             poll::until([&] { return (window = findWindow("Kelvarin")) != 0; }, kStartTimeout))
             << "kelvarin.exe showed no window";
-        desktop = screen::parentOf(window);
+        desktop = xwindow::parentOf(window);
         // GL draws into a child window of its own that covers the client area.
         ASSERT_TRUE(
-            poll::until([&] { return showsTheRoom(screen::grab(client())); }, kStartTimeout))
+            poll::until([&] { return showsTheRoom(image::fromWindow(client())); }, kStartTimeout))
             << "no room drawn in the client area";
         ASSERT_TRUE(poll::until([&] { return hasFocus(); }, kTimeout));
         ASSERT_TRUE(steady(&start));
@@ -227,7 +230,7 @@ protected:
 
     static void xdotool(const std::string& arguments) { xvfb::run("xdotool " + arguments); }
 
-    unsigned long client() const { return screen::largestChild(window).window; }
+    unsigned long client() const { return xwindow::largestChild(window).window; }
 
     bool hasFocus() const
     {
@@ -238,14 +241,14 @@ protected:
 
     bool steady(Shot* shot) const
     {
-        return screen::waitUntilSteady(client(), kSteady, kTimeout, shot);
+        return image::waitUntilSteady(client(), kSteady, kTimeout, shot);
     }
 
     bool changesFrom(const Shot& before) const
     {
         return poll::until(
             [&] {
-                const Shot now = screen::grab(client());
+                const Shot now = image::fromWindow(client());
                 return now.width > 0 && now != before;
             },
             kTimeout);
@@ -254,14 +257,14 @@ protected:
     // A menu or submenu opens as an untitled window beside the main one.
     bool menusOpen(int count) const
     {
-        return poll::until([&] { return screen::untitledChildren(desktop) == count; }, kTimeout);
+        return poll::until([&] { return xwindow::untitledChildren(desktop) == count; }, kTimeout);
     }
 
     // Drags the frame's lower right corner to a new place, as a user sizes the
     // window; Wine's own sizing loop runs.
     void dragCornerTo(int x, int y) const
     {
-        const Placement outer = screen::placement(window);
+        const Placement outer = xwindow::placement(window);
         xdotool("mousemove " + number(outer.x + outer.width - 1) + " " +
                 number(outer.y + outer.height - 1) + " mousedown 1 mousemove " + number(x) + " " +
                 number(y) + " mouseup 1");
@@ -271,7 +274,7 @@ protected:
     {
         return poll::until(
             [&] {
-                const Placement now = screen::largestChild(window);
+                const Placement now = xwindow::largestChild(window);
                 return now.width == width && now.height == height;
             },
             kTimeout);
@@ -321,7 +324,7 @@ TEST_F(Wine, RStartsAndStopsContinuousTurning)
     xdotool("key r");
     ASSERT_TRUE(changesFrom(start));
     // Turning on by itself, with no key held.
-    const Shot turning = screen::grab(client());
+    const Shot turning = image::fromWindow(client());
     EXPECT_TRUE(changesFrom(turning));
     xdotool("key r");
     Shot stopped;
@@ -331,7 +334,7 @@ TEST_F(Wine, RStartsAndStopsContinuousTurning)
 TEST_F(Wine, MoleculeMenuOtherPicksWater)
 {
     const int longName = labelOf(start).pixels;
-    const int none = screen::untitledChildren(desktop);
+    const int none = xwindow::untitledChildren(desktop);
     xdotool("key alt+m");
     ASSERT_TRUE(menusOpen(none + 1));
     xdotool("key o");
@@ -341,7 +344,7 @@ TEST_F(Wine, MoleculeMenuOtherPicksWater)
     // 5 characters instead of 38.
     EXPECT_TRUE(poll::until(
         [&] {
-            const int water = labelOf(screen::grab(client())).pixels;
+            const int water = labelOf(image::fromWindow(client())).pixels;
             return water > 50 && water * 4 < longName;
         },
         kTimeout));
@@ -364,7 +367,7 @@ TEST_F(Wine, AltQuestionMarkOpensAboutAndEscapeClosesIt)
 
 TEST_F(Wine, HelpInstructionsOpensAndEnterClosesIt)
 {
-    const int none = screen::untitledChildren(desktop);
+    const int none = xwindow::untitledChildren(desktop);
     xdotool("key alt+h");
     ASSERT_TRUE(menusOpen(none + 1));
     xdotool("key i");
@@ -375,8 +378,8 @@ TEST_F(Wine, HelpInstructionsOpensAndEnterClosesIt)
 
 TEST_F(Wine, SizingRefitsTheRoomAndStopsAtTheMinimumSize)
 {
-    const Placement outer = screen::placement(window);
-    const Placement before = screen::largestChild(window);
+    const Placement outer = xwindow::placement(window);
+    const Placement before = xwindow::largestChild(window);
     // Wider than high: the viewport rule leaves equal black margins left and right.
     dragCornerTo(outer.x + outer.width - 1 + 150, outer.y + outer.height - 1 + 20);
     ASSERT_TRUE(clientBecomes(before.width + 150, before.height + 20));
@@ -396,7 +399,7 @@ TEST_F(Wine, SizingRefitsTheRoomAndStopsAtTheMinimumSize)
     dragCornerTo(outer.x + 100, outer.y + 100);
     EXPECT_TRUE(poll::until(
         [&] {
-            const Placement now = screen::placement(window);
+            const Placement now = xwindow::placement(window);
             return now.width == kMinTrackWidth && now.height == kMinTrackHeight;
         },
         kTimeout));
@@ -407,8 +410,8 @@ TEST_F(Wine, SizingRefitsTheRoomAndStopsAtTheMinimumSize)
 
 TEST_F(Wine, AfterSizingAwayAndBackTheClientIsTheSnapshotToolsFrame)
 {
-    const Placement outer = screen::placement(window);
-    const Placement before = screen::largestChild(window);
+    const Placement outer = xwindow::placement(window);
+    const Placement before = xwindow::largestChild(window);
     dragCornerTo(outer.x + outer.width - 1 + 90, outer.y + outer.height - 1 + 70);
     ASSERT_TRUE(clientBecomes(before.width + 90, before.height + 70));
     dragCornerTo(outer.x + outer.width - 1, outer.y + outer.height - 1);
@@ -420,7 +423,7 @@ TEST_F(Wine, AfterSizingAwayAndBackTheClientIsTheSnapshotToolsFrame)
     const std::string size = number(before.width) + "x" + number(before.height);
     ASSERT_EQ(xvfb::run(std::string(KELVARIN_SNAPSHOT) + " '" + png + "' --size " + size), 0);
     Shot drawn;
-    ASSERT_TRUE(screen::readPng(png, &drawn));
+    ASSERT_TRUE(image::fromPng(png, &drawn));
     ASSERT_EQ(live.width, drawn.width);
     ASSERT_EQ(live.height, drawn.height);
 
@@ -432,24 +435,16 @@ TEST_F(Wine, AfterSizingAwayAndBackTheClientIsTheSnapshotToolsFrame)
     EXPECT_EQ(wine.top, ours.top);
     EXPECT_EQ(wine.bottom, ours.bottom);
     EXPECT_EQ(wine.left, ours.left);
-    int differing = 0;
-    std::string first;
-    for (int y = 0; y < live.height; ++y) {
-        if (y >= ours.top && y <= ours.bottom)
-            continue;
-        for (int x = 0; x < live.width; ++x) {
-            if (live.at(x, y) == drawn.at(x, y))
-                continue;
-            if (differing++ == 0)
-                first = "first at " + number(x) + "," + number(y);
-        }
-    }
-    EXPECT_EQ(differing, 0) << first << " in a " << size << " client area";
+    std::string above, below;
+    EXPECT_EQ(image::differing(live, drawn, {0, 0, live.width, ours.top}, &above), 0) << above;
+    EXPECT_EQ(image::differing(live, drawn, {0, ours.bottom + 1, live.width, live.height}, &below),
+              0)
+        << below << " in a " << size << " client area";
 }
 
 TEST_F(Wine, FileExitEndsWithCodeZero)
 {
-    const int none = screen::untitledChildren(desktop);
+    const int none = xwindow::untitledChildren(desktop);
     xdotool("key alt+f");
     ASSERT_TRUE(menusOpen(none + 1));
     xdotool("key x");

@@ -13,7 +13,7 @@
 #include "render/graphics_context.h"
 #include "render/opengl.h"
 #include "render/screen_text.h"
-#include "tests/support/pixel_probe.h"
+#include "tests/support/image.h"
 #include "tools/offscreen/offscreen_frame.h"
 
 namespace {
@@ -102,9 +102,10 @@ TEST_F(GlyphLists, InkStaysInsideTheCell)
         glClear(GL_COLOR_BUFFER_BIT);
         const char text[2] = {static_cast<char>(c), 0};
         printAt(100, 100, text);
+        const image::Image frame = image::fromFrame(140, 140);
         for (int y = 60; y < 140; ++y)
             for (int x = 80; x < 140; ++x)
-                if (pixelAt(x, y).r == 255) {
+                if (frame.atGl(x, y).r == 255) {
                     top = std::max(top, y - 99);
                     bottom = std::min(bottom, y - 99);
                 }
@@ -117,11 +118,11 @@ TEST_F(GlyphLists, InkStaysInsideTheCell)
 }
 
 // Width of the ink in one row of a glyph printed with its baseline at y = 99.
-int inkWidthInRow(int y)
+int inkWidthInRow(const image::Image& frame, int y)
 {
     int first = -1, last = -1;
     for (int x = 80; x < 140; ++x)
-        if (pixelAt(x, y).r == 255) {
+        if (frame.atGl(x, y).r == 255) {
             if (first < 0)
                 first = x;
             last = x;
@@ -132,22 +133,24 @@ int inkWidthInRow(int y)
 TEST_F(GlyphLists, GlyphsStandUpright)
 {
     // L is wide at the baseline and narrow at the top, T the other way round.
-    auto topRow = [] {
+    auto topRow = [](const image::Image& frame) {
         int top = -1;
         for (int y = 99; y < 130; ++y)
-            if (inkWidthInRow(y) > 0)
+            if (inkWidthInRow(frame, y) > 0)
                 top = y;
         return top;
     };
     printAt(100, 100, "L");
-    const int lTopRow = topRow();
+    const image::Image l = image::fromFrame(140, 140);
+    const int lTopRow = topRow(l);
     ASSERT_GT(lTopRow, 99 + 10);
-    const int lBottom = inkWidthInRow(99), lTop = inkWidthInRow(lTopRow);
+    const int lBottom = inkWidthInRow(l, 99), lTop = inkWidthInRow(l, lTopRow);
     glClear(GL_COLOR_BUFFER_BIT);
     printAt(100, 100, "T");
-    const int tTopRow = topRow();
+    const image::Image t = image::fromFrame(140, 140);
+    const int tTopRow = topRow(t);
     ASSERT_GT(tTopRow, 99 + 10);
-    const int tBottom = inkWidthInRow(99), tTop = inkWidthInRow(tTopRow);
+    const int tBottom = inkWidthInRow(t, 99), tTop = inkWidthInRow(t, tTopRow);
     EXPECT_GT(lBottom, 2 * lTop);
     EXPECT_GT(tTop, 2 * tBottom);
 }

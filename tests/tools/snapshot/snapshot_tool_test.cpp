@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -8,34 +7,17 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
-#include "tests/support/pixel_probe.h"
+#include "tests/support/image.h"
+#include "tests/support/room_colours.h"
 
 namespace {
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;  // rows top first
-    // Pixel in window coordinates (origin lower left), as the frame is drawn.
-    Rgb at(int x, int y) const
-    {
-        const size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-bool readPng(const std::string& path, Image* image)
-{
-    png_image png = {};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return false;
-    png.format = PNG_FORMAT_RGB;
-    image->width = static_cast<int>(png.width);
-    image->height = static_cast<int>(png.height);
-    image->rgb.resize(PNG_IMAGE_SIZE(png));
-    return png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr) != 0;
-}
+using colours::kBackground;
+using colours::kFloorAndCeiling;
+using colours::kLabel;
+using colours::kXWalls;
+using colours::kZWalls;
+using image::Image;
 
 // In a folder of this test process's own: runs of other builds on the same
 // machine use the same names.
@@ -67,19 +49,17 @@ TEST(SnapshotTool, DrawsTheDefaultFrameAt525By530)
     const std::string out = outputPath("default.png");
     std::remove(out.c_str());
     ASSERT_EQ(runSnapshot(out), 0);
-    Image image;
-    ASSERT_TRUE(readPng(out, &image));
-    EXPECT_EQ(image.width, 525);
-    EXPECT_EQ(image.height, 530);
-    EXPECT_EQ(image.at(20, 265), kWallX);
-    EXPECT_EQ(image.at(505, 265), kWallZ);
-    EXPECT_EQ(image.at(262, 520), kFloorAndCeiling);
-    // Molecule 0's long name starts at x 72 with its baseline at y 454.
-    int black = 0;
-    for (int x = 70; x < 100; ++x)
-        for (int y = 450; y < 480; ++y)
-            black += image.at(x, y) == kBlack;
-    EXPECT_GT(black, 20);
+    Image frame;
+    ASSERT_TRUE(image::fromPng(out, &frame));
+    EXPECT_EQ(frame.width, 525);
+    EXPECT_EQ(frame.height, 530);
+    // As the frame is drawn: origin lower left.
+    EXPECT_EQ(frame.atGl(20, 265), kXWalls);
+    EXPECT_EQ(frame.atGl(505, 265), kZWalls);
+    EXPECT_EQ(frame.atGl(262, 520), kFloorAndCeiling);
+    // Molecule 0's long name starts at x 72 with its baseline at y 454 (GL):
+    // rows 50 to 79 from the top.
+    EXPECT_GT(image::count(frame, {70, 530 - 480, 100, 530 - 450}, kLabel, 0), 20);
 }
 
 TEST(SnapshotTool, FitsTheViewportToAWideClientArea)
@@ -88,14 +68,14 @@ TEST(SnapshotTool, FitsTheViewportToAWideClientArea)
     const std::string out = outputPath("wide.png");
     std::remove(out.c_str());
     ASSERT_EQ(runSnapshot(out + " --molecule 3 --distance 75 --yaw 90 --size 600x400"), 0);
-    Image image;
-    ASSERT_TRUE(readPng(out, &image));
-    EXPECT_EQ(image.width, 600);
-    EXPECT_EQ(image.height, 400);
-    EXPECT_EQ(image.at(50, 200), kBlack);
-    EXPECT_EQ(image.at(110, 200), kWallX);
-    EXPECT_EQ(image.at(490, 200), kWallZ);
-    EXPECT_EQ(image.at(550, 200), kBlack);
+    Image frame;
+    ASSERT_TRUE(image::fromPng(out, &frame));
+    EXPECT_EQ(frame.width, 600);
+    EXPECT_EQ(frame.height, 400);
+    EXPECT_EQ(frame.atGl(50, 200), kBackground);
+    EXPECT_EQ(frame.atGl(110, 200), kXWalls);
+    EXPECT_EQ(frame.atGl(490, 200), kZWalls);
+    EXPECT_EQ(frame.atGl(550, 200), kBackground);
 }
 
 TEST(SnapshotTool, BadArgumentsExitWithTwoAndWriteNothing)

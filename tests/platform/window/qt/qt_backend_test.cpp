@@ -19,6 +19,7 @@
 
 #include "tests/platform/window/key_sequences.h"
 #include "tests/platform/window/recording_window.h"
+#include "tests/support/image.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/xvfb_session.h"
 
@@ -215,21 +216,20 @@ TEST_F(QtBackend, TitleClassAndOuterSizeReachTheXServer)
     EXPECT_GT(client.bottom, 584 - 60);
 }
 
-// The colour the screen shows at a point of the client area, as "#RRGGBB".
-std::string screenColour(const std::string& xid, int x, int y)
+constexpr image::Rgb kRed = {255, 0, 0};
+constexpr image::Rgb kGreen = {0, 255, 0};
+
+// The colour the screen shows at a point of the client area; -1s when the
+// window cannot be read.
+image::Rgb screenColour(const std::string& xid, int x, int y)
 {
-    const std::string pixel =
-        xvfb::output("import -window " + xid + " -crop 1x1+" + std::to_string(x) + "+" +
-                     std::to_string(y) + " -depth 8 txt:- 2>&1");
-    // "0,0: (255,0,0)  #FF0000  red": the colour follows the pixel's values.
-    const size_t values = pixel.find(": (");
-    const size_t hash = values == std::string::npos ? values : pixel.find('#', values);
-    return hash == std::string::npos ? pixel : pixel.substr(hash, 7);
+    const image::Image shown = image::fromWindow(std::stoul(xid));
+    return x < shown.width && y < shown.height ? shown.at(x, y) : image::Rgb{-1, -1, -1};
 }
 
 // Whether the screen comes to show `colour` there: the X server draws what a
 // swap presented a little later, while the machine is busy.
-bool screenComesToShow(const std::string& xid, int x, int y, const std::string& colour)
+bool screenComesToShow(const std::string& xid, int x, int y, image::Rgb colour)
 {
     return poll::until([&] { return screenColour(xid, x, y) == colour; }, poll::kPatience,
                        std::chrono::milliseconds(50));
@@ -260,7 +260,7 @@ TEST_F(QtBackend, ClientAreaShowsWhatSwapBuffersPresentedAndNothingDrawnSince)
     EXPECT_TRUE(surface->swapBuffers(context));
     const int x = int(client.right) / 2;
     const int y = int(client.bottom) / 2 + 30;  // below the menu bar
-    EXPECT_TRUE(screenComesToShow(xid, x, y, "#FF0000")) << screenColour(xid, x, y);
+    EXPECT_TRUE(screenComesToShow(xid, x, y, kRed)) << screenColour(xid, x, y);
 
     // Drawn but not presented: the back buffer, which no repaint shows.
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
@@ -270,11 +270,11 @@ TEST_F(QtBackend, ClientAreaShowsWhatSwapBuffersPresentedAndNothingDrawnSince)
     ASSERT_NE(main, nullptr);
     main->repaint();
     ASSERT_TRUE(surface->makeCurrent(context));
-    EXPECT_EQ(screenColour(xid, x, y), "#FF0000");
+    EXPECT_EQ(screenColour(xid, x, y), kRed);
     // The program's state is its own: presenting through Qt changes none of it.
     glViewport(7, 8, 90, 100);
     EXPECT_TRUE(surface->swapBuffers(context));
-    EXPECT_TRUE(screenComesToShow(xid, x, y, "#00FF00")) << screenColour(xid, x, y);
+    EXPECT_TRUE(screenComesToShow(xid, x, y, kGreen)) << screenColour(xid, x, y);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{7, 8, 90, 100}));
