@@ -127,12 +127,12 @@ def spin_under_callgrind(command, bare, molecule, size, frames, folder, probe_li
             pid = str(spinner.proc.pid)
             subprocess.run(["callgrind_control", "-i", "on", pid], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
             # Shaders for new states compile in the first frames: counting starts after them.
-            start = spinner.probe.read()[2]
-            while spinner.probe.read()[2] < start + 5:
+            start = spinner.probe.read().swap_count
+            while spinner.probe.read().swap_count < start + 5:
                 time.sleep(0.1)
             subprocess.run(["callgrind_control", "-z", pid], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-            start = spinner.probe.read()[2]
-            while spinner.probe.read()[2] < start + frames:
+            start = spinner.probe.read().swap_count
+            while spinner.probe.read().swap_count < start + frames:
                 time.sleep(0.1)
             subprocess.run(["callgrind_control", "-d", pid], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
             subprocess.run(["callgrind_control", "-i", "off", pid], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
@@ -179,15 +179,15 @@ def full_speed(command, bare, molecule, size, probe_lib, seconds=4.0):
                 pid = spinner.proc.pid
                 # Context switches first: strace's stops would add their own.
                 switches = thread_switches(pid)
-                frames_before = spinner.probe.read()[2]
+                frames_before = spinner.probe.read().swap_count
                 time.sleep(seconds)
                 after = thread_switches(pid)
-                switch_frames = spinner.probe.read()[2] - frames_before
-                frames_before = spinner.probe.read()[2]
+                switch_frames = spinner.probe.read().swap_count - frames_before
+                frames_before = spinner.probe.read().swap_count
                 trace_path = os.path.join(folder, "strace")
                 subprocess.run(["timeout", "-s", "INT", str(seconds), "strace", "-c", "-f", "-p", str(pid),
                                 "-o", trace_path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                frames = spinner.probe.read()[2] - frames_before
+                frames = spinner.probe.read().swap_count - frames_before
                 run_bench.key_to_window(display, spinner.window, "r")
                 syscalls = {}
                 with open(trace_path) as f:

@@ -32,10 +32,12 @@ Xvfb, where xdotool can type (every figure), and under a headless Weston with
 no X server at all (start-up only: nothing can type there).
 """
 import argparse
+import collections
 import mmap
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -86,19 +88,28 @@ def start_xvfb(screen="1280x1024x24"):
     return xvfb, display
 
 
+# The swap probe's record, as tests/support/swap_probe.h has it: three
+# native 64-bit integers, in this order.
+ProbeRecord = collections.namedtuple("ProbeRecord", "first_swap_ns last_swap_ns swap_count")
+PROBE_RECORD = struct.Struct("=qqq")
+
+
+def read_probe_record(data):
+    return ProbeRecord._make(PROBE_RECORD.unpack_from(data))
+
+
 class Probe:
-    """The record the preloaded swap probe keeps: first swap, last swap, count."""
+    """The record the preloaded swap probe keeps, in a file of the bench's."""
 
     def __init__(self, path):
         self.path = path
         with open(path, "wb") as f:
-            f.write(b"\0" * 24)
+            f.write(b"\0" * PROBE_RECORD.size)
         self.file = open(path, "r+b")
-        self.map = mmap.mmap(self.file.fileno(), 24)
+        self.map = mmap.mmap(self.file.fileno(), PROBE_RECORD.size)
 
     def read(self):
-        first, last, count = (int.from_bytes(self.map[i:i + 8], "little", signed=True) for i in (0, 8, 16))
-        return first, last, count
+        return read_probe_record(self.map)
 
 
 def cpu_ticks(pid):
@@ -246,11 +257,11 @@ class Wine:
             proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
                 deadline = time.monotonic() + 60
-                while probe.read()[2] == 0:
+                while probe.read().swap_count == 0:
                     if time.monotonic() > deadline or proc.poll() is not None:
                         raise RuntimeError("kelvarin.exe presented no frame")
                     time.sleep(0.001)
-                return (probe.read()[0] - start) / 1e6
+                return (probe.read().first_swap_ns - start) / 1e6
             finally:
                 proc.terminate()
                 proc.wait(10)
@@ -267,14 +278,14 @@ def total_ticks(pids):
 
 
 def wait_until_still(probe, quiet_seconds=1.0, limit_seconds=60.0):
-    count = probe.read()[2]
+    count = probe.read().swap_count
     quiet_since = time.monotonic()
     deadline = quiet_since + limit_seconds
     while time.monotonic() - quiet_since < quiet_seconds:
         if time.monotonic() > deadline:
             raise RuntimeError("the program kept drawing after turning was stopped")
         time.sleep(0.05)
-        now = probe.read()[2]
+        now = probe.read().swap_count
         if now != count:
             count, quiet_since = now, time.monotonic()
 
@@ -292,11 +303,11 @@ def measure(program, display, probe_lib):
         err.close()
         try:
             deadline = time.monotonic() + 60
-            while probe.read()[2] == 0:
+            while probe.read().swap_count == 0:
                 if time.monotonic() > deadline or proc.poll() is not None:
                     raise RuntimeError(f"{program['command'][-1]} presented no frame")
                 time.sleep(0.001)
-            first_swap = probe.read()[0]
+            first_swap = probe.read().first_swap_ns
             startup_ms = (first_swap - start) / 1e6
             time.sleep(1.0)
             toolkit = toolkit_maps(proc.pid)
@@ -308,9 +319,9 @@ def measure(program, display, probe_lib):
 
             program["key"](display, window, "r")
             time.sleep(1.0)
-            _, _, before = probe.read()
+            before = probe.read().swap_count
             time.sleep(SPIN_SECONDS)
-            _, _, after = probe.read()
+            after = probe.read().swap_count
             fps = (after - before) / SPIN_SECONDS
             program["key"](display, window, "r")
 
@@ -388,11 +399,11 @@ def first_frame_ms(command, env, probe_lib):
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             deadline = time.monotonic() + 60
-            while probe.read()[2] == 0:
+            while probe.read().swap_count == 0:
                 if time.monotonic() > deadline or proc.poll() is not None:
                     raise RuntimeError(f"{command[-1]} presented no frame")
                 time.sleep(0.001)
-            return (probe.read()[0] - start) / 1e6
+            return (probe.read().first_swap_ns - start) / 1e6
         finally:
             proc.terminate()
             proc.wait(10)
@@ -477,7 +488,7 @@ class Spinner:
         env = dict(os.environ, DISPLAY=display, LD_PRELOAD=probe_lib, KELVARIN_SWAP_PROBE=self.probe.path)
         self.proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + start_seconds
-        while self.probe.read()[2] == 0:
+        while self.probe.read().swap_count == 0:
             if time.monotonic() > deadline or self.proc.poll() is not None:
                 raise RuntimeError(f"{name} presented no frame")
             time.sleep(0.01)
@@ -515,10 +526,12 @@ class Spinner:
         """Frames per second over one spinning turn, and the process's CPU time per frame in ms."""
         key_to_window(self.display, self.window, "r")
         time.sleep(TURN_WARM_UP_SECONDS)
-        _, first, before = self.probe.read()
+        record = self.probe.read()
+        first, before = record.last_swap_ns, record.swap_count
         ticks_before = cpu_ticks(self.proc.pid)
         time.sleep(TURN_SECONDS)
-        _, last, after = self.probe.read()
+        record = self.probe.read()
+        last, after = record.last_swap_ns, record.swap_count
         ticks = cpu_ticks(self.proc.pid) - ticks_before
         key_to_window(self.display, self.window, "r")
         # Whole frames, from the swap that ended the first counted frame to the last one's.

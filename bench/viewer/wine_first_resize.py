@@ -20,6 +20,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import run_bench  # noqa: E402
+
 TUNABLE = "glibc.malloc.trim_threshold=67108864"
 SPIN_SECONDS = 4.0
 
@@ -81,7 +84,8 @@ def main():
                 def frames():
                     try:
                         with open(probe, "rb") as f:
-                            return struct.unpack("qqq", f.read(24))[2]
+                            record = f.read(run_bench.PROBE_RECORD.size)
+                            return run_bench.read_probe_record(record).swap_count
                     except (OSError, struct.error):
                         return 0
 
