@@ -81,7 +81,9 @@ bool waitUntilSteady(unsigned long window, std::chrono::milliseconds steady,
                      std::chrono::milliseconds timeout, Image* last);
 // An RGB(A) PNG, alpha dropped; false if it cannot be read.
 bool fromPng(const std::string& path, Image* image);
-// The lower-left width x height pixels of the current GL drawable.
+// The lower-left width x height pixels of the current GL drawable, read as
+// the snapshot tool reads its frame (in kelvarin_frame_image, which links
+// the render layer).
 Image fromFrame(int width, int height);
 
 }  // namespace image
