@@ -44,19 +44,35 @@ bool exists(const std::string& path)
     return false;
 }
 
+// The picture the tool draws into `name` with `options`; empty when it drew none.
+Image drawn(const char* name, const std::string& options)
+{
+    const std::string out = outputPath(name);
+    std::remove(out.c_str());
+    Image frame;
+    EXPECT_EQ(runSnapshot(out + options), 0) << options;
+    EXPECT_TRUE(image::fromPng(out, &frame)) << options;
+    return frame;
+}
+
+// Pixels as the frame is drawn: origin lower left.
+struct Pixel {
+    int x, y;
+    image::Rgb colour;
+};
+
+void expectPixels(const Image& frame, std::initializer_list<Pixel> pixels)
+{
+    for (const Pixel& p : pixels)
+        EXPECT_EQ(frame.atGl(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+}
+
 TEST(SnapshotTool, DrawsTheDefaultFrameAt525By530)
 {
-    const std::string out = outputPath("default.png");
-    std::remove(out.c_str());
-    ASSERT_EQ(runSnapshot(out), 0);
-    Image frame;
-    ASSERT_TRUE(image::fromPng(out, &frame));
-    EXPECT_EQ(frame.width, 525);
-    EXPECT_EQ(frame.height, 530);
-    // As the frame is drawn: origin lower left.
-    EXPECT_EQ(frame.atGl(20, 265), kXWalls);
-    EXPECT_EQ(frame.atGl(505, 265), kZWalls);
-    EXPECT_EQ(frame.atGl(262, 520), kFloorAndCeiling);
+    const Image frame = drawn("default.png", "");
+    ASSERT_EQ(frame.width, 525);
+    ASSERT_EQ(frame.height, 530);
+    expectPixels(frame, {{20, 265, kXWalls}, {505, 265, kZWalls}, {262, 520, kFloorAndCeiling}});
     // Molecule 0's long name starts at x 72 with its baseline at y 454 (GL):
     // rows 50 to 79 from the top.
     EXPECT_GT(image::count(frame, {70, 530 - 480, 100, 530 - 450}, kLabel, 0), 20);
@@ -65,17 +81,13 @@ TEST(SnapshotTool, DrawsTheDefaultFrameAt525By530)
 TEST(SnapshotTool, FitsTheViewportToAWideClientArea)
 {
     // 600 x 400: the viewport is 396 x 400 at x 102; outside it stays cleared.
-    const std::string out = outputPath("wide.png");
-    std::remove(out.c_str());
-    ASSERT_EQ(runSnapshot(out + " --molecule 3 --distance 75 --yaw 90 --size 600x400"), 0);
-    Image frame;
-    ASSERT_TRUE(image::fromPng(out, &frame));
-    EXPECT_EQ(frame.width, 600);
-    EXPECT_EQ(frame.height, 400);
-    EXPECT_EQ(frame.atGl(50, 200), kBackground);
-    EXPECT_EQ(frame.atGl(110, 200), kXWalls);
-    EXPECT_EQ(frame.atGl(490, 200), kZWalls);
-    EXPECT_EQ(frame.atGl(550, 200), kBackground);
+    const Image frame = drawn("wide.png", " --molecule 3 --distance 75 --yaw 90 --size 600x400");
+    ASSERT_EQ(frame.width, 600);
+    ASSERT_EQ(frame.height, 400);
+    expectPixels(frame, {{50, 200, kBackground},
+                         {110, 200, kXWalls},
+                         {490, 200, kZWalls},
+                         {550, 200, kBackground}});
 }
 
 TEST(SnapshotTool, BadArgumentsExitWithTwoAndWriteNothing)
