@@ -14,6 +14,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/mutter_session.h"
 #include "tests/support/poll_until.h"
+#include "tests/support/screen_capture.h"
 #include "tests/support/wayland_log.h"
 #include "tests/support/weston_session.h"
 #include "tests/support/xvfb_session.h"
@@ -165,6 +166,113 @@ TEST_P(ViewerOnCompositor, AboutIsTransientForTheMainWindow)
         EXPECT_EQ(windows[1].parent, windows[0].name);
     }
 }
+
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+    int centreX() const { return (left + right) / 2; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b)
+{
+    return out << "(" << b.left << "," << b.top << ")-(" << b.right << "," << b.bottom << ")";
+}
+
+// The main window's drawing: where its ceiling and floor colour lies.
+Box sceneIn(const screen::Shot& shot)
+{
+    Box box{shot.width, shot.height, 0, 0};
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (screen::near(shot.at(x, y), {211, 199, 184}, 6)) {
+                box.left = std::min(box.left, x), box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1), box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
+}
+
+// The dialog: the `size` rectangle that holds the most pixels of the dialog
+// colour Qt fills it and its decoration with; with how many it holds.
+Box dialogIn(const screen::Shot& shot, Size size, long* held)
+{
+    const int w = shot.width, h = shot.height;
+    std::vector<long> sums(size_t(w + 1) * size_t(h + 1), 0);  // summed-area table
+    const auto at = [&](int x, int y) -> long& {
+        return sums[size_t(y) * size_t(w + 1) + size_t(x)];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            at(x + 1, y + 1) = at(x, y + 1) + at(x + 1, y) - at(x, y) +
+                               (screen::near(shot.at(x, y), {239, 239, 239}, 2) ? 1 : 0);
+    Box best;
+    *held = -1;
+    for (int y = 0; y + size.height <= h; ++y)
+        for (int x = 0; x + size.width <= w; ++x) {
+            const long n = at(x + size.width, y + size.height) - at(x, y + size.height) -
+                           at(x + size.width, y) + at(x, y);
+            if (n > *held)
+                *held = n, best = Box{x, y, x + size.width, y + size.height};
+        }
+    return best;
+}
+
+std::string rootWindow()
+{
+    const std::string info = xvfb::output("xwininfo -root");
+    const size_t at = info.find("Window id: ");
+    return at == std::string::npos ? "" : info.substr(at + 11, info.find(' ', at + 11) - at - 11);
+}
+
+// GNOME's compositor centres a window over its parent when it knows it as a
+// dialog. It centres across and puts it a third of the way down; its halving
+// in logical pixels of odd widths leaves up to one logical pixel.
+class AboutOnMutter : public ViewerOnCompositor {};
+
+TEST_P(AboutOnMutter, AboutOpensCentredOverTheMainWindow)
+{
+    const unsigned long root = std::stoul(rootWindow(), nullptr, 16);
+    ASSERT_EQ(xvfb::run("xdotool mousemove 10 700 sleep 0.2 mousemove 12 702"), 0);
+    ASSERT_TRUE(poll::until([&] { return hasKeyboard(log()); }, kPatience))
+        << "the compositor gave the viewer no keyboard";
+    const Box scene = sceneIn(screen::grab(root));
+    ASSERT_GT(scene.right, scene.left) << "no main window on the screen";
+    xvfb::run("xdotool key alt+shift+slash");
+    Size about;
+    ASSERT_TRUE(poll::until(
+        [&] {
+            const std::vector<wayland_log::Toplevel> windows = toplevels();
+            if (windows.size() < 2)
+                return false;
+            about = windows[1].outerPixels();
+            return about.width > 0 && about.height > 0;
+        },
+        kPatience))
+        << "no About box";
+    // Until it shows: most of its rectangle is the dialog colour.
+    Box dialog;
+    long held = 0;
+    EXPECT_TRUE(poll::until(
+        [&] {
+            dialog = dialogIn(screen::grab(root), about, &held);
+            return held * 4 >= 3L * about.width * about.height;
+        },
+        kPatience))
+        << "the About box did not show: " << held << " of " << about.width * about.height;
+    // The compositor may show it before it places it: where it comes to rest.
+    screen::Shot still;
+    ASSERT_TRUE(screen::waitUntilSteady(root, std::chrono::milliseconds(500), kPatience, &still))
+        << "the screen kept changing";
+    dialog = dialogIn(still, about, &held);
+    EXPECT_LE(std::abs(dialog.centreX() - scene.centreX()), GetParam().scale)
+        << "About " << dialog << ", main window's drawing " << scene;
+    EXPECT_GE(dialog.top, scene.top) << "About " << dialog << ", main window's drawing " << scene;
+    EXPECT_LE(dialog.bottom, scene.bottom)
+        << "About " << dialog << ", main window's drawing " << scene;
+}
+
+// At scale 1, where the picture fills the client area across and so gives the
+// main window's centre.
+INSTANTIATE_TEST_SUITE_P(Desktops, AboutOnMutter,
+                         testing::Values(OnCompositor{Compositor::mutter, 1, {533, 584}}), nameOf);
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ViewerOnCompositor,
                          testing::Values(OnCompositor{Compositor::weston, 1, {533, 584}},
