@@ -172,9 +172,10 @@ struct Box {
     int centreX() const { return (left + right) / 2; }
 };
 
-std::ostream& operator<<(std::ostream& out, const Box& b)
+std::string describe(const Box& b)
 {
-    return out << "(" << b.left << "," << b.top << ")-(" << b.right << "," << b.bottom << ")";
+    return "(" + std::to_string(b.left) + "," + std::to_string(b.top) + ")-(" +
+           std::to_string(b.right) + "," + std::to_string(b.bottom) + ")";
 }
 
 // The main window's drawing: where its ceiling and floor colour lies.
@@ -230,11 +231,16 @@ class AboutOnMutter : public ViewerOnCompositor {};
 TEST_P(AboutOnMutter, AboutOpensCentredOverTheMainWindow)
 {
     const unsigned long root = std::stoul(rootWindow(), nullptr, 16);
+    const int scale = GetParam().scale;
     ASSERT_EQ(xvfb::run("xdotool mousemove 10 700 sleep 0.2 mousemove 12 702"), 0);
     ASSERT_TRUE(poll::until([&] { return hasKeyboard(log()); }, kPatience))
         << "the compositor gave the viewer no keyboard";
     const Box scene = sceneIn(screen::grab(root));
     ASSERT_GT(scene.right, scene.left) << "no main window on the screen";
+    // The picture starts inside the decoration's left border, 3 logical
+    // pixels; the window is its outer width across from there.
+    const int mainLeft = scene.left - 3 * scale;
+    const int mainCentreX = mainLeft + toplevels().front().outerPixels().width / 2;
     xvfb::run("xdotool key alt+shift+slash");
     Size about;
     ASSERT_TRUE(poll::until(
@@ -262,17 +268,18 @@ TEST_P(AboutOnMutter, AboutOpensCentredOverTheMainWindow)
     ASSERT_TRUE(screen::waitUntilSteady(root, std::chrono::milliseconds(500), kPatience, &still))
         << "the screen kept changing";
     dialog = dialogIn(still, about, &held);
-    EXPECT_LE(std::abs(dialog.centreX() - scene.centreX()), GetParam().scale)
-        << "About " << dialog << ", main window's drawing " << scene;
-    EXPECT_GE(dialog.top, scene.top) << "About " << dialog << ", main window's drawing " << scene;
-    EXPECT_LE(dialog.bottom, scene.bottom)
-        << "About " << dialog << ", main window's drawing " << scene;
+    const std::string where = "About at " + describe(dialog) + ", the main window's picture at " +
+                              describe(scene) + ", its centre across " +
+                              std::to_string(mainCentreX);
+    EXPECT_LE(std::abs(dialog.centreX() - mainCentreX), scale) << where;
+    EXPECT_GE(dialog.top, scene.top) << where;
+    EXPECT_LE(dialog.bottom, scene.bottom) << where;
 }
 
-// At scale 1, where the picture fills the client area across and so gives the
-// main window's centre.
 INSTANTIATE_TEST_SUITE_P(Desktops, AboutOnMutter,
-                         testing::Values(OnCompositor{Compositor::mutter, 1, {533, 584}}), nameOf);
+                         testing::Values(OnCompositor{Compositor::mutter, 1, {533, 584}},
+                                         OnCompositor{Compositor::mutter, 2, {534, 584}}),
+                         nameOf);
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ViewerOnCompositor,
                          testing::Values(OnCompositor{Compositor::weston, 1, {533, 584}},
