@@ -12,6 +12,7 @@
 #include "platform/linux/window/qt/qt_icons.h"
 #include "platform/linux/window/qt/qt_input.h"
 #include "platform/linux/window/qt/qt_native_window.h"
+#include "platform/linux/window/qt/qt_wayland_dialog.h"
 #include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
 #include "platform/linux/window/window_system.h"
@@ -166,6 +167,7 @@ QWidget* makeControl(QtDialog* owner, HWND dialog, const DialogControl& c, const
 void createQtDialog(HWND dialog, const DialogTemplate& t, const std::vector<HICON>& icons)
 {
     ensureApplication();
+    prepareDialogMarks();
     QtNativeWindow* owner = nativeOf(dialog->owner);
     QWidget* parent = owner && owner->main ? static_cast<QWidget*>(owner->main) : nullptr;
 

@@ -98,20 +98,33 @@ private:
     }
 };
 
+wl_display* waylandDisplay()
+{
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        return nullptr;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return native ? static_cast<wl_display*>(
+                        native->nativeResourceForIntegration(QByteArrayLiteral("wl_display")))
+                  : nullptr;
+}
+
 }  // namespace
+
+void prepareDialogMarks()
+{
+    if (wl_display* display = waylandDisplay())
+        gtkShell(display);
+}
 
 void markModalDialog(QWindow* window)
 {
-    if (!window || QGuiApplication::platformName() != QLatin1String("wayland"))
+    wl_display* display = window ? waylandDisplay() : nullptr;
+    if (!display)
         return;
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    if (!native)
-        return;
-    auto* display = static_cast<wl_display*>(
-        native->nativeResourceForIntegration(QByteArrayLiteral("wl_display")));
     auto* surface = static_cast<wl_proxy*>(
         native->nativeResourceForWindow(QByteArrayLiteral("surface"), window));
-    if (!display || !surface)
+    if (!surface)
         return;
     GtkShell& found = gtkShell(display);
     if (!found.shell)
