@@ -281,6 +281,105 @@ INSTANTIATE_TEST_SUITE_P(Desktops, AboutOnMutter,
                                          OnCompositor{Compositor::mutter, 2, {534, 584}}),
                          nameOf);
 
+// Whether a line of the log after `from` holds every one of `parts`.
+bool lineWith(const std::string& log, size_t from, const std::vector<std::string>& parts)
+{
+    for (size_t at = from; at < log.size();) {
+        const size_t end = std::min(log.find('\n', at), log.size());
+        const std::string line = log.substr(at, end - at);
+        bool all = true;
+        for (const std::string& part : parts)
+            all = all && line.find(part) != std::string::npos;
+        if (all)
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// The wl_surface of the client's second xdg_toplevel, "" until there is one.
+std::string secondToplevelSurface(const std::string& log)
+{
+    size_t at = log.find(".get_toplevel(");
+    at = at == std::string::npos ? at : log.find(".get_toplevel(", at + 1);
+    if (at == std::string::npos)
+        return "";
+    const size_t made = log.rfind(".get_xdg_surface(", at);
+    const size_t from = made == std::string::npos ? made : log.find("wl_surface@", made);
+    if (from == std::string::npos || from > at)
+        return "";
+    return log.substr(from, log.find(')', from) - from);
+}
+
+// Qt's own decoration draws minimise and maximise boxes on every dialog
+// (18 logical pixels wide, 5 apart, 8 from the right, centred in a title bar
+// of 30). The About box has neither in its style, so it never stays
+// minimised nor maximised. Weston minimises it, with no way back; mutter
+// will not minimise a modal dialog but maximises it.
+class AboutBoxes : public ViewerOnCompositor {};
+
+TEST_P(AboutBoxes, AboutComesBackFromTheDecorationsBoxes)
+{
+    const bool minimise = GetParam().compositor == Compositor::weston;
+    const unsigned long root = std::stoul(rootWindow(), nullptr, 16);
+    ASSERT_EQ(xvfb::run("xdotool mousemove 10 700 sleep 0.2 mousemove 12 702"), 0);
+    ASSERT_TRUE(poll::until([&] { return hasKeyboard(log()); }, kPatience))
+        << "the compositor gave the viewer no keyboard";
+    xvfb::run("xdotool key alt+shift+slash");
+    Size about;
+    ASSERT_TRUE(poll::until(
+        [&] {
+            const std::vector<wayland_log::Toplevel> windows = toplevels();
+            about = windows.size() >= 2 ? windows[1].outerPixels() : Size{};
+            return about.width > 0 && about.height > 0;
+        },
+        kPatience))
+        << "no About box";
+    const auto shown = [&](Box* where) {
+        long held = 0;
+        screen::Shot still;
+        if (!screen::waitUntilSteady(root, std::chrono::milliseconds(500), kPatience, &still))
+            return false;
+        *where = dialogIn(still, about, &held);
+        return held * 4 >= 3L * about.width * about.height;
+    };
+    Box before;
+    ASSERT_TRUE(poll::until([&] { return shown(&before); }, kPatience)) << "About did not show";
+    const int fromRight = minimise ? 63 : 40;
+    const std::string surface = secondToplevelSurface(log());
+    ASSERT_FALSE(surface.empty());
+    const size_t since = log().size();
+    const std::string to =
+        std::to_string(before.right - fromRight) + " " + std::to_string(before.top + 15);
+    // A click before the pointer is in the box goes to whatever it was over.
+    // The nested compositor follows the pointer once it has seen it come into
+    // its window (the screen is 1024 x 768, the compositor's window 960 x 720).
+    ASSERT_TRUE(poll::until(
+        [&] {
+            xvfb::run("xdotool mousemove 1000 740 sleep 0.1 mousemove " + to +
+                      " sleep 0.1 mousemove " + to);
+            return lineWith(log(), since, {"wl_pointer@", ".enter(", surface + ","});
+        },
+        kPatience))
+        << "the pointer never entered About (" << surface << ") at " << describe(before)
+        << " on its way to " << to;
+    xvfb::run("xdotool click 1");
+    const std::string request = minimise ? ".set_minimized()" : ".set_maximized()";
+    ASSERT_TRUE(
+        poll::until([&] { return log().find(request, since) != std::string::npos; }, kPatience))
+        << "the click asked for no " << request;
+    Box after;
+    EXPECT_TRUE(poll::until([&] { return shown(&after); }, kPatience)) << "About did not come back";
+    if (!minimise) {
+        EXPECT_EQ(describe(after), describe(before));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, AboutBoxes,
+                         testing::Values(OnCompositor{Compositor::weston, 1, {533, 584}},
+                                         OnCompositor{Compositor::mutter, 1, {533, 584}}),
+                         nameOf);
+
 INSTANTIATE_TEST_SUITE_P(Desktops, ViewerOnCompositor,
                          testing::Values(OnCompositor{Compositor::weston, 1, {533, 584}},
                                          OnCompositor{Compositor::weston, 2, {534, 584}},
