@@ -157,20 +157,25 @@ def toplevels(log):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default="build")
+    parser.add_argument("--build", default=os.path.join(os.path.dirname(__file__), "..", "..",
+                                                        "build"))
     parser.add_argument("--scale", default="1", help="kwin's output scale")
     parser.add_argument("--qt-scale", default=None, help="QT_SCALE_FACTOR for the viewer")
     parser.add_argument("--keep", default=None, help="folder for the logs and screenshots")
     options = parser.parse_args()
     viewer_program = os.path.abspath(os.path.join(options.build, "app", "kelvarin"))
+    if not os.access(viewer_program, os.X_OK):
+        sys.exit(f"kwin_measure: no viewer at {viewer_program}: build it first")
     kwin_program = shutil.which("kwin_wayland")
     if not kwin_program:
         sys.exit("kwin_measure: kwin_wayland is missing: scripts/install-deps.sh --desktops")
 
     folder = options.keep or tempfile.mkdtemp(prefix="kwin-measure-")
     os.makedirs(folder, exist_ok=True)
+    # A socket left by an earlier run in a kept folder would be taken for kwin's.
     runtime = os.path.join(folder, "runtime")
-    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    shutil.rmtree(runtime, ignore_errors=True)
+    os.makedirs(runtime, mode=0o700)
     kwin_copy = os.path.join(folder, "kwin_wayland")
     shutil.copyfile(kwin_program, kwin_copy)  # without the file capability
     os.chmod(kwin_copy, 0o755)
