@@ -3,9 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,54 +17,31 @@ namespace {
 
 // As long as the tests' other waits (poll::kPatience): a loaded machine can
 // take this long to start a server, only a fault longer.
-constexpr int kStartLimitMs = 120000;
+constexpr std::chrono::seconds kStartLimit{120};
 
 bool startOnce(Session* session)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
+    std::vector<std::string> argv = {"Xvfb",      "-displayfd",
+                                     "1",         "-screen",
+                                     "0",         "1024x768x" + std::to_string(session->depth),
+                                     "-nolisten", "tcp"};
+    if (session->withoutGlx)
+        argv.insert(argv.end(), {"-extension", "GLX"});
+    child::Start start;
+    start.argv = argv;
+    start.environment = child::environmentWith({});
+    start.onTestEnd = SIGTERM;
+    auto server = std::make_unique<child::Process>(start);
+    // Xvfb writes the display number it chose on its stdout once it accepts
+    // clients; one that lost a race for the number ends.
+    const auto said = [&] { return server->outSoFar().find('\n') != std::string::npos; };
+    if (!server->waitFor(said, kStartLimit))
         return false;
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0) {
-        // Goes when the test does, however the test ends.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(1);
-        close(fds[0]);
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, STDOUT_FILENO);
-        dup2(devnull, STDERR_FILENO);
-        const std::string fd = std::to_string(fds[1]);
-        const std::string screen = "1024x768x" + std::to_string(session->depth);
-        if (session->withoutGlx)
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-nolisten", "tcp", "-extension", "GLX", static_cast<char*>(nullptr));
-        else
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    session->pid = pid;
-    // Xvfb writes the display number it chose once it accepts clients.
-    std::string number;
-    pollfd reader{fds[0], POLLIN, 0};
-    while (poll(&reader, 1, kStartLimitMs) > 0) {
-        char c;
-        if (read(fds[0], &c, 1) != 1 || c == '\n')
-            break;
-        number += c;
-    }
-    close(fds[0]);
-    if (number.empty()) {
-        stop(session);
-        return false;
-    }
+    const std::string number = server->outSoFar();
+    session->server = std::move(server);
+    session->pid = session->server->pid();
     session->display = std::atoi(number.c_str());
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    setenv("DISPLAY", (":" + std::to_string(session->display)).c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         char runtime[] = "/tmp/kelvarin-xvfb-XXXXXX";
@@ -94,10 +68,7 @@ bool start(Session* session)
 
 void stop(Session* session)
 {
-    if (session->pid > 0) {
-        kill(session->pid, SIGTERM);
-        waitpid(session->pid, nullptr, 0);
-    }
+    session->server.reset();
     session->pid = -1;
     if (!session->runtimeDir.empty())
         rmdir(session->runtimeDir.c_str());
