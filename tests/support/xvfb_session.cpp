@@ -3,7 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
+#include <iostream>
 #include <unistd.h>
 
 namespace xvfb {
@@ -75,24 +75,39 @@ void stop(Session* session)
     session->runtimeDir.clear();
 }
 
+namespace {
+
+// A command through the shell, with the test's environment as it is now
+// (the session's DISPLAY). Commands that could wait for ever bound their own
+// waits (timeout N ...), and the test's own time limit bounds the rest. What
+// it starts in the background runs on after it (xdotool typing into a modal
+// loop the test is in), so it stays in the test's process group.
+child::Outcome shell(const std::string& command)
+{
+    child::Start start;
+    start.argv = {"sh", "-c", command};
+    start.environment = child::environmentWith({});
+    start.ownGroup = false;
+    child::Process process(start);
+    return process.wait(std::chrono::hours(24));
+}
+
+}  // namespace
+
 int run(const std::string& command)
 {
-    const int status = std::system(command.c_str());
-    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const child::Outcome outcome = shell(command);
+    // What it says goes to the test's own output, as from a shell.
+    std::cout << outcome.out << std::flush;
+    std::cerr << outcome.err << std::flush;
+    return outcome.ended && outcome.signal == 0 ? outcome.exitCode : -1;
 }
 
 std::string output(const std::string& command)
 {
-    std::string result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[256];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.append(buffer, n);
-    pclose(pipe);
-    return result;
+    const child::Outcome outcome = shell(command);
+    std::cerr << outcome.err << std::flush;
+    return outcome.out;
 }
 
 bool framedSize(const std::string& xid, int* width, int* height)
