@@ -1,6 +1,7 @@
 // The viewer's main window on the desktops people run: its first buffer and
-// its outer size, decoration included, on GNOME's compositor (mutter) and on
-// weston, nested in a private Xvfb, read from the client's own protocol log;
+// its outer size, decoration included, on GNOME's compositor (mutter), on
+// KDE's (kwin) and on weston, nested in a private Xvfb, read from the client's
+// own protocol log;
 // its outer size under a window manager (openbox) at fractional and double
 // scales, read from the X server; and the About box made transient for it.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/kwin_session.h"
 #include "tests/support/mutter_session.h"
 #include "tests/support/openbox_session.h"
 #include "tests/support/poll_until.h"
@@ -48,7 +50,7 @@ std::string missingProgram(std::initializer_list<const char*> programs)
     return "";
 }
 
-enum class Compositor { weston, mutter };
+enum class Compositor { weston, mutter, kwin };
 
 struct OnCompositor {
     Compositor compositor;
@@ -58,8 +60,9 @@ struct OnCompositor {
 
 std::string nameOf(const testing::TestParamInfo<OnCompositor>& info)
 {
-    return std::string(info.param.compositor == Compositor::weston ? "Weston" : "Mutter") +
-           "AtScale" + std::to_string(info.param.scale);
+    const char* const names[] = {"Weston", "Mutter", "Kwin"};
+    return names[int(info.param.compositor)] + std::string("AtScale") +
+           std::to_string(info.param.scale);
 }
 
 // The viewer as a Wayland client, its protocol log on stderr.
@@ -67,8 +70,8 @@ class ViewerOnCompositor : public testing::TestWithParam<OnCompositor> {
 protected:
     void SetUp() override
     {
-        const std::string missing =
-            missingProgram({"Xvfb", "xdotool", "weston", "mutter", "dbus-run-session"});
+        const std::string missing = missingProgram(
+            {"Xvfb", "xdotool", "weston", "mutter", "kwin_wayland", "dbus-run-session"});
         ASSERT_TRUE(missing.empty()) << missing;
         ASSERT_TRUE(xvfb::start(&display)) << "Xvfb did not start";
         std::string runtime;
@@ -78,6 +81,13 @@ protected:
                 << "weston did not start";
             runtime = westonSession.runtimeDir;
             socket = westonSession.socket;
+        } else if (GetParam().compositor == Compositor::kwin) {
+            // kwin's window on the X server is its output in device pixels.
+            ASSERT_TRUE(kwin::startWindowed(&kwinSession, 960 / GetParam().scale,
+                                            720 / GetParam().scale, GetParam().scale))
+                << kwinSession.problem;
+            runtime = kwinSession.runtime->path();
+            socket = kwinSession.socket;
         } else {
             ASSERT_TRUE(mutter::startNested(&mutterSession, 960, 720, GetParam().scale))
                 << mutterSession.problem;
@@ -98,6 +108,7 @@ protected:
     void TearDown() override
     {
         viewer.reset();
+        kwin::stop(&kwinSession);
         mutter::stop(&mutterSession);
         weston::stop(&westonSession);
         xvfb::stop(&display);
@@ -120,6 +131,7 @@ protected:
     xvfb::Session display;
     weston::Session westonSession;
     mutter::Session mutterSession;
+    kwin::Session kwinSession;
     child::Scratch folder;
     std::unique_ptr<child::Process> viewer;
 };
@@ -133,11 +145,15 @@ TEST_P(ViewerOnCompositor, FirstBufferHasTheWindowsFinalSize)
     EXPECT_EQ(main.firstBuffer, main.lastBuffer);
 }
 
+// Where Qt draws the decoration (weston, mutter).
+class ViewerDecoratedByQt : public ViewerOnCompositor {};
+
 // The decoration Qt draws is part of the window's 533 x 584 device pixels.
 // At scale 2 a surface is a whole number of logical pixels, so its width in
 // device pixels is even: 534, one more than asked.
-TEST_P(ViewerOnCompositor, OuterSizeIncludesTheDecoration)
+TEST_P(ViewerDecoratedByQt, OuterSizeIncludesTheDecoration)
 {
+    EXPECT_NE(toplevels().front().decoration, wayland_log::Decoration::serverSide);
     Size outer;
     EXPECT_TRUE(poll::until(
         [&] {
@@ -167,11 +183,39 @@ TEST_P(ViewerOnCompositor, AboutIsTransientForTheMainWindow)
     }
 }
 
+// Where the compositor draws it (kwin with its Breeze decoration): Qt states
+// no preference through xdg-decoration and kwin picks its own frame, which
+// the protocol gives the client no size of. The window's own part has the
+// whole outer size; the frame (Breeze's title bar, 37 logical pixels) comes
+// around it.
+class ViewerDecoratedByTheCompositor : public ViewerOnCompositor {};
+
+TEST_P(ViewerDecoratedByTheCompositor, WindowWithoutTheCompositorsFrameHasTheOuterSize)
+{
+    Size outer;
+    EXPECT_TRUE(poll::until(
+        [&] {
+            outer = toplevels().front().outerPixels();
+            return outer == GetParam().outer;
+        },
+        kPatience))
+        << "window geometry " << outer << " in device pixels";
+    EXPECT_EQ(toplevels().front().decoration, wayland_log::Decoration::serverSide);
+}
+
+const OnCompositor kWeston1{Compositor::weston, 1, {533, 584}};
+const OnCompositor kWeston2{Compositor::weston, 2, {534, 584}};
+const OnCompositor kMutter1{Compositor::mutter, 1, {533, 584}};
+const OnCompositor kMutter2{Compositor::mutter, 2, {534, 584}};
+const OnCompositor kKwin1{Compositor::kwin, 1, {533, 584}};
+const OnCompositor kKwin2{Compositor::kwin, 2, {534, 584}};
+
 INSTANTIATE_TEST_SUITE_P(Desktops, ViewerOnCompositor,
-                         testing::Values(OnCompositor{Compositor::weston, 1, {533, 584}},
-                                         OnCompositor{Compositor::weston, 2, {534, 584}},
-                                         OnCompositor{Compositor::mutter, 1, {533, 584}},
-                                         OnCompositor{Compositor::mutter, 2, {534, 584}}),
+                         testing::Values(kWeston1, kWeston2, kMutter1, kMutter2, kKwin1, kKwin2),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Desktops, ViewerDecoratedByQt,
+                         testing::Values(kWeston1, kWeston2, kMutter1, kMutter2), nameOf);
+INSTANTIATE_TEST_SUITE_P(Desktops, ViewerDecoratedByTheCompositor, testing::Values(kKwin1, kKwin2),
                          nameOf);
 
 // The window's size with the window manager's frame around it, device pixels.
