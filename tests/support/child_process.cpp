@@ -194,6 +194,8 @@ Outcome Process::end(std::chrono::milliseconds grace)
         const pid_t ended = ownGroup_ ? -pid_ : pid_;
         if (running()) {
             kill(ended, SIGTERM);
+            // A stopped process takes SIGTERM only once it runs again.
+            kill(ended, SIGCONT);
             if (!wait(grace).ended)
                 kill(ended, SIGKILL);
         }
