@@ -39,7 +39,6 @@ bool startOnce(Session* session)
         return false;
     const std::string number = server->outSoFar();
     session->server = std::move(server);
-    session->pid = session->server->pid();
     session->display = std::atoi(number.c_str());
     setenv("DISPLAY", (":" + std::to_string(session->display)).c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -69,7 +68,6 @@ bool start(Session* session)
 void stop(Session* session)
 {
     session->server.reset();
-    session->pid = -1;
     if (!session->runtimeDir.empty())
         rmdir(session->runtimeDir.c_str());
     session->runtimeDir.clear();

@@ -4,15 +4,13 @@
 
 #include <memory>
 #include <string>
-#include <sys/types.h>
 
 #include "tests/support/child_process.h"
 
 namespace xvfb {
 
 struct Session {
-    std::unique_ptr<child::Process> server;
-    pid_t pid = -1;  // the server's, while it runs
+    std::unique_ptr<child::Process> server;  // while it runs
     int display = -1;
     std::string runtimeDir;   // made for Qt when the environment has none
     bool withoutGlx = false;  // a server with no GL for its clients
