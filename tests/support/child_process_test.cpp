@@ -85,6 +85,17 @@ TEST(ChildProcess, EndingItEndsWhatItStarted)
     EXPECT_TRUE(gone(background));
 }
 
+// As openbox is before its main loop: it has taken SIGTERM to handle later.
+TEST(ChildProcess, OneThatDoesNotTakeSigtermIsKilledAfterTheGrace)
+{
+    child::Scratch folder;
+    child::Process process = bash("trap '' TERM; echo ready; while :; do sleep 1; done", folder);
+    ASSERT_TRUE(process.waitFor([&] { return process.outSoFar() == "ready\n"; }, poll::kPatience));
+    const child::Outcome outcome = process.end(1s);
+    EXPECT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.signal, SIGKILL);
+}
+
 TEST(ChildProcess, OneLeftInTheTestsGroupEndsAlone)
 {
     child::Scratch folder;
