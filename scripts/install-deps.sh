@@ -17,6 +17,9 @@ run=(
   libxcb1-dev libxcb-icccm4-dev libwayland-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
   qt6-base-dev libqt6opengl6-dev qt6-wayland
+  # Qt 6.4 hands out its Wayland display and surfaces only through its
+  # platform native interface, whose header is in Qt's private set.
+  qt6-base-private-dev
   # windres compiles the resource script on Linux too.
   binutils-mingw-w64-x86-64
 )
