@@ -89,16 +89,18 @@ def face_atoms(xyz, free):
     return [(int(free[np.argmin(xyz[free, k])]), int(free[np.argmax(xyz[free, k])])) for k in range(3)]
 
 
-def relax_in_box(mol, cid, xyz, lows, highs, fixed=()):
+def relax_in_box(mol, cid, xyz, lows, highs, fixed=(), boxed=None):
     """MMFF minimisation in which the fixed atoms stay put and every other
-    atom stays inside the box, with the atoms at the extremes of each axis on
-    the box's faces: first drawn there ever harder, then held there. Returns
-    the coordinates and their MMFF energy."""
+    boxed atom (all, unless told) stays inside the box, with the atoms at the
+    extremes of each axis on the box's faces: first drawn there ever harder,
+    then held there. Returns the coordinates and their MMFF energy."""
     props = ForceFields.MMFFGetMoleculeProperties(mol)
     ff = ForceFields.MMFFGetMoleculeForceField(mol, props, confId=cid)
     n = len(xyz)
     fixed = list(fixed)
-    free = np.array([i for i in range(n) if i not in set(fixed)])
+    inside = np.zeros(n, dtype=bool)
+    inside[list(range(n)) if boxed is None else list(boxed)] = True
+    free = np.array([i for i in range(n) if i not in set(fixed) and inside[i]])
     held = np.zeros((n, 3), dtype=bool)
     held[fixed] = True
     p = xyz.copy()
@@ -128,6 +130,7 @@ def relax_in_box(mol, cid, xyz, lows, highs, fixed=()):
             # How far each atom lies outside the box, and each extreme atom
             # from its face.
             miss = np.minimum(q - lows, 0.0) + np.maximum(q - highs, 0.0)
+            miss[~inside] = 0.0
             for k, (low, high) in enumerate(faces):
                 miss[low][k] = q[low][k] - lows[k]
                 miss[high][k] = q[high][k] - highs[k]
@@ -136,7 +139,7 @@ def relax_in_box(mol, cid, xyz, lows, highs, fixed=()):
         p = solve(p, objective, frozen(p), 1e-9)
 
     faces = face_atoms(p, free)
-    p = np.clip(p, lows, highs)
+    p[inside] = np.clip(p[inside], lows, highs)
     p[fixed] = xyz[fixed]
     bounds = []
     for i in range(n):
@@ -147,8 +150,10 @@ def relax_in_box(mol, cid, xyz, lows, highs, fixed=()):
                 bounds.append((lows[k], lows[k]))
             elif i == faces[k][1]:
                 bounds.append((highs[k], highs[k]))
-            else:
+            elif inside[i]:
                 bounds.append((lows[k], highs[k]))
+            else:
+                bounds.append((None, None))
     for k, (low, high) in enumerate(faces):
         p[low][k] = lows[k]
         p[high][k] = highs[k]
