@@ -8,6 +8,8 @@ from rdkit.Chem import rdForceFieldHelpers as ForceFields
 from scipy.optimize import minimize
 
 SEED = 20240611
+# Threads for embedding; 0 is one per core. The generator's --jobs sets it.
+THREADS = 0
 # Atoms more than two bonds apart that a rough conformer may bring this close.
 CLOSEST_AFTER_PULL = 1.6
 
@@ -119,7 +121,7 @@ def embed(mol, count, seed):
     params = AllChem.ETKDGv3()
     params.randomSeed = seed
     # Each conformer has a seed of its own, so threads change nothing.
-    params.numThreads = 0
+    params.numThreads = THREADS
     # Large flexible molecules embed reliably only from random coordinates.
     params.useRandomCoords = mol.GetNumAtoms() > 100
     return list(AllChem.EmbedMultipleConfs(mol, count, params))

@@ -20,8 +20,12 @@ from scipy.optimize import minimize
 from scipy.spatial.transform import Rotation
 
 import box_fit
+import chemistry
+import geometry_checks
 
 SEED = 20240611
+# Threads for embedding; 0 is one per core. The generator's --jobs sets it.
+THREADS = 0
 REPEATS = 4
 
 # Atom map = 100 * residue + site: sites 1-8 are C1-C8, 11-18 O1-O7 (17 the
@@ -81,7 +85,7 @@ class Trisaccharide:
         params = AllChem.ETKDGv3()
         params.randomSeed = SEED
         # Each conformer has a seed of its own, so threads change nothing.
-        params.numThreads = 0
+        params.numThreads = THREADS
         params.useSmallRingTorsions = True
         cids = list(AllChem.EmbedMultipleConfs(mol, 60, params))
         results = ForceFields.MMFFOptimizeMoleculeConfs(mol, maxIters=20000)
@@ -373,9 +377,10 @@ def full_model(mol, xyz):
 
 
 def settle_added(model, count):
-    """MMFF on the added hydrogens alone, the first count atoms held."""
+    """MMFF on the added hydrogens alone, the first count atoms held; the
+    ions and waters feel the chain."""
     props = ForceFields.MMFFGetMoleculeProperties(model)
-    ff = ForceFields.MMFFGetMoleculeForceField(model, props)
+    ff = ForceFields.MMFFGetMoleculeForceField(model, props, ignoreInterfragInteractions=False)
     for i in range(count):
         ff.AddFixedPoint(i)
     ff.Minimize(maxIts=20000)
@@ -405,13 +410,47 @@ def rings_4c1(mol):
     return out
 
 
+# How far the relaxation may move the chain's heavy atoms from the helix,
+# and the ions and waters from where they were placed (A).
+HELIX_REACH = 0.3
+ION_REACH = 1.0
+# The unsaturated end comes from a chair and flattens into a half-chair:
+# its atoms near the C=C move further.
+HALF_CHAIR_REACH = 1.0
+# Each bond is held this close to the typical length of its environment:
+# in vacuum the ions draw on the carboxylates beyond what crystals show.
+BOND_SPAN = 0.04
+
+
 def relax(mol, xyz, lows, highs):
     """The helix relaxed with MMFF, the hydrogens the table leaves out
-    included, its own atoms held in the ranges with the extremes on their
-    faces. Returns its coordinates and the model's energy."""
+    included and the ions and waters feeling the chain: its own atoms held
+    in the ranges with the extremes on their faces, the chain's heavy atoms
+    tethered to the helix (a free minimisation in vacuum folds it) and the
+    ions and waters near their places. Returns its coordinates and the
+    model's energy."""
     model, positions = full_model(mol, xyz)
     positions, _ = settle_added(model, mol.GetNumAtoms())
-    relaxed, energy = box_fit.relax_in_box(model, 0, positions, lows, highs, boxed=range(mol.GetNumAtoms()))
+    apart = Chem.GetDistanceMatrix(mol)
+    double = [b for b in mol.GetBonds() if b.GetBondType() == Chem.BondType.DOUBLE
+              and b.GetBeginAtom().GetSymbol() == b.GetEndAtom().GetSymbol() == "C"]
+    near_double = {i for b in double for end in (b.GetBeginAtomIdx(), b.GetEndAtomIdx())
+                   for i in range(mol.GetNumAtoms()) if apart[end][i] <= 2}
+    tethers = []
+    for atom in mol.GetAtoms():
+        if atom.GetSymbol() == "Na" or atom.HasProp("water"):
+            tethers.append((atom.GetIdx(), ION_REACH))
+        elif atom.GetIdx() in near_double and atom.GetAtomicNum() > 1:
+            tethers.append((atom.GetIdx(), HALF_CHAIR_REACH))
+        elif atom.GetAtomicNum() > 1:
+            tethers.append((atom.GetIdx(), HELIX_REACH))
+    letters = [letter_of(a) for a in mol.GetAtoms()]
+    spans = []
+    for _, i, j, name in geometry_checks.bond_deviations(letters, xyz, chemistry.bond_orders(mol)):
+        typical = geometry_checks.TYPICAL[name]
+        spans.append((i, j, typical - BOND_SPAN, typical + BOND_SPAN))
+    relaxed, energy = box_fit.relax_in_box(model, 0, positions, lows, highs, boxed=range(mol.GetNumAtoms()),
+                                           tethers=tethers, spans=spans)
     return relaxed[:mol.GetNumAtoms()], energy
 
 
@@ -439,9 +478,9 @@ def strain_of_table(letters, xyz, bonds):
     mol = with_charges(rw.GetMol())
     model, positions = full_model(mol, xyz)
     positions, energy = settle_added(model, len(letters))
-    ForceFields.MMFFOptimizeMolecule(model, maxIters=50000)
+    ForceFields.MMFFOptimizeMolecule(model, maxIters=50000, ignoreInterfragInteractions=False)
     props = ForceFields.MMFFGetMoleculeProperties(model)
-    free = ForceFields.MMFFGetMoleculeForceField(model, props).CalcEnergy()
+    free = ForceFields.MMFFGetMoleculeForceField(model, props, ignoreInterfragInteractions=False).CalcEnergy()
     return energy, energy - free
 
 

@@ -20,6 +20,10 @@ then says so and writes the versions it had, and
 tools/geometry/reproduce_table.py (a test) fails naming both.
 
     --out DIR   writes the two files into DIR instead
+    --jobs N    runs N processes (and embeds on N threads) instead of one
+                per core; the output is the same
+    --entry K   builds and checks entry K alone (repeatable) and writes
+                nothing: for working on one recipe
 """
 
 import os
@@ -502,31 +506,43 @@ def finish_entry(item):
     return finish(ENTRIES[index], candidate)
 
 
+def option_values(name):
+    return [sys.argv[k + 1] for k, arg in enumerate(sys.argv[:-1]) if arg == name]
+
+
 def main():
-    out = sys.argv[sys.argv.index("--out") + 1] if "--out" in sys.argv else None
+    out = (option_values("--out") or [None])[0]
+    processes = int((option_values("--jobs") or [os.cpu_count() or 1])[0])
+    conformers.THREADS = hyaluronan.THREADS = processes
+    only = sorted({int(k) for k in option_values("--entry")})
     if versions() != PINNED:
         print("warning: the committed files are reproduced by %s; this Python has %s, so the output will differ"
               % (versions_text(PINNED), versions_text(versions())), file=sys.stderr)
-    jobs = [job for index in range(len(ENTRIES)) for job in jobs_of(index)]
+    indices = only or list(range(len(ENTRIES)))
+    jobs = [job for index in indices for job in jobs_of(index)]
     # The helix and the big conformer searches first, so that the pool
     # finishes together.
     jobs.sort(key=lambda job: (not isinstance(ENTRIES[job[0]].recipe, Helix), -len(ENTRIES[job[0]].letters), job))
-    with Pool(min(len(jobs), os.cpu_count() or 1)) as pool:
+    with Pool(min(len(jobs), processes)) as pool:
         built = pool.map(build_job, jobs, chunksize=1)
         best = {}
         for job, (candidate, seconds) in zip(jobs, built):
-            print("entry %d, variant %d, batch %d: %.0f s%s" % (job + (seconds, "" if candidate else ", nothing")))
+            print("entry %d, variant %d, batch %d: %.0f s%s" % (job + (seconds, "" if candidate else ", nothing")),
+                  flush=True)
             if candidate is not None and (job[0] not in best or candidate.score() < best[job[0]].score()):
                 best[job[0]] = candidate
-        finished = pool.map(finish_entry, sorted(best.items()), chunksize=1)
+        finished = dict(zip(sorted(best), pool.map(finish_entry, sorted(best.items()), chunksize=1)))
     table, bonds = [], []
-    for index, (entry, (xyz, entry_bonds, anions)) in enumerate(zip(ENTRIES, finished)):
+    for index in indices:
+        entry, (xyz, entry_bonds, anions) = ENTRIES[index], finished[index]
         line = check(index, entry, xyz, entry_bonds, anions, best[index])
         if best[index].energy is not None:
             line += ", MMFF %.1f kcal/mol" % best[index].energy
-        print(line)
+        print(line, flush=True)
         table.append((entry, xyz, best[index].note))
         bonds.append((entry, entry_bonds))
+    if only:
+        return
     with open(os.path.join(out, os.path.basename(TABLE)) if out else TABLE, "w") as written:
         written.write(write_table(table))
     with open(os.path.join(out, os.path.basename(BONDS)) if out else BONDS, "w") as written:
