@@ -8,7 +8,7 @@ from rdkit.Chem import rdForceFieldHelpers as ForceFields
 from scipy.optimize import minimize
 
 SEED = 20240611
-# Threads for embedding; 0 is one per core. The generator's --jobs sets it.
+# Threads for embedding; 0 is one per core. The generator sets one.
 THREADS = 0
 # Atoms more than two bonds apart that a rough conformer may bring this close.
 CLOSEST_AFTER_PULL = 1.6

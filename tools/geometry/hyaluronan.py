@@ -24,7 +24,7 @@ import chemistry
 import geometry_checks
 
 SEED = 20240611
-# Threads for embedding; 0 is one per core. The generator's --jobs sets it.
+# Threads for embedding; 0 is one per core. The generator sets one.
 THREADS = 0
 REPEATS = 4
 

@@ -20,8 +20,8 @@ then says so and writes the versions it had, and
 tools/geometry/reproduce_table.py (a test) fails naming both.
 
     --out DIR   writes the two files into DIR instead
-    --jobs N    runs N processes (and embeds on N threads) instead of one
-                per core; the output is the same
+    --jobs N    runs N processes instead of one per core; the output is
+                the same
     --entry K   builds and checks entry K alone (repeatable) and writes
                 nothing: for working on one recipe
 """
@@ -513,7 +513,8 @@ def option_values(name):
 def main():
     out = (option_values("--out") or [None])[0]
     processes = int((option_values("--jobs") or [os.cpu_count() or 1])[0])
-    conformers.THREADS = hyaluronan.THREADS = processes
+    # The pool's processes are the parallelism: each embeds on one thread.
+    conformers.THREADS = hyaluronan.THREADS = 1
     only = sorted({int(k) for k in option_values("--entry")})
     if versions() != PINNED:
         print("warning: the committed files are reproduced by %s; this Python has %s, so the output will differ"
