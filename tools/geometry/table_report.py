@@ -33,6 +33,8 @@ from molecule_entries import ENTRIES, Helix  # noqa: E402
 RDLogger.DisableLog("rdApp.*")
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SEARCHED = 60
+# Threads for the search: a few, as the machine is often shared.
+THREADS = 2
 SEED = 20240611
 
 
@@ -105,12 +107,12 @@ def mmff_strain(entry, letters, xyz, bonds):
     lowest = ForceFields.MMFFGetMoleculeForceField(free, props).CalcEnergy()
     params = AllChem.ETKDGv3()
     params.randomSeed = SEED
-    params.numThreads = 0
+    params.numThreads = THREADS
     params.useRandomCoords = mol.GetNumAtoms() > 100
     searched = Chem.Mol(mol)
     searched.RemoveAllConformers()
     AllChem.EmbedMultipleConfs(searched, SEARCHED, params)
-    for converged, e in ForceFields.MMFFOptimizeMoleculeConfs(searched, maxIters=20000, numThreads=0):
+    for converged, e in ForceFields.MMFFOptimizeMoleculeConfs(searched, maxIters=20000, numThreads=THREADS):
         lowest = min(lowest, e)
     return energy, energy - lowest
 
