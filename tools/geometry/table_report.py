@@ -154,11 +154,15 @@ def main():
                                                "" if theta is None else ", theta %.0f deg" % theta, form))
         # Bonds between two given atoms are as long as the table gives them.
         given = len(entry.given)
-        deviation, i, j, name = max(
-            (d for d in checks.bond_deviations(letters, xyz, bonds, anions_of(entry, letters, xyz))
-             if not (d[1] < given and d[2] < given)), key=lambda d: (abs(d[0]), -d[1], -d[2]))
-        print("  worst bond: %s%d-%s%d %.3f A, %+.3f from %s %.2f" % (
-            letters[i], i, letters[j], j, deviation + checks.TYPICAL[name], deviation, name, checks.TYPICAL[name]))
+        worst = max((d for d in checks.bond_deviations(letters, xyz, bonds, anions_of(entry, letters, xyz))
+                     if not (d[1] < given and d[2] < given)), key=lambda d: (abs(d[0]), -d[1], -d[2]), default=None)
+        if worst is None:
+            print("  worst bond: none but given ones")
+        else:
+            deviation, i, j, name = worst
+            print("  worst bond: %s%d-%s%d %.3f A, %+.3f from %s %.2f" % (
+                letters[i], i, letters[j], j, deviation + checks.TYPICAL[name], deviation, name,
+                checks.TYPICAL[name]))
         d, i, j = checks.closest_hydrogens(letters, xyz, bonds)
         if i is not None:
             print("  closest H...H three or more bonds apart: %.2f A (%d, %d)" % (d, i, j))
