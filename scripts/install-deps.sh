@@ -3,10 +3,11 @@
 # again: apt-get skips what is already there.
 #   --run         building the viewer and running it (the default)
 #   --test        also everything the tests need: GoogleTest, the display
-#                 servers and window managers, Wine, mingw-w64, clang, lintian
+#                 servers (KDE's compositor among them) and window managers,
+#                 Wine, mingw-w64, clang, lintian
 #   --generators  also the packages the asset and geometry generators need
-#   --desktops    also the window managers and KDE's compositor that the
-#                 viewer is tried on by hand (the tests need none of them)
+#   --desktops    also the window managers that the viewer is tried on by
+#                 hand (the tests need none of them)
 #   --list        prints the chosen set's packages instead of installing them
 set -euo pipefail
 
@@ -16,6 +17,9 @@ run=(
   libxcb1-dev libxcb-icccm4-dev libwayland-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
   qt6-base-dev libqt6opengl6-dev qt6-wayland
+  # Qt 6.4 hands out its Wayland display and surfaces only through its
+  # platform native interface, whose header is in Qt's private set.
+  qt6-base-private-dev
   # windres compiles the resource script on Linux too.
   binutils-mingw-w64-x86-64
 )
@@ -23,13 +27,15 @@ test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64 icoutils libxml2-utils
   xvfb xdotool x11-utils imagemagick weston mutter openbox wmctrl
+  # KDE's compositor and the frame it draws: the tests run a copy of kwin_wayland.
+  kwin-wayland kwin-style-breeze
   dbus-daemon at-spi2-core python3-pyatspi
   file lintian appstream desktop-file-utils gtk-update-icon-cache librsvg2-bin man-db bash-completion
   wine wine64
   clang libclang-rt-14-dev llvm clang-format
 )
 generators=(python3-rdkit python3-pil python3-numpy python3-scipy)
-desktops=(kwin-wayland kwin-style-breeze xfwm4 icewm metacity)
+desktops=(xfwm4 icewm metacity)
 
 packages=("${run[@]}")
 list=false

@@ -11,6 +11,8 @@ std::vector<Toplevel> toplevels(const std::string& log)
     // Requests are the lines with "->"; object ids are reused once destroyed,
     // so every name means what it was last made as.
     static const std::regex request(R"(->\s+(\w+@\d+)\.(\w+)\((.*)\)\s*$)");
+    static const std::regex decorationMode(
+        R"(\]\s+(zxdg_toplevel_decoration_v1@\d+)\.configure\((\d+)\))");
     static const std::regex newId(R"(new id (\w+@\d+|\[unknown\]@\d+))");
     static const std::regex number(R"(-?\d+)");
     std::vector<Toplevel> result;
@@ -20,10 +22,17 @@ std::vector<Toplevel> toplevels(const std::string& log)
     std::map<std::string, size_t> toplevelNamed;      // xdg_toplevel -> index
     std::map<std::string, size_t> toplevelOfXdg;      // xdg_surface -> index
     std::map<std::string, int> scaleOf;               // wl_surface -> buffer scale
+    std::map<std::string, size_t> toplevelOfDecoration;
     std::istringstream lines(log);
     std::string line;
     while (std::getline(lines, line)) {
         std::smatch m;
+        if (std::regex_search(line, m, decorationMode) && toplevelOfDecoration.count(m[1])) {
+            // 1 client_side, 2 server_side
+            result[toplevelOfDecoration[m[1]]].decoration =
+                m[2] == "2" ? Decoration::serverSide : Decoration::clientSide;
+            continue;
+        }
         if (!std::regex_search(line, m, request))
             continue;
         const std::string object = m[1];
@@ -61,6 +70,9 @@ std::vector<Toplevel> toplevels(const std::string& log)
             toplevelOfSurface[surface] = result.size() - 1;
             toplevelNamed[t.name] = result.size() - 1;
             toplevelOfXdg[object] = result.size() - 1;
+        } else if (verb == "get_toplevel_decoration" && makes &&
+                   toplevelNamed.count(after("xdg_toplevel@"))) {
+            toplevelOfDecoration[made[1]] = toplevelNamed[after("xdg_toplevel@")];
         } else if (verb == "set_parent" && toplevelNamed.count(object)) {
             result[toplevelNamed[object]].parent = after("xdg_toplevel@");
         } else if (verb == "set_window_geometry" && toplevelOfXdg.count(object) &&

@@ -14,6 +14,8 @@ struct Size {
     bool operator==(const Size& o) const { return width == o.width && height == o.height; }
 };
 
+enum class Decoration { unsaid, clientSide, serverSide };
+
 // One xdg_toplevel, in the order the client made them.
 struct Toplevel {
     std::string name;    // "xdg_toplevel@38"
@@ -22,6 +24,9 @@ struct Toplevel {
     Size geometry;       // its last window geometry, in surface pixels
     Size firstBuffer;    // the first buffer attached to its surface, in buffer pixels
     Size lastBuffer;     // the last one
+    // The mode the compositor last configured through xdg-decoration: with
+    // serverSide it draws the frame, outside the window geometry.
+    Decoration decoration = Decoration::unsaid;
     // The window geometry in buffer (device) pixels: the window's outer size
     // where the client draws its decoration itself.
     Size outerPixels() const { return Size{geometry.width * scale, geometry.height * scale}; }

@@ -10,7 +10,11 @@ const char* const kLog = R"(
 [1595043.910]  -> wl_shm_pool@28.create_buffer(new id wl_buffer@29, 0, 640, 480, 2560, 0)
 [1595277.099]  -> xdg_wm_base@35.get_xdg_surface(new id xdg_surface@37, wl_surface@25)
 [1595277.111]  -> xdg_surface@37.get_toplevel(new id xdg_toplevel@38)
+[1595277.120]  -> zxdg_decoration_manager_v1@41.get_toplevel_decoration(new id zxdg_toplevel_decoration_v1@45, xdg_toplevel@38)
+[1595277.130]  -> zxdg_toplevel_decoration_v1@45.unset_mode()
 [1595277.158]  -> wl_surface@25.set_buffer_scale(2)
+[1595285.060] zxdg_toplevel_decoration_v1@45.configure(1)
+[1595285.065] zxdg_toplevel_decoration_v1@45.configure(2)
 [1595285.067] xdg_toplevel@38.configure(0, 0, array[0])
 [1595285.114]  -> xdg_surface@37.set_window_geometry(0, 0, 539, 617)
 [1595397.310]  -> wl_surface@25.attach(wl_buffer@29, 0, 0)
@@ -24,7 +28,7 @@ const char* const kLog = R"(
 [1595503.000]  -> xdg_toplevel@52.set_parent(xdg_toplevel@38)
 )";
 
-TEST(WaylandLog, ToplevelsHaveTheirParentScaleGeometryAndBuffersInOrder)
+TEST(WaylandLog, ToplevelsHaveTheirParentScaleGeometryDecorationAndBuffersInOrder)
 {
     const auto toplevels = wayland_log::toplevels(kLog);
     ASSERT_EQ(toplevels.size(), 2u);
@@ -36,7 +40,9 @@ TEST(WaylandLog, ToplevelsHaveTheirParentScaleGeometryAndBuffersInOrder)
     EXPECT_EQ(main.lastBuffer, (wayland_log::Size{534, 584}));
     EXPECT_EQ(main.geometry, (wayland_log::Size{267, 292}));
     EXPECT_EQ(main.outerPixels(), (wayland_log::Size{534, 584}));
+    EXPECT_EQ(main.decoration, wayland_log::Decoration::serverSide);
     EXPECT_EQ(toplevels[1].parent, "xdg_toplevel@38");
+    EXPECT_EQ(toplevels[1].decoration, wayland_log::Decoration::unsaid);
     EXPECT_EQ(toplevels[1].scale, 1);
     EXPECT_EQ(toplevels[1].firstBuffer, (wayland_log::Size{}));
 }

@@ -1,6 +1,7 @@
 // The viewer's main window on the desktops people run: its first buffer and
-// its outer size, decoration included, on GNOME's compositor (mutter) and on
-// weston, nested in a private Xvfb, read from the client's own protocol log;
+// its outer size, decoration included, on GNOME's compositor (mutter), on
+// KDE's (kwin) and on weston, nested in a private Xvfb, read from the client's
+// own protocol log;
 // its outer size under a window manager (openbox) at fractional and double
 // scales, read from the X server; and the About box made transient for it.
 #include <gtest/gtest.h>
@@ -12,8 +13,10 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/kwin_session.h"
 #include "tests/support/mutter_session.h"
 #include "tests/support/poll_until.h"
+#include "tests/support/screen_capture.h"
 #include "tests/support/wayland_log.h"
 #include "tests/support/weston_session.h"
 #include "tests/support/xvfb_session.h"
@@ -47,7 +50,7 @@ std::string missingProgram(std::initializer_list<const char*> programs)
     return "";
 }
 
-enum class Compositor { weston, mutter };
+enum class Compositor { weston, mutter, kwin };
 
 struct OnCompositor {
     Compositor compositor;
@@ -57,8 +60,9 @@ struct OnCompositor {
 
 std::string nameOf(const testing::TestParamInfo<OnCompositor>& info)
 {
-    return std::string(info.param.compositor == Compositor::weston ? "Weston" : "Mutter") +
-           "AtScale" + std::to_string(info.param.scale);
+    const char* const names[] = {"Weston", "Mutter", "Kwin"};
+    return names[int(info.param.compositor)] + std::string("AtScale") +
+           std::to_string(info.param.scale);
 }
 
 // The viewer as a Wayland client, its protocol log on stderr.
@@ -66,8 +70,8 @@ class ViewerOnCompositor : public testing::TestWithParam<OnCompositor> {
 protected:
     void SetUp() override
     {
-        const std::string missing =
-            missingProgram({"Xvfb", "xdotool", "weston", "mutter", "dbus-run-session"});
+        const std::string missing = missingProgram(
+            {"Xvfb", "xdotool", "weston", "mutter", "kwin_wayland", "dbus-run-session"});
         ASSERT_TRUE(missing.empty()) << missing;
         ASSERT_TRUE(xvfb::start(&display)) << "Xvfb did not start";
         std::string runtime;
@@ -77,6 +81,13 @@ protected:
                 << "weston did not start";
             runtime = westonSession.runtimeDir;
             socket = westonSession.socket;
+        } else if (GetParam().compositor == Compositor::kwin) {
+            // kwin's window on the X server is its output in device pixels.
+            ASSERT_TRUE(kwin::startWindowed(&kwinSession, 960 / GetParam().scale,
+                                            720 / GetParam().scale, GetParam().scale))
+                << kwinSession.problem;
+            runtime = kwinSession.runtime->path();
+            socket = kwinSession.socket;
         } else {
             ASSERT_TRUE(mutter::startNested(&mutterSession, 960, 720, GetParam().scale))
                 << mutterSession.problem;
@@ -97,6 +108,7 @@ protected:
     void TearDown() override
     {
         viewer.reset();
+        kwin::stop(&kwinSession);
         mutter::stop(&mutterSession);
         weston::stop(&westonSession);
         xvfb::stop(&display);
@@ -119,6 +131,7 @@ protected:
     xvfb::Session display;
     weston::Session westonSession;
     mutter::Session mutterSession;
+    kwin::Session kwinSession;
     child::Scratch folder;
     std::unique_ptr<child::Process> viewer;
 };
@@ -132,11 +145,15 @@ TEST_P(ViewerOnCompositor, FirstBufferHasTheWindowsFinalSize)
     EXPECT_EQ(main.firstBuffer, main.lastBuffer);
 }
 
+// Where Qt draws the decoration (weston, mutter).
+class ViewerDecoratedByQt : public ViewerOnCompositor {};
+
 // The decoration Qt draws is part of the window's 533 x 584 device pixels.
 // At scale 2 a surface is a whole number of logical pixels, so its width in
 // device pixels is even: 534, one more than asked.
-TEST_P(ViewerOnCompositor, OuterSizeIncludesTheDecoration)
+TEST_P(ViewerDecoratedByQt, OuterSizeIncludesTheDecoration)
 {
+    EXPECT_NE(toplevels().front().decoration, wayland_log::Decoration::serverSide);
     Size outer;
     EXPECT_TRUE(poll::until(
         [&] {
@@ -166,11 +183,246 @@ TEST_P(ViewerOnCompositor, AboutIsTransientForTheMainWindow)
     }
 }
 
+const OnCompositor kWeston1{Compositor::weston, 1, {533, 584}};
+const OnCompositor kWeston2{Compositor::weston, 2, {534, 584}};
+const OnCompositor kMutter1{Compositor::mutter, 1, {533, 584}};
+const OnCompositor kMutter2{Compositor::mutter, 2, {534, 584}};
+const OnCompositor kKwin1{Compositor::kwin, 1, {533, 584}};
+const OnCompositor kKwin2{Compositor::kwin, 2, {534, 584}};
+
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+    int centreX() const { return (left + right) / 2; }
+};
+
+std::string describe(const Box& b)
+{
+    return "(" + std::to_string(b.left) + "," + std::to_string(b.top) + ")-(" +
+           std::to_string(b.right) + "," + std::to_string(b.bottom) + ")";
+}
+
+// The main window's drawing: where its ceiling and floor colour lies.
+Box sceneIn(const screen::Shot& shot)
+{
+    Box box{shot.width, shot.height, 0, 0};
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (screen::near(shot.at(x, y), {211, 199, 184}, 6)) {
+                box.left = std::min(box.left, x), box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1), box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
+}
+
+// The dialog: the `size` rectangle that holds the most pixels of the dialog
+// colour Qt fills it and its decoration with; with how many it holds.
+Box dialogIn(const screen::Shot& shot, Size size, long* held)
+{
+    const int w = shot.width, h = shot.height;
+    std::vector<long> sums(size_t(w + 1) * size_t(h + 1), 0);  // summed-area table
+    const auto at = [&](int x, int y) -> long& {
+        return sums[size_t(y) * size_t(w + 1) + size_t(x)];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            at(x + 1, y + 1) = at(x, y + 1) + at(x + 1, y) - at(x, y) +
+                               (screen::near(shot.at(x, y), {239, 239, 239}, 2) ? 1 : 0);
+    Box best;
+    *held = -1;
+    for (int y = 0; y + size.height <= h; ++y)
+        for (int x = 0; x + size.width <= w; ++x) {
+            const long n = at(x + size.width, y + size.height) - at(x, y + size.height) -
+                           at(x + size.width, y) + at(x, y);
+            if (n > *held)
+                *held = n, best = Box{x, y, x + size.width, y + size.height};
+        }
+    return best;
+}
+
+std::string rootWindow()
+{
+    const std::string info = xvfb::output("xwininfo -root");
+    const size_t at = info.find("Window id: ");
+    return at == std::string::npos ? "" : info.substr(at + 11, info.find(' ', at + 11) - at - 11);
+}
+
+// GNOME's compositor centres a window over its parent when it knows it as a
+// dialog. It centres across and puts it a third of the way down; its halving
+// in logical pixels of odd widths leaves up to one logical pixel.
+class AboutOnMutter : public ViewerOnCompositor {};
+
+TEST_P(AboutOnMutter, AboutOpensCentredOverTheMainWindow)
+{
+    const unsigned long root = std::stoul(rootWindow(), nullptr, 16);
+    const int scale = GetParam().scale;
+    ASSERT_EQ(xvfb::run("xdotool mousemove 10 700 sleep 0.2 mousemove 12 702"), 0);
+    ASSERT_TRUE(poll::until([&] { return hasKeyboard(log()); }, kPatience))
+        << "the compositor gave the viewer no keyboard";
+    const Box scene = sceneIn(screen::grab(root));
+    ASSERT_GT(scene.right, scene.left) << "no main window on the screen";
+    // The picture starts inside the decoration's left border, 3 logical
+    // pixels; the window is its outer width across from there.
+    const int mainLeft = scene.left - 3 * scale;
+    const int mainCentreX = mainLeft + toplevels().front().outerPixels().width / 2;
+    xvfb::run("xdotool key alt+shift+slash");
+    Size about;
+    ASSERT_TRUE(poll::until(
+        [&] {
+            const std::vector<wayland_log::Toplevel> windows = toplevels();
+            if (windows.size() < 2)
+                return false;
+            about = windows[1].outerPixels();
+            return about.width > 0 && about.height > 0;
+        },
+        kPatience))
+        << "no About box";
+    // Until it shows: most of its rectangle is the dialog colour.
+    Box dialog;
+    long held = 0;
+    EXPECT_TRUE(poll::until(
+        [&] {
+            dialog = dialogIn(screen::grab(root), about, &held);
+            return held * 4 >= 3L * about.width * about.height;
+        },
+        kPatience))
+        << "the About box did not show: " << held << " of " << about.width * about.height;
+    // The compositor may show it before it places it: where it comes to rest.
+    screen::Shot still;
+    ASSERT_TRUE(screen::waitUntilSteady(root, std::chrono::milliseconds(500), kPatience, &still))
+        << "the screen kept changing";
+    dialog = dialogIn(still, about, &held);
+    const std::string where = "About at " + describe(dialog) + ", the main window's picture at " +
+                              describe(scene) + ", its centre across " +
+                              std::to_string(mainCentreX);
+    EXPECT_LE(std::abs(dialog.centreX() - mainCentreX), scale) << where;
+    EXPECT_GE(dialog.top, scene.top) << where;
+    EXPECT_LE(dialog.bottom, scene.bottom) << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, AboutOnMutter, testing::Values(kMutter1, kMutter2), nameOf);
+
+// Whether a line of the log after `from` holds every one of `parts`.
+bool lineWith(const std::string& log, size_t from, const std::vector<std::string>& parts)
+{
+    for (size_t at = from; at < log.size();) {
+        const size_t end = std::min(log.find('\n', at), log.size());
+        const std::string line = log.substr(at, end - at);
+        bool all = true;
+        for (const std::string& part : parts)
+            all = all && line.find(part) != std::string::npos;
+        if (all)
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// The wl_surface of the client's second xdg_toplevel, "" until there is one.
+std::string secondToplevelSurface(const std::string& log)
+{
+    size_t at = log.find(".get_toplevel(");
+    at = at == std::string::npos ? at : log.find(".get_toplevel(", at + 1);
+    if (at == std::string::npos)
+        return "";
+    const size_t made = log.rfind(".get_xdg_surface(", at);
+    const size_t from = made == std::string::npos ? made : log.find("wl_surface@", made);
+    if (from == std::string::npos || from > at)
+        return "";
+    return log.substr(from, log.find(')', from) - from);
+}
+
+// Qt's own decoration draws minimise and maximise boxes on every dialog
+// (18 logical pixels wide, 5 apart, 8 from the right, centred in a title bar
+// of 30). The About box has neither in its style, so it never stays
+// minimised nor maximised. Weston minimises it, with no way back; mutter
+// will not minimise a modal dialog but maximises it.
+class AboutBoxes : public ViewerOnCompositor {};
+
+TEST_P(AboutBoxes, AboutComesBackFromTheDecorationsBoxes)
+{
+    const bool minimise = GetParam().compositor == Compositor::weston;
+    const unsigned long root = std::stoul(rootWindow(), nullptr, 16);
+    ASSERT_EQ(xvfb::run("xdotool mousemove 10 700 sleep 0.2 mousemove 12 702"), 0);
+    ASSERT_TRUE(poll::until([&] { return hasKeyboard(log()); }, kPatience))
+        << "the compositor gave the viewer no keyboard";
+    xvfb::run("xdotool key alt+shift+slash");
+    Size about;
+    ASSERT_TRUE(poll::until(
+        [&] {
+            const std::vector<wayland_log::Toplevel> windows = toplevels();
+            about = windows.size() >= 2 ? windows[1].outerPixels() : Size{};
+            return about.width > 0 && about.height > 0;
+        },
+        kPatience))
+        << "no About box";
+    const auto shown = [&](Box* where) {
+        long held = 0;
+        screen::Shot still;
+        if (!screen::waitUntilSteady(root, std::chrono::milliseconds(500), kPatience, &still))
+            return false;
+        *where = dialogIn(still, about, &held);
+        return held * 4 >= 3L * about.width * about.height;
+    };
+    Box before;
+    ASSERT_TRUE(poll::until([&] { return shown(&before); }, kPatience)) << "About did not show";
+    const int fromRight = minimise ? 63 : 40;
+    const std::string surface = secondToplevelSurface(log());
+    ASSERT_FALSE(surface.empty());
+    const size_t since = log().size();
+    const std::string to =
+        std::to_string(before.right - fromRight) + " " + std::to_string(before.top + 15);
+    // A click before the pointer is in the box goes to whatever it was over.
+    // The nested compositor follows the pointer once it has seen it come into
+    // its window (the screen is 1024 x 768, the compositor's window 960 x 720).
+    ASSERT_TRUE(poll::until(
+        [&] {
+            xvfb::run("xdotool mousemove 1000 740 sleep 0.1 mousemove " + to +
+                      " sleep 0.1 mousemove " + to);
+            return lineWith(log(), since, {"wl_pointer@", ".enter(", surface + ","});
+        },
+        kPatience))
+        << "the pointer never entered About (" << surface << ") at " << describe(before)
+        << " on its way to " << to;
+    xvfb::run("xdotool click 1");
+    const std::string request = minimise ? ".set_minimized()" : ".set_maximized()";
+    ASSERT_TRUE(
+        poll::until([&] { return log().find(request, since) != std::string::npos; }, kPatience))
+        << "the click asked for no " << request;
+    Box after;
+    EXPECT_TRUE(poll::until([&] { return shown(&after); }, kPatience)) << "About did not come back";
+    if (!minimise) {
+        EXPECT_EQ(describe(after), describe(before));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, AboutBoxes, testing::Values(kWeston1, kMutter1), nameOf);
+
+// Where the compositor draws it (kwin with its Breeze decoration): Qt states
+// no preference through xdg-decoration and kwin picks its own frame, which
+// the protocol gives the client no size of. The window's own part has the
+// whole outer size; the frame (Breeze's title bar, 37 logical pixels) comes
+// around it.
+class ViewerDecoratedByTheCompositor : public ViewerOnCompositor {};
+
+TEST_P(ViewerDecoratedByTheCompositor, WindowWithoutTheCompositorsFrameHasTheOuterSize)
+{
+    Size outer;
+    EXPECT_TRUE(poll::until(
+        [&] {
+            outer = toplevels().front().outerPixels();
+            return outer == GetParam().outer;
+        },
+        kPatience))
+        << "window geometry " << outer << " in device pixels";
+    EXPECT_EQ(toplevels().front().decoration, wayland_log::Decoration::serverSide);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, ViewerOnCompositor,
-                         testing::Values(OnCompositor{Compositor::weston, 1, {533, 584}},
-                                         OnCompositor{Compositor::weston, 2, {534, 584}},
-                                         OnCompositor{Compositor::mutter, 1, {533, 584}},
-                                         OnCompositor{Compositor::mutter, 2, {534, 584}}),
+                         testing::Values(kWeston1, kWeston2, kMutter1, kMutter2, kKwin1, kKwin2),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Desktops, ViewerDecoratedByQt,
+                         testing::Values(kWeston1, kWeston2, kMutter1, kMutter2), nameOf);
+INSTANTIATE_TEST_SUITE_P(Desktops, ViewerDecoratedByTheCompositor, testing::Values(kKwin1, kKwin2),
                          nameOf);
 
 // The window's size with the window manager's frame around it, device pixels.

@@ -2,9 +2,11 @@
 // rectangles, converted with the dialog font's base units.
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 #include <cmath>
 
 #include "platform/linux/win32_functions.h"
@@ -12,6 +14,7 @@
 #include "platform/linux/window/qt/qt_icons.h"
 #include "platform/linux/window/qt/qt_input.h"
 #include "platform/linux/window/qt/qt_native_window.h"
+#include "platform/linux/window/qt/qt_wayland_dialog.h"
 #include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
 #include "platform/linux/window/window_system.h"
@@ -30,9 +33,28 @@ constexpr int kScreenDpi = 96;
 
 class QtDialog : public QDialog {
 public:
-    QtDialog(QWidget* parent, HWND dialog) : QDialog(parent), dialog_(dialog) {}
+    QtDialog(QWidget* parent, HWND dialog, DWORD style)
+        : QDialog(parent), dialog_(dialog), style_(style)
+    {}
 
 protected:
+    // Qt's own decoration on Wayland draws minimise and maximise boxes
+    // whatever the window's flags. A dialog whose style has neither is put
+    // back, as Win32 never lets it be so: minimised on weston it could not be
+    // brought back, its owner blocked behind it.
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        if (watchingStates_ || !windowHandle() ||
+            QGuiApplication::platformName() != QLatin1String("wayland"))
+            return;
+        watchingStates_ = true;
+        // Queued: the decoration that asked is still on the stack.
+        connect(
+            windowHandle(), &QWindow::windowStateChanged, this,
+            [this](Qt::WindowState state) { putBackFrom(state); }, Qt::QueuedConnection);
+    }
+
     // Esc and Enter go through the dialog manager, which makes them Cancel
     // and the default button.
     void keyPressEvent(QKeyEvent* event) override
@@ -64,6 +86,20 @@ protected:
     void reject() override { inputCommand(dialog_, IDCANCEL); }
 
 private:
+    void putBackFrom(Qt::WindowState state)
+    {
+        if (state == Qt::WindowMinimized && !(style_ & WS_MINIMIZEBOX)) {
+            // No protocol brings a minimised window back: it is shown anew.
+            hide();
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            if (windowModality() != Qt::NonModal)
+                markModalDialog(windowHandle());
+        } else if (state == Qt::WindowMaximized && !(style_ & WS_MAXIMIZEBOX)) {
+            setWindowState(windowState() & ~Qt::WindowMaximized);
+        }
+    }
+
     static bool isDialogKey(const QKeyEvent* event)
     {
         return event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
@@ -71,6 +107,8 @@ private:
     }
 
     HWND dialog_;
+    DWORD style_;
+    bool watchingStates_ = false;
 };
 
 QFont dialogFont(const DialogTemplate& t)
@@ -166,13 +204,14 @@ QWidget* makeControl(QtDialog* owner, HWND dialog, const DialogControl& c, const
 void createQtDialog(HWND dialog, const DialogTemplate& t, const std::vector<HICON>& icons)
 {
     ensureApplication();
+    prepareDialogMarks();
     QtNativeWindow* owner = nativeOf(dialog->owner);
     QWidget* parent = owner && owner->main ? static_cast<QWidget*>(owner->main) : nullptr;
 
     auto* native = new QtNativeWindow;
     native->window = dialog;
     setNativeWindow(dialog, native);
-    auto* widget = new QtDialog(parent, dialog);
+    auto* widget = new QtDialog(parent, dialog, t.style);
     native->dialog = widget;
     widget->setWindowFlags(
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

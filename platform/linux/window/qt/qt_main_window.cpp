@@ -17,6 +17,7 @@
 #include "platform/linux/window/qt/qt_icons.h"
 #include "platform/linux/window/qt/qt_menu_bar.h"
 #include "platform/linux/window/qt/qt_native_window.h"
+#include "platform/linux/window/qt/qt_wayland_dialog.h"
 #include "platform/linux/window/window_input.h"
 #include "platform/linux/window/window_records.h"
 #include "platform/linux/window/window_system.h"
@@ -352,6 +353,10 @@ void showQtWindow(HWND window, int showCommand)
             native->main->noticeFrame();
             // Showing puts back the size Qt has in logical pixels.
             native->main->fitInnerPixels();
+        } else if (native->dialog->windowModality() != Qt::NonModal) {
+            // Told before its first buffer, GNOME's compositor centres it
+            // over its owner.
+            markModalDialog(native->dialog->windowHandle());
         }
         break;
     }
