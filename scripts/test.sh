@@ -29,14 +29,14 @@ configure_and_build() {
   cmake -S . -B "$dir" "$@" && cmake --build "$dir" -j"$jobs"
 }
 
-step "installing packages" ./scripts/install-deps.sh --test || exit 1
+step "installing packages" ./scripts/install-deps.sh --test --generators || exit 1
 
 # The tests on display servers (label gui) each start an Xvfb, a weston, a
 # window manager or Wine beside the program under test; each asks CTest for
 # two processors (PROCESSORS), so -j$(nproc) runs half as many of them at once
 # and a small machine is not starved of the time their waits allow.
 if step "plain build" configure_and_build build -DKELVARIN_TESTS=ON; then
-  step "plain build: tests" ctest --test-dir build --output-on-failure -j"$jobs" -LE "windows|wine"
+  step "plain build: tests" ctest --test-dir build --output-on-failure -j"$jobs" -LE "windows|wine|generator"
 else
   not_built "plain build: tests"
 fi
@@ -57,7 +57,7 @@ fi
 # above: no Linux code of ours runs in them.
 if step "sanitizer build" configure_and_build build-asan -DKELVARIN_TESTS=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELVARIN_SANITIZE=ON -DKELVARIN_FUZZ=ON; then
-  step "sanitizer build: tests" ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE "windows|wine"
+  step "sanitizer build: tests" ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE "windows|wine|generator"
 else
   not_built "sanitizer build: tests"
 fi

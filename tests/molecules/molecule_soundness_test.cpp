@@ -1,7 +1,8 @@
 // Chemistry read back from the coordinates: which atoms are bonded, whether
 // every atom has a sound number of bonds, how the bonds form pieces and
-// rings, and whether bond lengths, angles and the gaps between atoms are
-// those of a real conformer of the bonds the entry was built with.
+// rings, and whether angles and the gaps between atoms are those of a real
+// conformer of the bonds the entry was built with (bond lengths by their
+// environment are in molecule_geometry_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,34 +142,9 @@ TEST_P(Soundness, FormsItsPiecesAndRings)
     EXPECT_EQ(static_cast<int>(bonds.pairs.size()) - atoms + pieces, kEntryCases[GetParam()].rings);
 }
 
-// Usual lengths by elements and order (elements in alphabetical order).
-struct UsualLength {
-    char first;
-    char second;
-    char order;
-    double length;
-};
-
-constexpr UsualLength kUsualLengths[] = {
-    {'C', 'H', '-', 1.09}, {'H', 'N', '-', 1.01}, {'H', 'O', '-', 0.96}, {'C', 'C', '-', 1.53},
-    {'C', 'C', '=', 1.34}, {'C', 'C', ':', 1.39}, {'C', 'N', '-', 1.47}, {'C', 'N', ':', 1.34},
-    {'C', 'O', '-', 1.43}, {'C', 'O', '=', 1.21}, {'C', 'O', ':', 1.25}, {'O', 'P', '-', 1.61},
-    {'O', 'P', '=', 1.48}, {'O', 'P', ':', 1.49},
-};
-constexpr double kLengthTolerance = 0.1;
-constexpr double kSmallestHeavyAngle = 100.0;
+// A steroid's C14-C13-C17 closes to about 99 degrees in crystals and in MMFF.
+constexpr double kSmallestHeavyAngle = 98.0;
 constexpr double kClosestDistantHeavyPair = 2.5;
-
-const UsualLength* usualLength(char a, char b, char order)
-{
-    if (b < a)
-        std::swap(a, b);
-    for (const UsualLength& usual : kUsualLengths) {
-        if (usual.first == a && usual.second == b && usual.order == order)
-            return &usual;
-    }
-    return nullptr;
-}
 
 bool isHeavy(char letter)
 {
@@ -243,21 +219,7 @@ TEST_P(BuiltBonds, AreTheBondsTheCoordinatesShow)
     EXPECT_EQ(read, built);
 }
 
-TEST_P(BuiltBonds, HaveTheUsualLengthsOfTheirElementsAndOrder)
-{
-    for (std::size_t k = 0; k < listed.count; ++k) {
-        const EntryBond& bond = listed.bonds[k];
-        const UsualLength* usual =
-            usualLength(molecule.elements[bond.a], molecule.elements[bond.b], bond.order);
-        ASSERT_NE(usual, nullptr) << describe(molecule, bond.a) << bond.order
-                                  << describe(molecule, bond.b);
-        const double length = distance(molecule.atoms[bond.a], molecule.atoms[bond.b]);
-        EXPECT_NEAR(length, usual->length, kLengthTolerance)
-            << describe(molecule, bond.a) << bond.order << describe(molecule, bond.b);
-    }
-}
-
-TEST_P(BuiltBonds, OpenEveryAngleAtAHeavyAtomToAHundredDegreesOrMore)
+TEST_P(BuiltBonds, OpenEveryAngleAtAHeavyAtomToNinetyEightDegreesOrMore)
 {
     const auto around = neighbours();
     for (int centre = 0; centre < molecule.atomCount; ++centre) {

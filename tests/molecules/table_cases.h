@@ -14,6 +14,7 @@ struct EntryCase {
     double high[3];
     int pieces;  // connected pieces, counter-ions and bound water left out
     int rings;
+    int givenAtoms = 0;  // the first atoms, placed as the table gives them
 };
 
 inline double coordinate(const AtomPosition& atom, int axis)
@@ -28,7 +29,8 @@ inline const EntryCase kEntryCases[] = {
      {-11.28, -3.561, -3.816},
      {14.766, 4.608, 4.069},
      2,
-     0},
+     0,
+     6},
     {"Phosphatidyl Choline Phospholipid",
      111,
      {{'C', 40}, {'H', 61}, {'N', 1}, {'O', 8}, {'P', 1}},
@@ -42,8 +44,9 @@ inline const EntryCase kEntryCases[] = {
      {-1.934, -1.248, -1.188},
      {1.962, 1.018, 0.969},
      1,
-     0},
-    {"Water", 3, {{'H', 2}, {'O', 1}}, {-0.816522, 0, 0}, {0.816522, 0.577415, 0}, 1, 0},
+     0,
+     8},
+    {"Water", 3, {{'H', 2}, {'O', 1}}, {-0.816522, 0, 0}, {0.816522, 0.577415, 0}, 1, 0, 3},
     {"Hyaluronic Acid",
      172,
      {{'C', 56}, {'H', 60}, {'N', 4}, {'O', 44}, {'X', 4}, {'Y', 4}},

@@ -5,13 +5,17 @@
 #include <string>
 
 #include "molecules/molecule_table.h"
+#include "tests/support/child_process.h"
 #include "tools/xyz/xyz_block.h"
 
 namespace {
 
 TEST(XyzExport, ReadsBackAsTheSameTable)
 {
-    std::FILE* output = popen(KELVARIN_XYZ_PATH, "r");
+    child::Outcome run = child::runScript(KELVARIN_XYZ_PATH, "");
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::FILE* output = fmemopen(run.out.data(), run.out.size(), "r");
     ASSERT_NE(output, nullptr);
     for (const Molecule& molecule : MoleculeTable) {
         int count = 0;
@@ -32,7 +36,7 @@ TEST(XyzExport, ReadsBackAsTheSameTable)
     }
     char rest = 0;
     EXPECT_EQ(std::fscanf(output, " %c", &rest), EOF);
-    EXPECT_EQ(pclose(output), 0);
+    std::fclose(output);
 }
 
 }  // namespace

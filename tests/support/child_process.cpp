@@ -1,6 +1,5 @@
 #include "tests/support/child_process.h"
 
-#include "tests/support/process_exit.h"
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -8,8 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -47,80 +49,175 @@ std::vector<std::string> Scratch::entries() const
     return names;
 }
 
-Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                 const std::string& folder)
+Process::Process(const Start& start)
+    : outPath_(start.log.empty() ? logs_.path("stdout") : start.log),
+      errPath_(start.log.empty() ? logs_.path("stderr") : start.log), ownGroup_(start.ownGroup)
 {
-    const pid_t parent = getpid();
-    pid_ = fork();
-    if (pid_ != 0)
-        return;
-    // Goes when the test does, however the test ends.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent || chdir(folder.c_str()) != 0)
-        _exit(127);
-    const int out = open(logs_.path("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(logs_.path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
+    // Everything the child needs is made before the fork: between fork and
+    // exec a child of a threaded test may only make async-signal-safe calls.
     std::vector<char*> args, env;
-    for (const std::string& a : argv)
+    for (const std::string& a : start.argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    for (const std::string& e : environment)
+    for (const std::string& e : start.environment)
         env.push_back(const_cast<char*>(e.c_str()));
     env.push_back(nullptr);
-    execvpe(args[0], args.data(), env.data());
-    _exit(127);
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (start.log.empty() ? O_TRUNC : O_APPEND);
+    const int out = open(outPath_.c_str(), flags, 0600);
+    const int err = start.log.empty() ? open(errPath_.c_str(), flags, 0600) : out;
+    const char* folder = start.folder.empty() ? nullptr : start.folder.c_str();
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+        // Its own process group, so that ending it ends what it started.
+        if (start.ownGroup)
+            setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, start.onTestEnd);
+        if (getppid() != parent || out < 0 || err < 0 || (folder && chdir(folder) != 0))
+            _exit(127);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        execvpe(args[0], args.data(), env.data());
+        _exit(127);
+    }
+    if (pid_ > 0) {
+        if (ownGroup_)
+            setpgid(pid_, pid_);
+        exits_ = int(syscall(SYS_pidfd_open, pid_, 0));
+    }
+    if (out >= 0)
+        close(out);
+    if (err >= 0 && err != out)
+        close(err);
 }
+
+namespace {
+
+Start startOf(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+              const std::string& folder)
+{
+    Start start;
+    start.argv = argv;
+    start.environment = environment;
+    start.folder = folder;
+    return start;
+}
+
+}  // namespace
+
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                 const std::string& folder)
+    : Process(startOf(argv, environment, folder))
+{}
 
 Process::~Process()
 {
-    if (running()) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-}
-
-void Process::stop()
-{
-    if (running())
-        kill(pid_, SIGTERM);
+    end();
+    if (exits_ >= 0)
+        close(exits_);
 }
 
 bool Process::running()
 {
     if (pid_ <= 0 || outcome_.ended)
         return false;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) != pid_)
+    // Seen without being reaped: its pid, and so its process group, stay
+    // ours until end() has signalled what is left of the group.
+    siginfo_t info{};
+    if (waitid(P_PID, id_t(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != pid_)
         return true;
-    record(status);
+    outcome_.ended = true;
+    if (info.si_code == CLD_EXITED)
+        outcome_.exitCode = info.si_status;
+    else
+        outcome_.signal = info.si_status;
     return false;
 }
 
-void Process::record(int status)
+void Process::signal(int signal)
 {
-    outcome_.ended = true;
-    if (WIFEXITED(status))
-        outcome_.exitCode = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        outcome_.signal = WTERMSIG(status);
+    if (running())
+        kill(pid_, signal);
+}
+
+void Process::stop()
+{
+    signal(SIGTERM);
+}
+
+bool Process::waitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (!running())
+            return false;
+        if (ready())
+            return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        awaitExit(std::min(left, std::chrono::milliseconds(20)));
+    }
+}
+
+void Process::awaitExit(std::chrono::milliseconds limit)
+{
+    if (exits_ < 0) {
+        std::this_thread::sleep_for(limit);
+        return;
+    }
+    pollfd exits{exits_, POLLIN, 0};
+    poll(&exits, 1, int(limit.count()) + 1);
 }
 
 Outcome Process::wait(std::chrono::milliseconds limit)
 {
-    int status = 0;
-    if (running() && process::waitForExit(pid_, limit, &status))
-        record(status);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (running()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        awaitExit(left);
+    }
     Outcome outcome = outcome_;
-    outcome.out = readFile(logs_.path("stdout"));
-    outcome.err = readFile(logs_.path("stderr"));
+    outcome.out = readFile(outPath_);
+    outcome.err = readFile(errPath_);
     return outcome;
+}
+
+Outcome Process::end(std::chrono::milliseconds grace)
+{
+    if (pid_ > 0 && !reaped_) {
+        // Not reaped yet, its pid cannot name another process or group.
+        const pid_t ended = ownGroup_ ? -pid_ : pid_;
+        if (running()) {
+            kill(ended, SIGTERM);
+            // A stopped process takes SIGTERM only once it runs again.
+            kill(ended, SIGCONT);
+            if (!wait(grace).ended)
+                kill(ended, SIGKILL);
+        }
+        while (running())
+            awaitExit(std::chrono::seconds(1));
+        // What it started and left behind.
+        if (ownGroup_)
+            kill(ended, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        reaped_ = true;
+    }
+    return wait(std::chrono::milliseconds(0));
+}
+
+std::string Process::outSoFar() const
+{
+    return readFile(outPath_);
 }
 
 std::string Process::errSoFar() const
 {
-    return readFile(logs_.path("stderr"));
+    return readFile(errPath_);
 }
 
 Outcome runScript(const std::string& script, const std::string& folder,

@@ -1,8 +1,12 @@
-// A program run the way a user runs it from a shell, with an environment of
-// the test's choosing, its output kept in files of a private folder.
+// A program or a server started by a test the way a user starts it from a
+// shell: an environment and a working folder of the test's choosing, its
+// output kept in files, waited for through its pidfd, ended with everything
+// it started (its process group).
 #pragma once
 
 #include <chrono>
+#include <csignal>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -32,31 +36,65 @@ struct Outcome {
     std::string err;
 };
 
+// How a program is started.
+struct Start {
+    std::vector<std::string> argv;         // argv[0] is found on PATH
+    std::vector<std::string> environment;  // all it gets, "NAME=value" each
+    std::string folder;                    // its working folder; "" keeps the test's
+    // A file both its output streams are appended to, for a log the test
+    // keeps; "" gives it a file for each of its own.
+    std::string log;
+    // Sent to it when the test ends, however the test ends: SIGTERM lets a
+    // server remove its sockets and locks.
+    int onTestEnd = SIGKILL;
+    // In a process group of its own, ended with it; false leaves what it
+    // starts running when it ends (Wine's desktop and services, which the
+    // next program under the same server uses).
+    bool ownGroup = true;
+};
+
 class Process {
 public:
-    // Starts argv[0] (found on PATH) with only `environment` ("NAME=value"
-    // each), in `folder`; stdout and stderr go to files of its own elsewhere.
+    explicit Process(const Start& start);
+    // Starts argv[0] with only `environment`, in `folder`, its output in
+    // files of its own.
     Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
             const std::string& folder);
-    // Ends it if it still runs.
+    // Ends it and what it started, if it still runs (end()).
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
     pid_t pid() const { return pid_; }
     bool running();
-    // Ends it with SIGTERM.
+    // Sends `signal` to it alone.
+    void signal(int signal);
+    // Asks it to end with SIGTERM, and does not wait.
     void stop();
-    // Waits for it to end, up to `limit`.
+    // Waits for it to end, up to `limit`; it runs on when it has not.
     Outcome wait(std::chrono::milliseconds limit);
-    // What it has written on stderr so far, while it runs.
+    // Waits until `ready` holds while it runs, up to `limit`: false when it
+    // ended first (wait() tells how) or the limit passed. Its exit wakes the
+    // wait at once.
+    bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit);
+    // Ends it and its process group: SIGTERM, SIGKILL for what is left
+    // after `grace`.
+    Outcome end(std::chrono::milliseconds grace = std::chrono::seconds(30));
+    // What it has written so far, while it runs.
+    std::string outSoFar() const;
     std::string errSoFar() const;
 
 private:
-    void record(int status);
+    // Returns when it has ended or `limit` has passed, whichever is first.
+    void awaitExit(std::chrono::milliseconds limit);
 
     Scratch logs_;
+    std::string outPath_;
+    std::string errPath_;
     pid_t pid_ = -1;
+    int exits_ = -1;  // its pidfd: readable once it has ended
+    bool ownGroup_ = true;
+    bool reaped_ = false;
     Outcome outcome_;
 };
 

@@ -3,12 +3,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -44,43 +40,22 @@ bool start(Session* session, const std::vector<std::string>& arguments, bool kee
         return false;
     session->runtimeDir = folder;
     session->socket = "kelvarin-wayland";
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(1);
-        const std::string log = session->runtimeDir + "/weston.log";
-        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, STDOUT_FILENO);
-        dup2(out, STDERR_FILENO);
-        setenv("XDG_RUNTIME_DIR", session->runtimeDir.c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        if (!keepDisplay)
-            unsetenv("DISPLAY");
-        std::vector<std::string> all = {"weston", "--socket=" + session->socket};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp("weston", argv.data());
-        _exit(127);
-    }
-    session->pid = pid;
+    std::vector<std::string> argv = {"weston", "--socket=" + session->socket};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> removed = {"WAYLAND_DISPLAY"};
+    if (!keepDisplay)
+        removed.push_back("DISPLAY");
+    child::Start start;
+    start.argv = argv;
+    start.environment = child::environmentWith({"XDG_RUNTIME_DIR=" + session->runtimeDir}, removed);
+    start.log = session->runtimeDir + "/weston.log";
+    start.onTestEnd = SIGTERM;
+    session->compositor = std::make_unique<child::Process>(start);
     const std::string path = session->runtimeDir + "/" + session->socket;
-    bool ended = false;
-    const bool listening = poll::until(
-        [&] {
-            ended = waitpid(pid, nullptr, WNOHANG) == pid;
-            return ended || accepts(path);
-        },
-        poll::kPatience);
-    if (ended)
-        session->pid = -1;
-    return listening && !ended;
+    if (session->compositor->waitFor([&] { return accepts(path); }, poll::kPatience))
+        return true;
+    session->compositor.reset();
+    return false;
 }
 
 }  // namespace
@@ -111,11 +86,7 @@ bool startNested(Session* session, int width, int height, int scale)
 
 void stop(Session* session)
 {
-    if (session->pid > 0) {
-        kill(session->pid, SIGTERM);
-        waitpid(session->pid, nullptr, 0);
-    }
-    session->pid = -1;
+    session->compositor.reset();
     if (!session->runtimeDir.empty())
         if (!std::getenv("KELVARIN_KEEP_WESTON_LOG"))
             xvfb::run("rm -rf '" + session->runtimeDir + "'");
@@ -124,15 +95,17 @@ void stop(Session* session)
 
 bool running(const Session& session)
 {
-    return session.pid > 0 && waitpid(session.pid, nullptr, WNOHANG) == 0;
+    return session.compositor && session.compositor->running();
 }
 
-void useAsClient(const Session& session)
+std::vector<std::string> clientEnvironment(const Session& session,
+                                           const std::vector<std::string>& more)
 {
-    setenv("XDG_RUNTIME_DIR", session.runtimeDir.c_str(), 1);
-    setenv("WAYLAND_DISPLAY", session.socket.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "wayland", 1);
-    unsetenv("DISPLAY");
+    std::vector<std::string> changes = {"XDG_RUNTIME_DIR=" + session.runtimeDir,
+                                        "WAYLAND_DISPLAY=" + session.socket,
+                                        "QT_QPA_PLATFORM=wayland"};
+    changes.insert(changes.end(), more.begin(), more.end());
+    return child::environmentWith(changes, {"DISPLAY"});
 }
 
 std::string screenshot(const Session& session)

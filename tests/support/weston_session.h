@@ -3,13 +3,16 @@
 // can type and click into it.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <sys/types.h>
+#include <vector>
+
+#include "tests/support/child_process.h"
 
 namespace weston {
 
 struct Session {
-    pid_t pid = -1;
+    std::unique_ptr<child::Process> compositor;
     std::string runtimeDir;     // XDG_RUNTIME_DIR of the compositor and its clients
     std::string socket;         // WAYLAND_DISPLAY
     unsigned long xWindow = 0;  // the nested compositor's window on the X server
@@ -25,9 +28,10 @@ void stop(Session* session);
 // Whether the compositor is still up.
 bool running(const Session& session);
 
-// For a client about to exec: Qt's Wayland platform on this compositor, and
-// no X server to fall back on.
-void useAsClient(const Session& session);
+// The environment of a client of this compositor: the test's own with Qt's
+// Wayland platform on it, no X server to fall back on, and `more` in place.
+std::vector<std::string> clientEnvironment(const Session& session,
+                                           const std::vector<std::string>& more = {});
 
 // A PNG of the compositor's output through its screenshooter, or "" when it
 // gave none.

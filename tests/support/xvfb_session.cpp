@@ -3,10 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
+#include <iostream>
 #include <unistd.h>
 
 namespace xvfb {
@@ -20,54 +17,30 @@ namespace {
 
 // As long as the tests' other waits (poll::kPatience): a loaded machine can
 // take this long to start a server, only a fault longer.
-constexpr int kStartLimitMs = 120000;
+constexpr std::chrono::seconds kStartLimit{120};
 
 bool startOnce(Session* session)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
+    std::vector<std::string> argv = {"Xvfb",      "-displayfd",
+                                     "1",         "-screen",
+                                     "0",         "1024x768x" + std::to_string(session->depth),
+                                     "-nolisten", "tcp"};
+    if (session->withoutGlx)
+        argv.insert(argv.end(), {"-extension", "GLX"});
+    child::Start start;
+    start.argv = argv;
+    start.environment = child::environmentWith({});
+    start.onTestEnd = SIGTERM;
+    auto server = std::make_unique<child::Process>(start);
+    // Xvfb writes the display number it chose on its stdout once it accepts
+    // clients; one that lost a race for the number ends.
+    const auto said = [&] { return server->outSoFar().find('\n') != std::string::npos; };
+    if (!server->waitFor(said, kStartLimit))
         return false;
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0) {
-        // Goes when the test does, however the test ends.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(1);
-        close(fds[0]);
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, STDOUT_FILENO);
-        dup2(devnull, STDERR_FILENO);
-        const std::string fd = std::to_string(fds[1]);
-        const std::string screen = "1024x768x" + std::to_string(session->depth);
-        if (session->withoutGlx)
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-nolisten", "tcp", "-extension", "GLX", static_cast<char*>(nullptr));
-        else
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    session->pid = pid;
-    // Xvfb writes the display number it chose once it accepts clients.
-    std::string number;
-    pollfd reader{fds[0], POLLIN, 0};
-    while (poll(&reader, 1, kStartLimitMs) > 0) {
-        char c;
-        if (read(fds[0], &c, 1) != 1 || c == '\n')
-            break;
-        number += c;
-    }
-    close(fds[0]);
-    if (number.empty()) {
-        stop(session);
-        return false;
-    }
+    const std::string number = server->outSoFar();
+    session->server = std::move(server);
     session->display = std::atoi(number.c_str());
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    setenv("DISPLAY", (":" + std::to_string(session->display)).c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         char runtime[] = "/tmp/kelvarin-xvfb-XXXXXX";
@@ -94,34 +67,45 @@ bool start(Session* session)
 
 void stop(Session* session)
 {
-    if (session->pid > 0) {
-        kill(session->pid, SIGTERM);
-        waitpid(session->pid, nullptr, 0);
-    }
-    session->pid = -1;
+    session->server.reset();
     if (!session->runtimeDir.empty())
         rmdir(session->runtimeDir.c_str());
     session->runtimeDir.clear();
 }
 
+namespace {
+
+// A command through the shell, with the test's environment as it is now
+// (the session's DISPLAY). Commands that could wait for ever bound their own
+// waits (timeout N ...), and the test's own time limit bounds the rest. What
+// it starts in the background runs on after it (xdotool typing into a modal
+// loop the test is in), so it stays in the test's process group.
+child::Outcome shell(const std::string& command)
+{
+    child::Start start;
+    start.argv = {"sh", "-c", command};
+    start.environment = child::environmentWith({});
+    start.ownGroup = false;
+    child::Process process(start);
+    return process.wait(std::chrono::hours(24));
+}
+
+}  // namespace
+
 int run(const std::string& command)
 {
-    const int status = std::system(command.c_str());
-    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const child::Outcome outcome = shell(command);
+    // What it says goes to the test's own output, as from a shell.
+    std::cout << outcome.out << std::flush;
+    std::cerr << outcome.err << std::flush;
+    return outcome.ended && outcome.signal == 0 ? outcome.exitCode : -1;
 }
 
 std::string output(const std::string& command)
 {
-    std::string result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[256];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.append(buffer, n);
-    pclose(pipe);
-    return result;
+    const child::Outcome outcome = shell(command);
+    std::cerr << outcome.err << std::flush;
+    return outcome.out;
 }
 
 bool framedSize(const std::string& xid, int* width, int* height)

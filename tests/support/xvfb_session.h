@@ -2,13 +2,15 @@
 // number it picks itself, stopped with the test process.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <sys/types.h>
+
+#include "tests/support/child_process.h"
 
 namespace xvfb {
 
 struct Session {
-    pid_t pid = -1;
+    std::unique_ptr<child::Process> server;  // while it runs
     int display = -1;
     std::string runtimeDir;   // made for Qt when the environment has none
     bool withoutGlx = false;  // a server with no GL for its clients

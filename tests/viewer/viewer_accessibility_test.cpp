@@ -7,19 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/held_keys.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/weston_session.h"
@@ -243,15 +243,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(ready) << problem;
-        pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (GetParam() == Desktop::wayland)
-                weston::useAsClient(nested);
-            setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
-            execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        const std::vector<std::string> bridgeOn = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
+        viewer = std::make_unique<child::Process>(std::vector<std::string>{KELVARIN_VIEWER},
+                                                  GetParam() == Desktop::wayland
+                                                      ? weston::clientEnvironment(nested, bridgeOn)
+                                                      : child::environmentWith(bridgeOn),
+                                                  "");
         // The nested compositor's window has the X server's keyboard, as
         // the one window of a desktop would; nothing is clicked.
         if (GetParam() == Desktop::wayland)
@@ -263,13 +260,7 @@ protected:
             << show(last);
     }
 
-    void TearDown() override
-    {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
+    void TearDown() override { viewer.reset(); }
 
     static void xdotool(const std::string& arguments)
     {
@@ -352,7 +343,7 @@ protected:
     static xvfb::Session display;
     static weston::Session nested;
     static std::string runtimeDir;
-    pid_t pid = -1;
+    std::unique_ptr<child::Process> viewer;
     Tree last;
 };
 
@@ -478,10 +469,11 @@ TEST_P(AccessibleViewer, FileExitFromTheKeyboardEndsTheViewer)
 {
     ASSERT_TRUE(pressToOpen("alt+f", "Exit")) << show(last);
     press("x");
-    int status = -1;
-    EXPECT_TRUE(poll::until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kPatience));
-    pid = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const child::Outcome outcome = viewer->wait(kPatience);
+    EXPECT_TRUE(outcome.ended);
+    EXPECT_TRUE(outcome.signal == 0 && outcome.exitCode == 0)
+        << "exit code " << outcome.exitCode << ", signal " << outcome.signal << "\n"
+        << outcome.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, AccessibleViewer,
@@ -494,19 +486,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(ready) << problem;
-        char folder[] = "/tmp/kelvarin-heard-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        heardFolder = folder;
-        heardFile = heardFolder + "/heard";
-        listener = fork();
-        ASSERT_GE(listener, 0);
-        if (listener == 0) {
-            if (!std::freopen(heardFile.c_str(), "w", stdout))
-                _exit(127);
-            execl("/usr/bin/python3", "/usr/bin/python3", KELVARIN_ATSPI_TREE, "--events",
-                  "KELVARIN", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        listener = std::make_unique<child::Process>(
+            std::vector<std::string>{"/usr/bin/python3", KELVARIN_ATSPI_TREE, "--events",
+                                     "KELVARIN"},
+            child::environmentWith({}), "");
         ASSERT_TRUE(poll::until([&] { return heard().find("listening\n") != std::string::npos; },
                                 kPatience))
             << "the listener never started";
@@ -516,19 +499,11 @@ protected:
     void TearDown() override
     {
         AccessibleViewer::TearDown();
-        if (listener > 0) {
-            kill(listener, SIGTERM);
-            waitpid(listener, nullptr, 0);
-        }
-        if (!heardFolder.empty())
-            std::filesystem::remove_all(heardFolder);
+        listener.reset();
     }
 
-    std::string heard() const
-    {
-        std::ifstream in(heardFile);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    // What the listener has written: one line an event.
+    std::string heard() const { return listener ? listener->outSoFar() : ""; }
 
     // Waits until an event of `type` from the picture is heard whose name,
     // or with `description` whose description, is `text`.
@@ -548,9 +523,7 @@ protected:
             kPatience);
     }
 
-    pid_t listener = -1;
-    std::string heardFolder;
-    std::string heardFile;
+    std::unique_ptr<child::Process> listener;
 };
 
 TEST_P(AnnouncingViewer, AnnouncesThePictureRenamedAndWhenItStartsAndStopsTurning)

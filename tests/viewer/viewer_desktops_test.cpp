@@ -16,6 +16,7 @@
 #include "tests/support/image.h"
 #include "tests/support/kwin_session.h"
 #include "tests/support/mutter_session.h"
+#include "tests/support/openbox_session.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/room_colours.h"
 #include "tests/support/wayland_log.h"
@@ -440,19 +441,7 @@ protected:
         ASSERT_TRUE(missing.empty()) << missing;
         ASSERT_TRUE(xvfb::start(&display)) << "Xvfb did not start";
         const std::string x = "DISPLAY=" + environmentValue("DISPLAY");
-        // Its log and caches of its own: openboxes sharing them stall at start.
-        windowManager = std::make_unique<child::Process>(
-            std::vector<std::string>{"openbox", "--sm-disable"},
-            environmentWith({x, "HOME=" + folder.path(), "XDG_CACHE_HOME=" + folder.path("cache"),
-                             "XDG_CONFIG_HOME=" + folder.path("config")}),
-            folder.path());
-        ASSERT_TRUE(poll::until(
-            [] {
-                return xvfb::output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
-                       std::string::npos;
-            },
-            kPatience))
-            << "openbox did not start: " << windowManager->errSoFar();
+        ASSERT_TRUE(openbox::start(&windowManager)) << windowManager.problem;
         viewer = std::make_unique<child::Process>(
             std::vector<std::string>{KELVARIN_VIEWER},
             environmentWith({x, "XDG_RUNTIME_DIR=" + folder.path(), "QT_QPA_PLATFORM=xcb",
@@ -467,13 +456,13 @@ protected:
     void TearDown() override
     {
         viewer.reset();
-        windowManager.reset();
+        openbox::stop(&windowManager);
         xvfb::stop(&display);
     }
 
     xvfb::Session display;
     child::Scratch folder;
-    std::unique_ptr<child::Process> windowManager;
+    openbox::Session windowManager;
     std::unique_ptr<child::Process> viewer;
     std::string xid;
 };

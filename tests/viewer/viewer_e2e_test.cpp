@@ -11,18 +11,18 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/held_keys.h"
 #include "tests/support/image.h"
 #include "tests/support/poll_until.h"
@@ -132,6 +132,22 @@ private:
     SwapProbeRecord* record_ = nullptr;
 };
 
+// The viewer started as a user starts it, with `environment`; its output is
+// kept for the failure messages.
+std::unique_ptr<child::Process> startViewer(const std::vector<std::string>& environment)
+{
+    return std::make_unique<child::Process>(std::vector<std::string>{KELVARIN_VIEWER}, environment,
+                                            "");
+}
+
+// `more` and the swap probe counting the frames into `probe`.
+std::vector<std::string> counted(const FrameProbe& probe, std::vector<std::string> more = {})
+{
+    more.push_back("LD_PRELOAD=" KELVARIN_SWAP_PROBE);
+    more.push_back("KELVARIN_SWAP_PROBE=" + probe.path());
+    return more;
+}
+
 enum class Desktop { x11, wayland };
 
 std::string nameOf(const testing::TestParamInfo<Desktop>& info)
@@ -196,22 +212,16 @@ protected:
         // A suite that could not start its servers fails each test; it skips none.
         ASSERT_TRUE(ready) << problem;
         ASSERT_TRUE(probe.ready());
-        pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (GetParam() == Desktop::wayland)
-                weston::useAsClient(nested);
-            setenv("LD_PRELOAD", KELVARIN_SWAP_PROBE, 1);
-            setenv("KELVARIN_SWAP_PROBE", probe.path().c_str(), 1);
-            execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        viewer = startViewer(GetParam() == Desktop::wayland
+                                 ? weston::clientEnvironment(nested, counted(probe))
+                                 : child::environmentWith(counted(probe)));
         ASSERT_TRUE(waitUntil([this] {
             if (probe.frames() == 0)
                 return false;
             box = pictureIn(screen());
             return box.width() > 400 && box.height() > 400;
-        })) << "the viewer showed no picture";
+        })) << "the viewer showed no picture: "
+            << viewer->errSoFar();
         // Every test but those of the start picture begins with a click in
         // the picture: the keyboard must still reach the program after it.
         if (clickFirst)
@@ -220,13 +230,7 @@ protected:
         box = pictureIn(screen());
     }
 
-    void TearDown() override
-    {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
+    void TearDown() override { viewer.reset(); }
 
     static void xdotool(const std::string& arguments)
     {
@@ -331,11 +335,8 @@ protected:
     // The exit code once the viewer has ended by itself, or -1.
     int exitCode()
     {
-        int status = 0;
-        if (!waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }))
-            return -1;
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const child::Outcome outcome = viewer->wait(kPatience);
+        return outcome.ended && outcome.signal == 0 ? outcome.exitCode : -1;
     }
 
     int labelBlack(const Shot& s) const
@@ -348,7 +349,7 @@ protected:
     static xvfb::Session display;
     static weston::Session nested;
     FrameProbe probe;
-    pid_t pid = -1;
+    std::unique_ptr<child::Process> viewer;
     Box box;
     bool clickFirst = true;
 };
@@ -560,12 +561,7 @@ xvfb::Session ViewerOnX11::display;
 
 TEST_F(ViewerOnX11, CloseBoxEndsWithCodeZero)
 {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const auto viewer = startViewer(child::environmentWith({}));
     const std::string id = xvfb::output(
         "timeout 120 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
     ASSERT_FALSE(id.empty()) << "the viewer showed no window";
@@ -581,15 +577,10 @@ TEST_F(ViewerOnX11, CloseBoxEndsWithCodeZero)
     close.xclient.data.l[1] = CurrentTime;
     XSendEvent(x, close.xclient.window, False, NoEventMask, &close);
     XCloseDisplay(x);
-    int status = -1;
-    const bool ended = waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; });
-    if (!ended) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    ASSERT_TRUE(ended);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const child::Outcome outcome = viewer->wait(kPatience);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
 }
 
 // Win32 sizes are device pixels: the outer size is 533 x 584 of them at
@@ -606,27 +597,14 @@ protected:
     {
         ASSERT_TRUE(ready) << "Xvfb or xdotool could not be started";
         ASSERT_TRUE(probe.ready());
-        pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            setenv("QT_SCALE_FACTOR", GetParam(), 1);
-            setenv("LD_PRELOAD", KELVARIN_SWAP_PROBE, 1);
-            setenv("KELVARIN_SWAP_PROBE", probe.path().c_str(), 1);
-            execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        viewer = startViewer(
+            child::environmentWith(counted(probe, {std::string("QT_SCALE_FACTOR=") + GetParam()})));
     }
-    void TearDown() override
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
+    void TearDown() override { viewer.reset(); }
     static bool ready;
     static xvfb::Session display;
     FrameProbe probe;
-    pid_t pid = -1;
+    std::unique_ptr<child::Process> viewer;
 };
 
 bool ViewerAtScale::ready = false;
@@ -664,15 +642,7 @@ TEST(ViewerOnHeadlessWayland, PresentsFramesAndTheCompositorShowsTheRoom)
     ASSERT_TRUE(weston::startHeadless(&headless, 800, 700));
     FrameProbe probe;
     ASSERT_TRUE(probe.ready());
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        weston::useAsClient(headless);
-        setenv("LD_PRELOAD", KELVARIN_SWAP_PROBE, 1);
-        setenv("KELVARIN_SWAP_PROBE", probe.path().c_str(), 1);
-        execl(KELVARIN_VIEWER, KELVARIN_VIEWER, static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const auto viewer = startViewer(weston::clientEnvironment(headless, counted(probe)));
     EXPECT_TRUE(waitUntil([&] { return probe.frames() > 0; })) << "no frame presented";
     EXPECT_TRUE(probe.settle());
     // The compositor's own picture of its output, as the user would see it.
@@ -695,17 +665,15 @@ TEST(ViewerOnHeadlessWayland, PresentsFramesAndTheCompositorShowsTheRoom)
         return xWall > 20000 && zWall > 20000 && ceiling > 20000;
     })) << "screenshot "
         << png << ": walls " << xWall << ", " << zWall << ", ceiling " << ceiling;
-    int status = 0;
-    const bool ended = waitpid(pid, &status, WNOHANG) == pid;
-    EXPECT_FALSE(ended) << "the viewer ended: "
-                        << (WIFSIGNALED(status)
-                                ? "signal " + std::to_string(WTERMSIG(status))
-                                : "exit code " + std::to_string(WEXITSTATUS(status)))
-                        << (weston::running(headless) ? "" : "; weston had ended too");
-    if (!ended) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
+    const child::Outcome outcome = viewer->wait(std::chrono::milliseconds(0));
+    EXPECT_FALSE(outcome.ended) << "the viewer ended: "
+                                << (outcome.signal
+                                        ? "signal " + std::to_string(outcome.signal)
+                                        : "exit code " + std::to_string(outcome.exitCode))
+                                << (weston::running(headless) ? "" : "; weston had ended too")
+                                << "\n"
+                                << outcome.err;
+    viewer->end();
     weston::stop(&headless);
 }
 

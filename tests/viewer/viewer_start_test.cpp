@@ -130,7 +130,7 @@ protected:
     static void SetUpTestSuite() { xvfb::start(&session); }
     static void TearDownTestSuite() { xvfb::stop(&session); }
     // Reported by every test: none is skipped.
-    void SetUp() override { ASSERT_GT(session.pid, 0) << "Xvfb did not start"; }
+    void SetUp() override { ASSERT_TRUE(session.server) << "Xvfb did not start"; }
 
     static std::string liveDisplay() { return "DISPLAY=:" + std::to_string(session.display); }
     // The first visible window of the process with this title, or "".

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,9 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -21,18 +23,11 @@ const std::string kFolder = KELVARIN_WINDOWS_PACKAGE_NAME;
 
 std::string output(const std::string& command, int* status = nullptr)
 {
-    std::string result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.append(buffer, n);
-    const int s = pclose(pipe);
+    const child::Outcome outcome = child::runScript(command, "");
+    std::cerr << outcome.err;
     if (status)
-        *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    return result;
+        *status = outcome.ended && outcome.signal == 0 ? outcome.exitCode : -1;
+    return outcome.out;
 }
 
 bool exists(const std::string& path)

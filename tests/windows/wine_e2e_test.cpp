@@ -3,21 +3,19 @@
 // it and judged from what the screen shows.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "tests/support/child_process.h"
 #include "tests/support/image.h"
 #include "tests/support/poll_until.h"
-#include "tests/support/process_exit.h"
 #include "tests/support/room_colours.h"
 #include "tests/support/window_tree.h"
 #include "tests/support/xvfb_session.h"
@@ -182,21 +180,13 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(program.empty()) << "the prefix was not set up";
-        const std::string log = root + "/kelvarin.log";
-        const pid_t parent = getpid();
-        pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent)
-                _exit(1);
-            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-            dup2(out, STDOUT_FILENO);
-            dup2(out, STDERR_FILENO);
-            // The wine script execs the loader: this process becomes kelvarin.exe.
-            execlp("wine", "wine", program.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        // The wine script execs the loader: this process becomes kelvarin.exe.
+        child::Start wine;
+        wine.argv = {"wine", program};
+        wine.environment = child::environmentWith({});
+        wine.log = root + "/kelvarin.log";
+        wine.ownGroup = false;
+        kelvarin = std::make_unique<child::Process>(wine);
         ASSERT_TRUE(
             poll::until([&] { return (window = findWindow("Kelvarin")) != 0; }, kStartTimeout))
             << "kelvarin.exe showed no window";
@@ -211,11 +201,11 @@ protected:
 
     void TearDown() override
     {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        pid = -1;
+        // Killed alone (Start::ownGroup): the desktop and the services the
+        // next case's start uses live on.
+        if (kelvarin)
+            kelvarin->signal(SIGKILL);
+        kelvarin.reset();
         // The next case must not find this one's window.
         EXPECT_TRUE(poll::until([] { return findWindow("Kelvarin") == 0; }, kTimeout));
     }
@@ -282,17 +272,16 @@ protected:
 
     int exitCode(std::chrono::milliseconds within)
     {
-        int status = 0;
-        if (pid <= 0 || !process::waitForExit(pid, within, &status))
+        if (!kelvarin)
             return -1;
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const child::Outcome outcome = kelvarin->wait(within);
+        return outcome.ended && outcome.signal == 0 ? outcome.exitCode : -1;
     }
 
     static xvfb::Session session;
     static std::string root;
     static std::string program;
-    pid_t pid = -1;
+    std::unique_ptr<child::Process> kelvarin;
     unsigned long window = 0;
     unsigned long desktop = 0;
     Shot start;

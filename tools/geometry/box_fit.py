@@ -13,6 +13,10 @@ from scipy.spatial.transform import Rotation
 # How hard the atoms are drawn into the box, in kcal/mol/A^2, before the
 # box's faces hold them exactly.
 DRAWS = (100.0, 10000.0)
+# How hard a tethered atom is drawn back beyond its reach, in kcal/mol/A^2.
+TETHER = 100.0
+# How hard a distance is drawn back into its span, in kcal/mol/A^2.
+SPAN = 10000.0
 
 
 def principal_misfit(coords, targets):
@@ -89,16 +93,36 @@ def face_atoms(xyz, free):
     return [(int(free[np.argmin(xyz[free, k])]), int(free[np.argmax(xyz[free, k])])) for k in range(3)]
 
 
-def relax_in_box(mol, cid, xyz, lows, highs, fixed=()):
+def relax_in_box(mol, cid, xyz, lows, highs, fixed=(), boxed=None, tethers=(), spans=()):
     """MMFF minimisation in which the fixed atoms stay put and every other
-    atom stays inside the box, with the atoms at the extremes of each axis on
-    the box's faces: first drawn there ever harder, then held there. Returns
-    the coordinates and their MMFF energy."""
+    boxed atom (all, unless told) stays inside the box, with the atoms at the
+    extremes of each axis on the box's faces: first drawn there ever harder,
+    then held there. tethers are (atom, reach): the atom is drawn back
+    whenever it strays further than reach (A) from where it starts; with
+    tethers the separate pieces (ions, waters) feel each other too, as they
+    do not in a molecule's own relaxation. spans are (i, j, shortest,
+    longest): the distance i-j is drawn back into that span. Returns the
+    coordinates and their MMFF energy, without the tethers' and spans'."""
     props = ForceFields.MMFFGetMoleculeProperties(mol)
-    ff = ForceFields.MMFFGetMoleculeForceField(mol, props, confId=cid)
+    alone = not tethers
+    plain = ForceFields.MMFFGetMoleculeForceField(mol, props, confId=cid, ignoreInterfragInteractions=alone)
+    ff = plain
+    if tethers:
+        # A tether holds its atom near where the conformer has it.
+        conf = mol.GetConformer(cid)
+        for i, at in enumerate(xyz):
+            conf.SetAtomPosition(i, [float(v) for v in at])
+        ff = ForceFields.MMFFGetMoleculeForceField(mol, props, confId=cid, ignoreInterfragInteractions=False)
+        for atom, reach in tethers:
+            ff.MMFFAddPositionConstraint(int(atom), float(reach), TETHER)
+        for i, j, shortest, longest in spans:
+            ff.MMFFAddDistanceConstraint(int(i), int(j), False, float(shortest), float(longest), SPAN)
+        ff.Initialize()
     n = len(xyz)
     fixed = list(fixed)
-    free = np.array([i for i in range(n) if i not in set(fixed)])
+    inside = np.zeros(n, dtype=bool)
+    inside[list(range(n)) if boxed is None else list(boxed)] = True
+    free = np.array([i for i in range(n) if i not in set(fixed) and inside[i]])
     held = np.zeros((n, 3), dtype=bool)
     held[fixed] = True
     p = xyz.copy()
@@ -128,6 +152,7 @@ def relax_in_box(mol, cid, xyz, lows, highs, fixed=()):
             # How far each atom lies outside the box, and each extreme atom
             # from its face.
             miss = np.minimum(q - lows, 0.0) + np.maximum(q - highs, 0.0)
+            miss[~inside] = 0.0
             for k, (low, high) in enumerate(faces):
                 miss[low][k] = q[low][k] - lows[k]
                 miss[high][k] = q[high][k] - highs[k]
@@ -136,7 +161,7 @@ def relax_in_box(mol, cid, xyz, lows, highs, fixed=()):
         p = solve(p, objective, frozen(p), 1e-9)
 
     faces = face_atoms(p, free)
-    p = np.clip(p, lows, highs)
+    p[inside] = np.clip(p[inside], lows, highs)
     p[fixed] = xyz[fixed]
     bounds = []
     for i in range(n):
@@ -147,10 +172,12 @@ def relax_in_box(mol, cid, xyz, lows, highs, fixed=()):
                 bounds.append((lows[k], lows[k]))
             elif i == faces[k][1]:
                 bounds.append((highs[k], highs[k]))
-            else:
+            elif inside[i]:
                 bounds.append((lows[k], highs[k]))
+            else:
+                bounds.append((None, None))
     for k, (low, high) in enumerate(faces):
         p[low][k] = lows[k]
         p[high][k] = highs[k]
     p = solve(p, energy, bounds, 1e-13)
-    return p, ff.CalcEnergy(p.ravel().tolist())
+    return p, plain.CalcEnergy(p.ravel().tolist())

@@ -1,6 +1,6 @@
 """What the geometry tools know about sound structures: bonds as the table's
-tests read them, their usual lengths by elements and order, and the checks
-that a conformer must pass before it goes into the table.
+tests read them and the checks that a conformer must pass before it goes
+into the table (the lengths by environment are in geometry_checks.py).
 
 Bond orders are written as in SMILES: "-" single, "=" double, ":" a bond
 whose order the resonance spreads out (aromatic rings, the two free oxygens
@@ -12,26 +12,18 @@ import math
 import numpy as np
 from rdkit import Chem
 
+import geometry_checks
+
 # Covalent radii and the slack with which the tests read bonds from the
 # coordinates; X (a sodium ion) and Y (a bound water's oxygen) take none.
 COVALENT_RADIUS = {"H": 0.31, "C": 0.76, "N": 0.71, "O": 0.66, "P": 1.07}
 BOND_SLACK = 0.4
 
-USUAL_LENGTH = {
-    ("C", "H", "-"): 1.09, ("H", "N", "-"): 1.01, ("H", "O", "-"): 0.96,
-    ("C", "C", "-"): 1.53, ("C", "C", "="): 1.34, ("C", "C", ":"): 1.39,
-    ("C", "N", "-"): 1.47, ("C", "N", ":"): 1.34,
-    ("C", "O", "-"): 1.43, ("C", "O", "="): 1.21, ("C", "O", ":"): 1.25,
-    ("O", "P", "-"): 1.61, ("O", "P", "="): 1.48, ("O", "P", ":"): 1.49,
-}
-BOND_TOLERANCE = 0.1
-SMALLEST_HEAVY_ANGLE = 100.0
+ION = "X"
+# A steroid's C14-C13-C17 closes to about 99 degrees in crystals and in MMFF.
+SMALLEST_HEAVY_ANGLE = 98.0
 CLOSEST_HEAVY_PAIR = 2.5
 HEAVY = "CNOP"
-
-
-def usual_length(a, b, order):
-    return USUAL_LENGTH[tuple(sorted((a, b))) + (order,)]
 
 
 def spread_by_resonance(mol):
@@ -123,18 +115,23 @@ def signed_volume(xyz, centre, around):
     return float(a @ np.cross(b, c))
 
 
-def report(letters, xyz, bonds):
-    """Largest bond deviation from its usual length, smallest angle at a
-    heavy atom and closest pair of heavy atoms three or more bonds apart."""
+def report(letters, xyz, bonds, given=(), anions=()):
+    """Largest bond deviation from the typical length of its environment
+    (bonds between two given atoms aside: their lengths are given), smallest
+    angle at a heavy atom, closest pair of heavy atoms three or more bonds
+    apart, closest two hydrogens three or more bonds apart and closest ion
+    and hydrogen."""
     n = len(letters)
+    given = set(given)
     neighbours = [[] for _ in range(n)]
-    worst_bond = (0.0, None)
-    for i, j, order in bonds:
+    for i, j, _ in bonds:
         neighbours[i].append(j)
         neighbours[j].append(i)
-        deviation = np.linalg.norm(xyz[i] - xyz[j]) - usual_length(letters[i], letters[j], order)
-        if abs(deviation) > abs(worst_bond[0]):
-            worst_bond = (float(deviation), (i, j))
+    deviations = [d for d in geometry_checks.bond_deviations(letters, xyz, bonds, anions)
+                  if not (d[1] in given and d[2] in given)]
+    # An entry whose every bond is given has no bond of its own to judge.
+    worst = max(deviations, key=lambda d: (abs(d[0]), -d[1], -d[2]), default=(0.0, None, None))
+    worst_bond = (worst[0], (worst[1], worst[2]) if worst[1] is not None else None)
     smallest_angle = (180.0, None)
     for centre in range(n):
         if letters[centre] not in HEAVY:
@@ -155,13 +152,35 @@ def report(letters, xyz, bonds):
                 d = float(np.linalg.norm(xyz[i] - xyz[j]))
                 if d < closest[0]:
                     closest = (d, (i, j))
-    return worst_bond, smallest_angle, closest
+    hydrogens = geometry_checks.closest_hydrogens(letters, xyz, bonds)
+    ion = geometry_checks.closest_ion_hydrogen([ION if a in ("X", "Na") else a for a in letters], xyz)
+    return worst_bond, smallest_angle, closest, hydrogens, ion
 
 
-def sound(letters, xyz, bonds):
-    worst_bond, smallest_angle, closest = report(letters, xyz, bonds)
-    return (abs(worst_bond[0]) <= BOND_TOLERANCE and smallest_angle[0] >= SMALLEST_HEAVY_ANGLE
-            and closest[0] >= CLOSEST_HEAVY_PAIR)
+def short_carbons(letters, bonds):
+    """Carbons with fewer neighbours than their bonds' orders call for: four
+    when all their bonds are single, three with a double or shared one."""
+    orders = [[] for _ in letters]
+    for i, j, order in bonds:
+        orders[i].append(order)
+        orders[j].append(order)
+    return [i for i, letter in enumerate(letters)
+            if letter == "C" and len(orders[i]) != (3 if set(orders[i]) & {"=", ":"} else 4)]
+
+
+def alkoxide_oxygens(mol):
+    return [a.GetIdx() for a in mol.GetAtoms()
+            if a.GetSymbol() == "O" and a.GetFormalCharge() == -1 and a.GetDegree() == 1
+            and a.GetNeighbors()[0].GetSymbol() == "C" and not a.GetNeighbors()[0].GetIsAromatic()
+            and all(b.GetBondType() == Chem.BondType.SINGLE for b in a.GetNeighbors()[0].GetBonds())]
+
+
+def sound(letters, xyz, bonds, given=(), anions=()):
+    worst_bond, smallest_angle, closest, hydrogens, ion = report(letters, xyz, bonds, given, anions)
+    return (abs(worst_bond[0]) <= geometry_checks.ENVIRONMENT_TOLERANCE
+            and smallest_angle[0] >= SMALLEST_HEAVY_ANGLE and closest[0] >= CLOSEST_HEAVY_PAIR
+            and hydrogens[0] >= geometry_checks.CLOSEST_HYDROGENS
+            and ion[0] >= geometry_checks.CLOSEST_ION_HYDROGEN and not short_carbons(letters, bonds))
 
 
 def graph_distances(n, bonds):

@@ -8,6 +8,10 @@ from rdkit.Chem import rdForceFieldHelpers as ForceFields
 from scipy.optimize import minimize
 
 SEED = 20240611
+# Threads for embedding; 0 is one per core. The generator sets one.
+THREADS = 0
+# Atoms more than two bonds apart that a rough conformer may bring this close.
+CLOSEST_AFTER_PULL = 1.6
 
 ACYL = Chem.MolFromSmarts("[OX2]C(=O)[#6][#6]")
 
@@ -31,8 +35,9 @@ def moved_side(mol, quad):
 
 
 def chain_torsions(mol, root, fixed=()):
-    """Backbone torsions of the open chains, each oriented away from root, as
-    (atoms, allylic) pairs; allylic ones sit next to a C=C double bond. Each
+    """Backbone torsions about the single bonds of the open chains, each
+    oriented away from root, as (atoms, allylic) pairs; allylic ones sit next
+    to a C=C double bond. Each
     acyl group's single-bonded O is set anti to the chain's third carbon, so
     that the carbonyl lies in the plane of the chain. Torsions that would
     move a fixed atom are left as they are."""
@@ -51,7 +56,8 @@ def chain_torsions(mol, root, fixed=()):
 
     for bond in mol.GetBonds():
         b, c = bond.GetBeginAtom(), bond.GetEndAtom()
-        if bond.IsInRing() or b.GetSymbol() != "C" or c.GetSymbol() != "C":
+        # A double bond keeps the geometry its SMILES gives it.
+        if bond.IsInRing() or b.GetSymbol() != "C" or c.GetSymbol() != "C" or double(b.GetIdx(), c.GetIdx()):
             continue
         if heavy_degree(b) != 2 or heavy_degree(c) != 2:
             continue
@@ -115,7 +121,7 @@ def embed(mol, count, seed):
     params = AllChem.ETKDGv3()
     params.randomSeed = seed
     # Each conformer has a seed of its own, so threads change nothing.
-    params.numThreads = 0
+    params.numThreads = THREADS
     # Large flexible molecules embed reliably only from random coordinates.
     params.useRandomCoords = mol.GetNumAtoms() > 100
     return list(AllChem.EmbedMultipleConfs(mol, count, params))
@@ -130,7 +136,7 @@ def roughly_sound(mol, xyz):
         if not 0.9 <= length <= 1.7:
             return False
     gaps = np.linalg.norm(xyz[:, None, :] - xyz[None, :, :], axis=2)
-    return not np.any((gaps < 1.6) & (distances > 2))
+    return not np.any((gaps < CLOSEST_AFTER_PULL) & (distances > 2))
 
 
 def settle(mol, cid, fixed):
@@ -177,12 +183,17 @@ def free_torsions(mol, fixed, chains):
     return out
 
 
+def cross(a, b):
+    # np.cross costs far more than this on single vectors.
+    return np.array([a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]])
+
+
 def dihedral(p, quad):
     b0, b1, b2 = p[quad[0]] - p[quad[1]], p[quad[2]] - p[quad[1]], p[quad[3]] - p[quad[2]]
     b1 = b1 / np.linalg.norm(b1)
     v = b0 - (b0 @ b1) * b1
     w = b2 - (b2 @ b1) * b1
-    return np.degrees(np.arctan2(np.cross(b1, v) @ w, v @ w))
+    return np.degrees(np.arctan2(cross(b1, v) @ w, v @ w))
 
 
 def axis_rotation(axis, theta):
@@ -200,20 +211,21 @@ def turned(p, quad, moved, angle):
     return out
 
 
-def search_torsions(xyz, torsions, score):
+def search_torsions(xyz, torsions, score, keep=True):
     """Every combination of the torsions' angles, in order; returns the
-    combinations' (score, coordinates), best first."""
+    combinations' (score, coordinates), or with keep False (score, angles),
+    best first."""
     found = []
 
-    def visit(p, depth):
+    def visit(p, depth, angles):
         if depth == len(torsions):
-            found.append((score(p), len(found), p))
+            found.append((score(p), len(found), p if keep else angles))
             return
-        quad, moved, angles = torsions[depth]
-        for angle in angles:
-            visit(turned(p, quad, moved, angle), depth + 1)
+        quad, moved, choices = torsions[depth]
+        for angle in choices:
+            visit(turned(p, quad, moved, angle), depth + 1, angles + (angle,))
 
-    visit(xyz, 0)
+    visit(xyz, 0, ())
     found.sort(key=lambda f: (f[0], f[1]))
     return [(s, p) for s, _, p in found]
 

@@ -19,7 +19,13 @@ from rdkit.Chem import rdForceFieldHelpers as ForceFields
 from scipy.optimize import minimize
 from scipy.spatial.transform import Rotation
 
+import box_fit
+import chemistry
+import geometry_checks
+
 SEED = 20240611
+# Threads for embedding; 0 is one per core. The generator sets one.
+THREADS = 0
 REPEATS = 4
 
 # Atom map = 100 * residue + site: sites 1-8 are C1-C8, 11-18 O1-O7 (17 the
@@ -79,7 +85,7 @@ class Trisaccharide:
         params = AllChem.ETKDGv3()
         params.randomSeed = SEED
         # Each conformer has a seed of its own, so threads change nothing.
-        params.numThreads = 0
+        params.numThreads = THREADS
         params.useSmallRingTorsions = True
         cids = list(AllChem.EmbedMultipleConfs(mol, 60, params))
         results = ForceFields.MMFFOptimizeMoleculeConfs(mol, maxIters=20000)
@@ -309,6 +315,175 @@ def assemble(tri):
     return mol, index_of
 
 
+def unsaturated_end(mol, index_of, tri):
+    """The first glucuronate, which no link O reaches at C4, as the
+    4-deoxy-hex-4-enuronate that hyaluronate lyases leave at the
+    non-reducing end: C4=C5, C5's hydrogen moved onto its O3 (the one
+    hydroxyl hydrogen shown; its letter comes with the residue's), so that
+    every carbon keeps its valence with the repeats' letters. Returns the
+    molecule, the moved hydrogen and the oxygen it is on."""
+    p = tri.position_in_repeat
+    c4, c5 = index_of[(0, p[tri.by_map[104]])], index_of[(0, p[tri.by_map[105]])]
+    h5 = [n.GetIdx() for n in mol.GetAtomWithIdx(c5).GetNeighbors() if n.GetSymbol() == "H"][0]
+    oxygen = index_of[(0, p[tri.by_map[113]])]
+    rw = Chem.RWMol(mol)
+    rw.GetBondBetweenAtoms(c4, c5).SetBondType(Chem.BondType.DOUBLE)
+    rw.RemoveBond(c5, h5)
+    rw.AddBond(oxygen, h5, Chem.BondType.SINGLE)
+    out = rw.GetMol()
+    for atom in out.GetAtoms():
+        atom.SetChiralTag(Chem.ChiralType.CHI_UNSPECIFIED)
+    out.UpdatePropertyCache(strict=False)
+    return out, h5, oxygen
+
+
+def with_charges(mol):
+    """The sodium ions as Na+ and each carboxylate's single-bonded O as O-."""
+    rw = Chem.RWMol(mol)
+    for atom in rw.GetAtoms():
+        if atom.GetSymbol() == "Na":
+            atom.SetFormalCharge(1)
+        elif atom.GetSymbol() == "O" and atom.GetDegree() == 1 and not atom.HasProp("water"):
+            carbon = atom.GetNeighbors()[0]
+            bond = rw.GetBondBetweenAtoms(atom.GetIdx(), carbon.GetIdx())
+            if bond.GetBondType() == Chem.BondType.SINGLE and any(
+                    b.GetBondType() == Chem.BondType.DOUBLE and b.GetOtherAtom(carbon).GetSymbol() == "O"
+                    for b in carbon.GetBonds()):
+                atom.SetFormalCharge(-1)
+    out = rw.GetMol()
+    out.UpdatePropertyCache(strict=False)
+    return out
+
+
+def full_model(mol, xyz):
+    """mol with the hydrogens it leaves out (on its hydroxyls, its amide Ns
+    and its waters) added after its own atoms, for MMFF: the molecule as it
+    is, of which the table shows the heavy atoms and the hydrogens on
+    carbon. Returns the model and its coordinates, the added hydrogens
+    placed by RDKit."""
+    rw = Chem.RWMol(mol)
+    for atom in rw.GetAtoms():
+        if atom.GetSymbol() in ("O", "N"):
+            atom.SetNoImplicit(False)
+            atom.SetNumExplicitHs(0)
+    model = rw.GetMol()
+    Chem.SanitizeMol(model)
+    conf = Chem.Conformer(model.GetNumAtoms())
+    for i, p in enumerate(xyz):
+        conf.SetAtomPosition(i, [float(v) for v in p])
+    model.AddConformer(conf, assignId=True)
+    model = Chem.AddHs(model, addCoords=True)
+    return model, np.array(model.GetConformer().GetPositions())
+
+
+def settle_added(model, count):
+    """MMFF on the added hydrogens alone, the first count atoms held; the
+    ions and waters feel the chain."""
+    props = ForceFields.MMFFGetMoleculeProperties(model)
+    ff = ForceFields.MMFFGetMoleculeForceField(model, props, ignoreInterfragInteractions=False)
+    for i in range(count):
+        ff.AddFixedPoint(i)
+    ff.Minimize(maxIts=20000)
+    positions = np.array(ff.Positions()).reshape(-1, 3)
+    conf = model.GetConformer()
+    for i, p in enumerate(positions):
+        conf.SetAtomPosition(i, p.tolist())
+    return positions, ff.CalcEnergy()
+
+
+def rings_4c1(mol):
+    """Each pyranose ring with its C4 bonded to an O, as O5, C1 ... C5 (the
+    unsaturated end is a half-chair)."""
+    out = []
+    for ring in Chem.GetSymmSSSR(mol):
+        ring = tuple(ring)
+        oxygen = [i for i in ring if mol.GetAtomWithIdx(i).GetSymbol() == "O"][0]
+        at = ring.index(oxygen)
+        ordered = list(ring[at:] + ring[:at])
+        # C1 is the ring carbon next to O5 that carries a second oxygen.
+        first = mol.GetAtomWithIdx(ordered[1])
+        if sum(1 for n in first.GetNeighbors() if n.GetSymbol() == "O") < 2:
+            ordered = [ordered[0]] + ordered[1:][::-1]
+        c4 = mol.GetAtomWithIdx(ordered[4])
+        if any(n.GetSymbol() == "O" for n in c4.GetNeighbors()):
+            out.append((tuple(ordered), "4C1"))
+    return out
+
+
+# How far the relaxation may move the chain's heavy atoms from the helix,
+# and the ions and waters from where they were placed (A).
+HELIX_REACH = 0.3
+ION_REACH = 1.0
+# The unsaturated end comes from a chair and flattens into a half-chair:
+# its atoms near the C=C move further.
+HALF_CHAIR_REACH = 1.0
+# Each bond is held this close to the typical length of its environment:
+# in vacuum the ions draw on the carboxylates beyond what crystals show.
+BOND_SPAN = 0.04
+
+
+def relax(mol, xyz, lows, highs):
+    """The helix relaxed with MMFF, the hydrogens the table leaves out
+    included and the ions and waters feeling the chain: its own atoms held
+    in the ranges with the extremes on their faces, the chain's heavy atoms
+    tethered to the helix (a free minimisation in vacuum folds it) and the
+    ions and waters near their places. Returns its coordinates and the
+    model's energy."""
+    model, positions = full_model(mol, xyz)
+    positions, _ = settle_added(model, mol.GetNumAtoms())
+    apart = Chem.GetDistanceMatrix(mol)
+    double = [b for b in mol.GetBonds() if b.GetBondType() == Chem.BondType.DOUBLE
+              and b.GetBeginAtom().GetSymbol() == b.GetEndAtom().GetSymbol() == "C"]
+    near_double = {i for b in double for end in (b.GetBeginAtomIdx(), b.GetEndAtomIdx())
+                   for i in range(mol.GetNumAtoms()) if apart[end][i] <= 2}
+    tethers = []
+    for atom in mol.GetAtoms():
+        if atom.GetSymbol() == "Na" or atom.HasProp("water"):
+            tethers.append((atom.GetIdx(), ION_REACH))
+        elif atom.GetIdx() in near_double and atom.GetAtomicNum() > 1:
+            tethers.append((atom.GetIdx(), HALF_CHAIR_REACH))
+        elif atom.GetAtomicNum() > 1:
+            tethers.append((atom.GetIdx(), HELIX_REACH))
+    letters = [letter_of(a) for a in mol.GetAtoms()]
+    spans = []
+    for _, i, j, name in geometry_checks.bond_deviations(letters, xyz, chemistry.bond_orders(mol)):
+        typical = geometry_checks.TYPICAL[name]
+        spans.append((i, j, typical - BOND_SPAN, typical + BOND_SPAN))
+    relaxed, energy = box_fit.relax_in_box(model, 0, positions, lows, highs, boxed=range(mol.GetNumAtoms()),
+                                           tethers=tethers, spans=spans)
+    return relaxed[:mol.GetNumAtoms()], energy
+
+
+def strain_of_table(letters, xyz, bonds):
+    """MMFF energy of a table's hyaluronan, its left-out hydrogens added and
+    settled, and how much of it a free minimisation from there relaxes
+    away (kcal/mol)."""
+    rw = Chem.RWMol()
+    for letter in letters:
+        number = {"X": 11, "Y": 8}[letter] if letter in "XY" else Chem.GetPeriodicTable().GetAtomicNumber(letter)
+        atom = Chem.Atom(number)
+        atom.SetNoImplicit(letter in "CHX")
+        rw.AddAtom(atom)
+        if letter == "Y":
+            rw.GetAtomWithIdx(rw.GetNumAtoms() - 1).SetProp("water", "1")
+    shared = {frozenset((i, j)) for i, j, order in bonds if order == ":"}
+    for i, j, order in bonds:
+        rw.AddBond(i, j, Chem.BondType.DOUBLE if order == "=" else Chem.BondType.SINGLE)
+    # A carboxylate's shared pair is written as C(=O)O-, an amide as C(=O)N.
+    for atom in rw.GetAtoms():
+        pair = [b for b in atom.GetBonds() if b.GetOtherAtom(atom).GetSymbol() == "O"
+                and frozenset((b.GetBeginAtomIdx(), b.GetEndAtomIdx())) in shared]
+        if len(pair) == 2:
+            pair[0].SetBondType(Chem.BondType.DOUBLE)
+    mol = with_charges(rw.GetMol())
+    model, positions = full_model(mol, xyz)
+    positions, energy = settle_added(model, len(letters))
+    ForceFields.MMFFOptimizeMolecule(model, maxIters=50000, ignoreInterfragInteractions=False)
+    props = ForceFields.MMFFGetMoleculeProperties(model)
+    free = ForceFields.MMFFGetMoleculeForceField(model, props, ignoreInterfragInteractions=False).CalcEnergy()
+    return energy, energy - free
+
+
 def build(bounds):
     """The molecule, its helix centred on the z axis (the caller brings it to
     the exact ranges) and a note on how it was built."""
@@ -334,11 +509,18 @@ def build(bounds):
     for k in range(REPEATS):
         for i in range(n + 2):
             before[index_of[(k, i)]] = helix[k * (n + 2) + i]
+    mol, hydrogen, oxygen = unsaturated_end(mol, index_of, tri)
+    carbon = [a.GetIdx() for a in mol.GetAtomWithIdx(oxygen).GetNeighbors() if a.GetIdx() != hydrogen][0]
+    outward = (before[oxygen] - before[carbon]) / np.linalg.norm(before[oxygen] - before[carbon])
+    before[hydrogen] = before[oxygen] + 0.97 * outward
+    mol = with_charges(mol)
 
     energy = tri.energy(xyz)
     note = ("sodium hyaluronate, one turn of the left-handed 4-fold helix: four repeats of "
-            "-4)-beta-D-GlcA-(1->3)-beta-D-GlcNAc-(1-, hydrogens on carbon only; X is the Na+ ion at each "
-            "glucuronate's carboxylate, Y the oxygen of a water bound to that ion. Glycosidic torsions "
+            "-4)-beta-D-GlcA-(1->3)-beta-D-GlcNAc-(1-, the first GlcA the 4-deoxy-hex-4-enuronate of the "
+            "non-reducing end; hydrogens on carbon only, and on that first residue's O3; X is the Na+ ion at each "
+            "glucuronate's carboxylate, Y the oxygen of a water bound to that ion; relaxed with MMFF in the "
+            "ranges, the hydrogens left out included. Helix built from glycosidic torsions "
             "phi1 %.1f psi1 %.1f phi2 %.1f psi2 %.1f (omega %.1f, carboxylate %.1f), rise %.3f A per repeat, trisaccharide strain %.1f "
             "kcal/mol" % (tuple((a + 180.0) % 360.0 - 180.0 for a in angles) + (rise, energy)))
     return mol, before, note

@@ -13,7 +13,17 @@ exact ranges by MMFF inside the box, the given atoms held where they are.
 Every candidate that passes the soundness checks competes on its MMFF
 energy; the winner must show its reference's stereocentres. Everything is
 seeded and BLAS runs single-threaded, so a run reproduces the committed
-files byte for byte.
+files byte for byte with the library versions in PINNED (Debian 12's
+python3-rdkit, python3-numpy and python3-scipy), which the files' headers
+name too. Other versions embed, minimise and round differently: the run
+then says so and writes the versions it had, and
+tools/geometry/reproduce_table.py (a test) fails naming both.
+
+    --out DIR   writes the two files into DIR instead
+    --jobs N    runs N processes instead of one per core; the output is
+                the same
+    --entry K   builds and checks entry K alone (repeatable) and writes
+                nothing: for working on one recipe
 """
 
 import os
@@ -28,6 +38,8 @@ import time  # noqa: E402
 from multiprocessing import Pool  # noqa: E402
 
 import numpy as np  # noqa: E402
+import rdkit  # noqa: E402
+import scipy  # noqa: E402
 from rdkit import Chem, RDLogger  # noqa: E402
 from rdkit.Chem import rdMolTransforms  # noqa: E402
 
@@ -35,6 +47,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import box_fit  # noqa: E402
 import chemistry  # noqa: E402
 import conformers  # noqa: E402
+import geometry_checks  # noqa: E402
 import hyaluronan  # noqa: E402
 import stereo  # noqa: E402
 from atom_order import order_atoms  # noqa: E402
@@ -47,8 +60,19 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TABLE = os.path.join(ROOT, "molecules", "molecule_table.cpp")
 BONDS = os.path.join(ROOT, "tests", "molecules", "molecule_bonds.cpp")
 DECIMALS = 6
-# Conformers whose extents fit the ranges best go on to the fit in the box.
-REFINED = 3
+PINNED = (("RDKit", "2022.09.3"), ("numpy", "1.24.2"), ("scipy", "1.10.1"))
+
+
+def versions():
+    """The versions of the libraries the output depends on, as in PINNED."""
+    return (("RDKit", rdkit.__version__), ("numpy", np.__version__), ("scipy", scipy.__version__))
+
+
+def versions_text(pairs):
+    return ", ".join("%s %s" % pair for pair in pairs)
+
+
+VERSIONS_LINE = "// Reproduced byte for byte by this command with: "
 
 
 def ranges_of(entry):
@@ -60,18 +84,35 @@ def given_of(entry):
 
 
 class Candidate:
-    """A geometry of an entry's molecule, in the molecule's own atom order."""
+    """A geometry of an entry's molecule, in the molecule's own atom order;
+    rings are (atoms, form) in that order too."""
 
-    def __init__(self, mol, xyz, letters, pinned, note, energy=None):
+    def __init__(self, mol, xyz, letters, pinned, note, energy=None, rings=()):
         self.mol, self.xyz, self.letters, self.pinned = mol, xyz, letters, pinned
-        self.note, self.energy = note, energy
+        self.note, self.energy, self.rings = note, energy, rings
         self.bonds = chemistry.bond_orders(mol)
+
+    def wrong_rings(self):
+        return [ring for ring, form in self.rings if not ring_has_form(self.xyz, ring, form)]
+
+    def sound(self):
+        return (chemistry.sound(self.letters, self.xyz, self.bonds, self.pinned.values(),
+                                chemistry.alkoxide_oxygens(self.mol)) and not self.wrong_rings())
 
     def score(self):
         # Energies equal to a hundredth of a kcal/mol tie, and the first of
         # them wins: mirror images and other twins must not be told apart by
         # rounding noise.
-        return (not chemistry.sound(self.letters, self.xyz, self.bonds), round(self.energy or 0.0, 2))
+        return (not self.sound(), round(self.energy or 0.0, 2))
+
+
+def ring_has_form(xyz, ring, form):
+    """form "4C1": theta near 0 with the ring in the order O5, C1 ... C5;
+    "chair": either chair."""
+    _, theta = geometry_checks.cremer_pople(xyz, ring)
+    if form == "4C1":
+        return theta <= geometry_checks.CHAIR_THETA
+    return geometry_checks.is_chair(theta)
 
 
 def build_given(entry):
@@ -90,7 +131,8 @@ def build_helix(entry):
     lows, highs = ranges_of(entry)
     mol, before, note = hyaluronan.build(list(zip(lows, highs)))
     letters = [hyaluronan.letter_of(a) for a in mol.GetAtoms()]
-    return Candidate(mol, box_fit.scale_to_ranges(before, lows, highs), letters, {}, note)
+    xyz, energy = hyaluronan.relax(mol, box_fit.scale_to_ranges(before, lows, highs), lows, highs)
+    return Candidate(mol, xyz, letters, {}, note, energy, hyaluronan.rings_4c1(mol))
 
 
 def kink_patterns(torsions, recipe):
@@ -149,8 +191,64 @@ def starts_by_shapes(mol, recipe, variant, batch, torsions, lows, highs):
             rough.append((round(box_fit.principal_misfit(xyz, highs - lows), 6), cid, xyz))
     rough.sort(key=lambda r: (r[0], r[1]))
     starts = []
-    for _, cid, xyz in rough[:REFINED]:
+    for _, cid, xyz in rough[:recipe.refined]:
         _, turned = box_fit.fit_rotation(xyz, highs - lows, bonds)
+        starts.append((cid, box_fit.scale_to_ranges(turned, lows, highs)))
+    return starts
+
+
+ALLYLIC_ANGLES = (0.0, 60.0, 120.0, 180.0, 240.0, 300.0)
+STAGGERED = (60.0, 180.0, 300.0)
+
+
+def grid_torsions(mol, torsions):
+    """The torsions searched on a grid around each C=C: the allylic ones at
+    every sixty degrees, the next ones out staggered."""
+    allylic = [quad for quad, is_allylic in torsions if is_allylic]
+    near = {atom for quad in allylic for atom in quad[1:3]}
+    out = []
+    for quad, is_allylic in torsions:
+        if is_allylic:
+            out.append((quad, ALLYLIC_ANGLES))
+        elif near & set(quad[1:3]):
+            out.append((quad, STAGGERED))
+    return out
+
+
+def starts_by_grid(mol, recipe, variant, batch, torsions, lows, highs):
+    """Every combination of the grid torsions laid onto one all-anti
+    conformer; those whose extents fit the ranges best, shared out among the
+    jobs, are minimised with their torsions held and turned and scaled onto
+    the ranges."""
+    cid = conformers.embed(mol, 1, conformers.SEED)[0]
+    conformers.optimise(mol, cid, torsions)
+    base = conformers.coordinates(mol, cid)
+    grid = grid_torsions(mol, torsions)
+    moved = [sorted(conformers.moved_side(mol, quad) - {quad[2]}) for quad, _ in grid]
+    # Turning torsions keeps the bonds, so only pairs more than two bonds
+    # apart can come too close.
+    first, second = np.nonzero(np.triu(Chem.GetDistanceMatrix(mol) > 2))
+
+    def misfit(xyz):
+        if np.min(np.linalg.norm(xyz[first] - xyz[second], axis=1)) < conformers.CLOSEST_AFTER_PULL:
+            return np.inf
+        return round(box_fit.principal_misfit(xyz, highs - lows), 6)
+
+    searched = [(quad, side, angles) for (quad, angles), side in zip(grid, moved)]
+    laid = [(score, n, angles) for n, (score, angles) in
+            enumerate(conformers.search_torsions(base, searched, misfit, keep=False)) if score < np.inf]
+    laid.sort()
+    jobs = recipe.batches * len(recipe.shapes)
+    mine = laid[:recipe.refined][variant * recipe.batches + batch::jobs]
+    bonds = np.array([(b.GetBeginAtomIdx(), b.GetEndAtomIdx()) for b in mol.GetBonds()])
+    starts = []
+    for _, _, angles in mine:
+        set_positions(mol, cid, base)
+        conf = mol.GetConformer(cid)
+        for (quad, _), angle in zip(grid, angles):
+            rdMolTransforms.SetDihedralDeg(conf, *quad, angle)
+        conformers.optimise(mol, cid, torsions, as_they_are=True)
+        _, turned = box_fit.fit_rotation(conformers.coordinates(mol, cid), highs - lows, bonds)
         starts.append((cid, box_fit.scale_to_ranges(turned, lows, highs)))
     return starts
 
@@ -216,15 +314,18 @@ def build_conformers(entry, variant, batch):
     letters = [a.GetSymbol() for a in mol.GetAtoms()]
     lows, highs = ranges_of(entry)
     fixed = list(recipe.fixed_atoms)
-    torsions = conformers.chain_torsions(mol, fixed[0] if fixed else 0, fixed)
+    torsions = conformers.chain_torsions(mol, fixed[0] if fixed else 0, fixed) if recipe.anti else []
     if fixed:
         starts = starts_around_fixed(mol, recipe, entry, torsions, lows, highs, variant)
+    elif recipe.grid:
+        starts = starts_by_grid(mol, recipe, variant, batch, torsions, lows, highs)
     else:
         starts = starts_by_shapes(mol, recipe, variant, batch, torsions, lows, highs)
     best = None
     for cid, xyz in starts:
         fitted, energy = box_fit.relax_in_box(mol, cid, xyz, lows, highs, fixed)
-        candidate = Candidate(mol, fitted, letters, {p: a for p, a in enumerate(fixed)}, recipe.note, energy)
+        candidate = Candidate(mol, fitted, letters, {p: a for p, a in enumerate(fixed)}, recipe.note, energy,
+                              recipe.rings)
         if best is None or candidate.score() < best.score():
             best = candidate
     return best
@@ -275,27 +376,49 @@ def finish(entry, candidate):
         xyz[:len(entry.given)] = given_of(entry)
     position = {atom: p for p, atom in enumerate(order)}
     bonds = sorted((min(position[i], position[j]), max(position[i], position[j]), o) for i, j, o in candidate.bonds)
-    return xyz, bonds
+    return xyz, bonds, sorted(position[i] for i in chemistry.alkoxide_oxygens(candidate.mol))
 
 
-def check(index, entry, xyz, bonds):
-    """Fails unless the entry is sound, spans its ranges exactly and shows
-    its reference's stereocentres; returns a line for the log."""
+def check(index, entry, xyz, bonds, anions, candidate):
+    """Fails unless the entry is sound, spans its ranges exactly, keeps its
+    recipe's double-bond geometry and ring forms and shows its reference's
+    stereocentres; returns a line for the log."""
     lows, highs = ranges_of(entry)
     assert np.array_equal(xyz.min(axis=0), lows) and np.array_equal(xyz.max(axis=0), highs), entry.name
     letters = entry.letters
     read = set(chemistry.read_bonds(letters, xyz))
     assert read == {(i, j) for i, j, _ in bonds}, "%s: the coordinates show other bonds" % entry.name
-    (bond, pair), (angle, at), (closest, apart) = chemistry.report(letters, xyz, bonds)
+    given = range(len(entry.given))
+    (bond, pair), (angle, at), (closest, apart), (hh, _, _), _ = chemistry.report(letters, xyz, bonds, given, anions)
     reference = getattr(entry.recipe, "reference", None)
     wrong = stereo.mismatches(reference, letters, xyz) if reference else []
-    line = ("%2d %-39s largest bond deviation %+.3f A (%s%d-%s%d), smallest heavy angle %.1f deg, "
-            "closest heavy pair three or more bonds apart %s" % (
-                index, entry.name, bond, letters[pair[0]], pair[0], letters[pair[1]], pair[1], angle,
-                "%.2f A" % closest if apart else "none"))
-    assert chemistry.sound(letters, xyz, bonds), line
+    worst = "%s%d-%s%d" % (letters[pair[0]], pair[0], letters[pair[1]], pair[1]) if pair else "all given"
+    line = ("%2d %-39s largest bond deviation by environment %+.3f A (%s), smallest heavy angle "
+            "%.1f deg, closest heavy pair three or more bonds apart %s, closest such H pair %s" % (
+                index, entry.name, bond, worst, angle,
+                "%.2f A" % closest if apart else "none", "%.2f A" % hh if hh < np.inf else "none"))
+    assert chemistry.sound(letters, xyz, bonds, given, anions), line
+    assert not candidate.wrong_rings(), "%s: rings %s lost their form" % (entry.name, candidate.wrong_rings())
+    assert not wrong_double_bonds(candidate), "%s: double bonds %s" % (entry.name, wrong_double_bonds(candidate))
     assert not wrong, "%s: stereocentres %s differ from %s" % (entry.name, wrong, reference.name)
     return line
+
+
+def wrong_double_bonds(candidate):
+    """The double bonds whose geometry is not the one the recipe's SMILES
+    gives them."""
+    wrong = []
+    for bond in candidate.mol.GetBonds():
+        stereo_of = bond.GetStereo()
+        if stereo_of not in (Chem.BondStereo.STEREOE, Chem.BondStereo.STEREOZ):
+            continue
+        a, d = bond.GetStereoAtoms()
+        quad = (a, bond.GetBeginAtomIdx(), bond.GetEndAtomIdx(), d)
+        # The stereo atoms are on the same side for Z (STEREOCIS/Z alike).
+        cis = abs(geometry_checks.dihedral(candidate.xyz, *quad)) < 90.0
+        if cis != (stereo_of == Chem.BondStereo.STEREOZ):
+            wrong.append(quad)
+    return wrong
 
 
 def number(value):
@@ -307,7 +430,8 @@ def number(value):
 
 def header(what):
     return ["// Generated from tools/geometry/molecule_entries.py; do not edit. Regenerate",
-            "// from the source root with: %s" % COMMAND] + ["// " + line for line in what]
+            "// from the source root with: %s" % COMMAND,
+            VERSIONS_LINE + versions_text(versions())] + ["// " + line for line in what]
 
 
 def letters_at(entry):
@@ -382,31 +506,48 @@ def finish_entry(item):
     return finish(ENTRIES[index], candidate)
 
 
+def option_values(name):
+    return [sys.argv[k + 1] for k, arg in enumerate(sys.argv[:-1]) if arg == name]
+
+
 def main():
-    jobs = [job for index in range(len(ENTRIES)) for job in jobs_of(index)]
+    out = (option_values("--out") or [None])[0]
+    processes = int((option_values("--jobs") or [os.cpu_count() or 1])[0])
+    # The pool's processes are the parallelism: each embeds on one thread.
+    conformers.THREADS = hyaluronan.THREADS = 1
+    only = sorted({int(k) for k in option_values("--entry")})
+    if versions() != PINNED:
+        print("warning: the committed files are reproduced by %s; this Python has %s, so the output will differ"
+              % (versions_text(PINNED), versions_text(versions())), file=sys.stderr)
+    indices = only or list(range(len(ENTRIES)))
+    jobs = [job for index in indices for job in jobs_of(index)]
     # The helix and the big conformer searches first, so that the pool
     # finishes together.
     jobs.sort(key=lambda job: (not isinstance(ENTRIES[job[0]].recipe, Helix), -len(ENTRIES[job[0]].letters), job))
-    with Pool(min(len(jobs), os.cpu_count() or 1)) as pool:
+    with Pool(min(len(jobs), processes)) as pool:
         built = pool.map(build_job, jobs, chunksize=1)
         best = {}
         for job, (candidate, seconds) in zip(jobs, built):
-            print("entry %d, variant %d, batch %d: %.0f s%s" % (job + (seconds, "" if candidate else ", nothing")))
+            print("entry %d, variant %d, batch %d: %.0f s%s" % (job + (seconds, "" if candidate else ", nothing")),
+                  flush=True)
             if candidate is not None and (job[0] not in best or candidate.score() < best[job[0]].score()):
                 best[job[0]] = candidate
-        finished = pool.map(finish_entry, sorted(best.items()), chunksize=1)
+        finished = dict(zip(sorted(best), pool.map(finish_entry, sorted(best.items()), chunksize=1)))
     table, bonds = [], []
-    for index, (entry, (xyz, entry_bonds)) in enumerate(zip(ENTRIES, finished)):
-        line = check(index, entry, xyz, entry_bonds)
+    for index in indices:
+        entry, (xyz, entry_bonds, anions) = ENTRIES[index], finished[index]
+        line = check(index, entry, xyz, entry_bonds, anions, best[index])
         if best[index].energy is not None:
             line += ", MMFF %.1f kcal/mol" % best[index].energy
-        print(line)
+        print(line, flush=True)
         table.append((entry, xyz, best[index].note))
         bonds.append((entry, entry_bonds))
-    with open(TABLE, "w") as out:
-        out.write(write_table(table))
-    with open(BONDS, "w") as out:
-        out.write(write_bonds(bonds))
+    if only:
+        return
+    with open(os.path.join(out, os.path.basename(TABLE)) if out else TABLE, "w") as written:
+        written.write(write_table(table))
+    with open(os.path.join(out, os.path.basename(BONDS)) if out else BONDS, "w") as written:
+        written.write(write_bonds(bonds))
 
 
 if __name__ == "__main__":

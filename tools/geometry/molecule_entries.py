@@ -15,12 +15,13 @@ from typing import Optional, Tuple
 
 @dataclass(frozen=True)
 class Reference:
-    """A published isomeric structure and the CIP descriptors of its name;
-    heavy_only matches it into the entry as a substructure, hydrogens and
-    charges aside."""
+    """A published isomeric structure, the CIP descriptors of its name and,
+    for each descriptor, the SMILES atom it names; heavy_only matches it into
+    the entry as a substructure, hydrogens and charges aside."""
     name: str
     smiles: str
     descriptors: str
+    locants: Tuple[int, ...]
     heavy_only: bool = False
 
 
@@ -45,7 +46,13 @@ class Conformers:
     instead of shapes, and the fits best placements are each fitted and
     tried. restraints: (atom, atom, low, high) distances kept while the
     molecule takes its shape; a separate piece is first laid beside the atom
-    it is restrained to.
+    it is restrained to. refined: how many conformers of each job, those
+    whose extents fit the ranges best, are fitted into the box (None: all).
+    grid: instead of shapes, the torsions next to each C=C are searched on a
+    grid (see starts_by_grid), the refined best of all jobs fitted. rings:
+    (SMILES atoms, form) that the fitted geometry must keep, form "4C1" (a
+    pyranose given as O5, C1 ... C5) or "chair". anti False leaves the open
+    chains as ETKDG and MMFF turn them.
     """
     smiles: str
     note: str
@@ -58,6 +65,10 @@ class Conformers:
     fixed_atoms: Tuple[int, ...] = ()
     fits: int = 1
     batches: int = 1
+    refined: Optional[int] = 3
+    grid: bool = False
+    rings: Tuple[tuple, ...] = ()
+    anti: bool = True
 
 
 @dataclass(frozen=True)
@@ -90,7 +101,7 @@ ENTRIES = (
               "hydrogen-bonded to its ammonium group; acyl chains all-trans",
               conformers=6,
               reference=Reference("1,2-dilauroyl-sn-glycero-3-phosphoethanolamine",
-                                  "CCCCCCCCCCCC(=O)OC[C@H](COP(=O)(O)OCCN)OC(=O)CCCCCCCCCCC", "R",
+                                  "CCCCCCCCCCCC(=O)OC[C@H](COP(=O)(O)OCCN)OC(=O)CCCCCCCCCCC", "2R", (15,),
                                   heavy_only=True),
               # The acetate's charged oxygen on the ammonium nitrogen.
               restraints=((6, 42, 2.6, 2.9),),
@@ -110,7 +121,7 @@ ENTRIES = (
               conformers=6, batches=4,
               reference=Reference("1,2-dipalmitoyl-sn-glycero-3-phosphocholine (PubChem CID 452110)",
                                   "CCCCCCCCCCCCCCCC(=O)OC[C@H](COP(=O)([O-])OCC[N+](C)(C)C)OC(=O)CCCCCCCCCCCCCCC",
-                                  "R", heavy_only=True),
+                                  "2R", (19,), heavy_only=True),
               pulled=(31, 49),
               shapes=(((15.5, -1.0, 0.0), (15.5, 3.5, 0.0)),))),
     Entry("Urea", "kUreaAtoms", "NCONHHHH",
@@ -132,28 +143,37 @@ ENTRIES = (
           (("-3.774", "3.774"), ("-3.9325", "3.9325"), ("-4.06", "4.06")),
           Conformers(
               "C([C@@H]1[C@H]([C@@H]([C@H]([C@H](O1)O[C@]2([C@H]([C@@H]([C@H](O2)CO)O)O)CO)O)O)O)O",
-              "sucrose, alpha-D-glucopyranosyl-(1->2)-beta-D-fructofuranoside",
-              conformers=60,
+              "sucrose, alpha-D-glucopyranosyl-(1->2)-beta-D-fructofuranoside, the glucose ring 4C1",
+              conformers=15, batches=4, refined=None,
+              # The glucose ring as O5, C1 ... C5.
+              rings=(((6, 5, 4, 3, 2, 1), "4C1"),),
               reference=Reference("sucrose (PubChem CID 5988)",
                                   "C([C@@H]1[C@H]([C@@H]([C@H]([C@H](O1)O[C@]2([C@H]([C@@H]([C@H](O2)CO)O)O)CO)O)O)O)O",
-                                  "2R,3R,4S,5S,6R,2'S,3'S,4'S,5'R"))),
+                                  "2R,3R,4S,5S,6R,2'S,3'S,4'S,5'R", (5, 4, 3, 2, 1, 8, 9, 10, 11)))),
     Entry("Oleic Acid", "kOleicAcidAtoms", "CCCCCCCCCCCCCCCCCOOCCHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH",
           (("-12.53729596", "11.94449529"), ("-1.57952836", "2.196499111"), ("-0.89", "0.89")),
           Conformers(
-              "C(=O)(OC)CCCCCCC/C=C/CCCCCCCC",
-              "methyl elaidate, methyl (9E)-octadec-9-enoate: the methyl ester of oleic acid's trans "
-              "isomer, as only the trans chain lies straight; chain all-trans",
-              conformers=8, kinks=True)),
+              "C(=O)(OC)CCCCCCC/C=C\\CCCCCCCC",
+              "methyl oleate, methyl (9Z)-octadec-9-enoate: oleic acid as its methyl ester",
+              conformers=1, batches=4, grid=True, refined=32)),
     Entry("Cholesterol", "kCholesterolAtoms",
           "CCCCCCCCCCCCCCCCCCCCCCCCCCHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHCOH",
           (("-8.9435", "8.9435"), ("-2.94", "2.94"), ("-3.2585", "3.2585")),
           Conformers(
               "C[C@H](CCCC(C)C)[C@H]1CC[C@@H]2[C@@]1(CC[C@H]3[C@H]2CC=C4[C@@]3(CC[C@@H](C4)[O-])C)C",
-              "cholesterol 3-alkoxide (cholest-5-en-3beta-olate): cholesterol without its hydroxyl H",
-              conformers=60,
+              "cholesterol 3-alkoxide (cholest-5-en-3beta-olate): cholesterol without its hydroxyl H; "
+              "rings A and C chairs",
+              conformers=15, batches=4, refined=None,
+              # A side chain held all-trans leaves the molecule too thin for
+              # its ranges, which then stretch the ring bonds.
+              anti=False,
+              # Ring A (C1, C2, C3, C4, C5, C10) and ring C (C12, C11, C9,
+              # C8, C14, C13); ring B holds the C5=C6 double bond.
+              rings=(((21, 22, 23, 24, 19, 20), "chair"), ((13, 14, 15, 16, 11, 12), "chair")),
               reference=Reference("cholesterol (PubChem CID 5997)",
                                   "C[C@H](CCCC(C)C)[C@H]1CC[C@@H]2[C@@]1(CC[C@H]3[C@H]2CC=C4[C@@]3(CC[C@@H](C4)O)C)C",
-                                  "3S,8S,9S,10R,13R,14S,17R,20R", heavy_only=True))),
+                                  "3S,8S,9S,10R,13R,14S,17R,20R", (23, 16, 15, 20, 12, 11, 8, 1),
+                                  heavy_only=True))),
     Entry("Palmitic Acid", "kPalmiticAcidAtoms", "CCCCCCCCCCCCCCCCCOOHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH",
           (("-11.32849552", "10.73569484"), ("-1.350958913", "1.968454986"), ("-0.89", "0.89")),
           Conformers(
@@ -163,10 +183,9 @@ ENTRIES = (
     Entry("Linoleic Acid", "kLinoleicAcidAtoms", "CCCCCCCCCCCCCCCCCOOCHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH",
           (("-12.00645611", "11.14363993"), ("-1.468943767", "1.969012644"), ("-0.89", "0.89")),
           Conformers(
-              "C(=O)(O)CCCCCCC/C=C/C/C=C/CCCCC",
-              "linoelaidic acid, (9E,12E)-octadeca-9,12-dienoic acid: linoleic acid's trans isomer, "
-              "as only trans double bonds keep the chain straight; chain all-trans",
-              conformers=8, kinks=True)),
+              "C(=O)(O)CCCCCCC/C=C\\C/C=C\\CCCCC",
+              "linoleic acid, (9Z,12Z)-octadeca-9,12-dienoic acid",
+              conformers=1, batches=4, grid=True, refined=32)),
     Entry("Vitamin C", "kVitaminCAtoms", "OCCOCCOCOCOOHHHHHHHH",
           (("-3.516", "3.88"), ("-2.08", "1.797"), ("-1.537", "1.929")),
           Conformers(
@@ -174,16 +193,20 @@ ENTRIES = (
               "L-ascorbic acid, (5R)-5-[(1S)-1,2-dihydroxyethyl]-3,4-dihydroxyfuran-2(5H)-one",
               conformers=30,
               reference=Reference("L-ascorbic acid (PubChem CID 54670067)",
-                                  "C([C@@H]([C@@H]1C(=C(C(=O)O1)O)O)O)O", "2R,1'S"))),
+                                  "C([C@@H]([C@@H]1C(=C(C(=O)O1)O)O)O)O", "2R,1'S", (2, 1)))),
     Entry("Aldosterone", "kAldosteroneAtoms", "CCCCCCCCCCCCCCCCCCCOCOCOOOHHHHHHHHHHHHHHHHHHHHHHHHHHHH",
           (("-4.0335", "4.0335"), ("-5.7585", "5.7585"), ("-2.938", "2.938")),
           Conformers(
               "C[C@]12CCC(=O)C=C1CC[C@@H]3[C@@H]2[C@H](C[C@]4([C@H]3CC[C@@H]4C(=O)CO)C=O)O",
-              "aldosterone, 18-aldehyde form (11beta,21-dihydroxy-3,20-dioxopregn-4-en-18-al)",
-              conformers=60,
+              "aldosterone, 18-aldehyde form (11beta,21-dihydroxy-3,20-dioxopregn-4-en-18-al); "
+              "rings B and C chairs",
+              conformers=15, batches=4, refined=None,
+              # Ring B (C6, C7, C8, C9, C10, C5) and ring C (C8, C9, C11,
+              # C12, C13, C14); ring A holds the C4=C5 double bond.
+              rings=(((8, 9, 10, 11, 1, 7), "chair"), ((10, 11, 12, 13, 14, 15), "chair")),
               reference=Reference("aldosterone (PubChem CID 5839)",
                                   "C[C@]12CCC(=O)C=C1CC[C@@H]3[C@@H]2[C@H](C[C@]4([C@H]3CC[C@@H]4C(=O)CO)C=O)O",
-                                  "8S,9S,10R,11S,13R,14S,17S"))),
+                                  "8S,9S,10R,11S,13R,14S,17S", (10, 11, 1, 12, 14, 15, 18)))),
     Entry("Triglyceride", "kTriglycerideAtoms",
           "CCCCCCCCCCCCCCCCCCOOCCCOCOCCCCCCCCCCCCCCCCCOCOCCCCCCCCCCCCCCCCC"
           "HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH",
@@ -208,5 +231,5 @@ ENTRIES = (
               conformers=50, batches=4,
               reference=Reference("RRR-alpha-tocopherol (PubChem CID 14985)",
                                   "CC1=C(C2=C(CC[C@@](O2)(C)CCC[C@H](C)CCC[C@H](C)CCCC(C)C)C(=C1O)C)C",
-                                  "2R,4'R,8'R"))),
+                                  "2R,4'R,8'R", (7, 13, 18)))),
 )

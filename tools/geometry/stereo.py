@@ -20,13 +20,19 @@ class ReferenceMismatch(Exception):
 
 def reference_molecule(reference):
     """The published structure with one conformer, after checking that its
-    SMILES gives as many R and S centres as its published name."""
+    SMILES gives each centre of its published name that centre's descriptor
+    and has no other centres."""
     mol = Chem.MolFromSmiles(reference.smiles)
     rdCIPLabeler.AssignCIPLabels(mol)
-    labels = sorted(a.GetProp("_CIPCode") for a in mol.GetAtoms() if a.HasProp("_CIPCode"))
-    named = sorted(d.strip()[-1] for d in reference.descriptors.split(","))
-    if labels != named:
-        raise ReferenceMismatch("%s: its SMILES gives %s, its name %s" % (reference.name, labels, named))
+    labels = {a.GetIdx(): a.GetProp("_CIPCode") for a in mol.GetAtoms() if a.HasProp("_CIPCode")}
+    named = [d.strip() for d in reference.descriptors.split(",")]
+    if len(named) != len(reference.locants) or set(labels) != set(reference.locants):
+        raise ReferenceMismatch("%s: its SMILES has centres at %s, its name at %s"
+                                % (reference.name, sorted(labels), sorted(reference.locants)))
+    for descriptor, atom in zip(named, reference.locants):
+        if labels[atom] != descriptor[-1]:
+            raise ReferenceMismatch("%s: SMILES atom %d is %s, its name says %s"
+                                    % (reference.name, atom, labels[atom], descriptor))
     mol = Chem.AddHs(mol)
     params = AllChem.ETKDGv3()
     params.randomSeed = SEED

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +28,9 @@ std::string outputPath(const char* name)
 
 int runSnapshot(const std::string& arguments)
 {
-    const std::string command =
-        std::string(KELVARIN_SNAPSHOT) + " " + arguments + " 2>" + outputPath("stderr.txt");
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const child::Outcome outcome = child::runScript(
+        std::string(KELVARIN_SNAPSHOT) + " " + arguments + " 2>" + outputPath("stderr.txt"), "");
+    return outcome.ended && outcome.signal == 0 ? outcome.exitCode : -1;
 }
 
 bool exists(const std::string& path)

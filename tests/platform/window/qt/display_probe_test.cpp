@@ -5,12 +5,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <xcb/xcb.h>
@@ -19,6 +15,7 @@
 #include "platform/linux/window/qt/qt_platform_start.h"
 #include "tests/support/free_display.h"
 #include "tests/support/poll_until.h"
+#include "tests/support/weston_session.h"
 #include "tests/support/xvfb_session.h"
 
 namespace {
@@ -26,60 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 using platform::window::canConnectToWayland;
 using platform::window::probeX11;
-
-// A headless weston listening on a socket of its own, in a runtime folder of its own.
-class Weston {
-public:
-    Weston()
-    {
-        std::string folder =
-            std::filesystem::temp_directory_path().string() + "/kelvarin-display-probe-XXXXXX";
-        if (!mkdtemp(folder.data()))
-            return;
-        runtimeDir = folder;
-        socket = "kelvarin-probe-" + std::to_string(getpid());
-        const pid_t parent = getpid();
-        pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent)
-                _exit(1);
-            setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
-            const std::string socketOption = "--socket=" + socket;
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            execlp("weston", "weston", "--backend=headless-backend.so", socketOption.c_str(),
-                   "--idle-time=0", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Weston()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        if (!runtimeDir.empty())
-            std::filesystem::remove_all(runtimeDir);
-    }
-    // Waits for the socket to appear; false if weston ended or took too long.
-    bool listening() const
-    {
-        bool ended = false;
-        const bool listening = poll::until(
-            [&] {
-                ended = pid <= 0 || waitpid(pid, nullptr, WNOHANG) == pid;
-                return ended || access((runtimeDir + "/" + socket).c_str(), F_OK) == 0;
-            },
-            poll::kPatience);
-        return listening && !ended;
-    }
-
-    std::string runtimeDir;
-    std::string socket;
-    pid_t pid = -1;
-};
 
 TEST(DisplayProbe, ConnectsToALiveXServerOnly)
 {
@@ -134,8 +77,9 @@ TEST(DisplayProbe, TheNextClientOfAnXServerFindsItReady)
 
 TEST(DisplayProbe, ConnectsToALiveWaylandCompositorOnly)
 {
-    Weston weston;
-    ASSERT_TRUE(weston.listening()) << "weston did not start (scripts/install-deps.sh --test)";
+    weston::Session weston;
+    ASSERT_TRUE(weston::startHeadless(&weston, 320, 240))
+        << "weston did not start (scripts/install-deps.sh --test)";
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
     const std::string previous = saved ? saved : "";
     setenv("XDG_RUNTIME_DIR", weston.runtimeDir.c_str(), 1);
@@ -146,6 +90,7 @@ TEST(DisplayProbe, ConnectsToALiveWaylandCompositorOnly)
         setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
     else
         unsetenv("XDG_RUNTIME_DIR");
+    weston::stop(&weston);
 }
 
 TEST(DisplayProbe, AHandedOverDescriptorCountsOnlyWhenItIsAnOpenSocket)

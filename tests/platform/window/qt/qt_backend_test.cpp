@@ -40,7 +40,7 @@ protected:
 
     void SetUp() override
     {
-        if (session.pid <= 0)
+        if (!session.server)
             FAIL() << "Xvfb and xdotool are needed (scripts/install-deps.sh --test installs them)";
         menu = recording::sampleMenu();
         recording::registerClass(&menu, POINT{434, 485});

@@ -3,23 +3,14 @@
 // window manager's, and the window only reports them as WM_SIZE.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/linux/window/qt/qt_window_system.h"
 #include "platform/linux/window/window_layer.h"
 #include "tests/platform/window/recording_window.h"
-#include "tests/support/poll_until.h"
+#include "tests/support/openbox_session.h"
 #include "tests/support/xvfb_session.h"
-
-// After GoogleTest and the layer, whose names the X11 macros would clash with.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 namespace {
 
@@ -38,8 +29,7 @@ std::ostream& operator<<(std::ostream& out, const Size& s)
 }
 
 xvfb::Session session;
-pid_t windowManager = -1;
-std::string openboxFolder;
+openbox::Session windowManager;
 bool ready = false;
 std::string problem;
 
@@ -68,52 +58,6 @@ UINT lastSizeType()
     return sizes.empty() ? UINT(-1) : UINT(sizes.back().wParam);
 }
 
-// Whether a window of this client's is in the window manager's client list.
-bool listed(Display* display, Window window)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom list = XInternAtom(display, "_NET_CLIENT_LIST", False);
-    if (XGetWindowProperty(display, DefaultRootWindow(display), list, 0, 1024, False, XA_WINDOW,
-                           &type, &format, &count, &after, &data) != Success)
-        return false;
-    bool found = false;
-    for (unsigned long i = 0; data && format == 32 && i < count; ++i)
-        found = found || reinterpret_cast<Window*>(data)[i] == window;
-    if (data)
-        XFree(data);
-    return found;
-}
-
-// openbox names itself on the root window while it is still starting, and a
-// window mapped before it has finished is never managed: it stays unmapped,
-// outside the client list. Ready is when a window of the test's own has been
-// managed; its map is asked for again while it is not, as one asked for too
-// early is lost.
-bool managesWindows()
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    const Window probe =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
-    const bool managed = poll::until(
-        [&] {
-            if (listed(display, probe))
-                return true;
-            XUnmapWindow(display, probe);
-            XMapWindow(display, probe);
-            XSync(display, False);
-            return false;
-        },
-        poll::kPatience, std::chrono::milliseconds(200));
-    XDestroyWindow(display, probe);
-    XCloseDisplay(display);
-    return managed;
-}
-
 class UnderOpenbox : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -130,47 +74,8 @@ protected:
             return;
         }
         platform::window::installWindowSystem(platform::window::createQtWindowSystem());
-        // openbox keeps its cache and settings in a folder of the test's own,
-        // and says there what went wrong.
-        char folder[] = "/tmp/kelvarin-openbox-XXXXXX";
-        if (!mkdtemp(folder)) {
-            problem = "no folder for openbox";
-            return;
-        }
-        openboxFolder = folder;
-        const std::string log = openboxFolder + "/openbox.log";
-        const pid_t parent = getpid();
-        windowManager = fork();
-        if (windowManager == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent)
-                _exit(1);
-            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(out, STDOUT_FILENO);
-            dup2(out, STDERR_FILENO);
-            for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-                setenv(name, openboxFolder.c_str(), 1);
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        bool ended = false;
-        if (!recording::pumpUntil([&] {
-                ended = ended || waitpid(windowManager, &status, WNOHANG) == windowManager;
-                return ended ||
-                       xvfb::output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
-                           std::string::npos;
-            }) ||
-            ended) {
-            problem = std::string("openbox did not start") +
-                      (ended ? ", it ended with status " + std::to_string(status) : "") +
-                      "; its log:\n" + xvfb::output("tail -n 20 '" + log + "'");
-            if (ended)
-                windowManager = -1;
-            return;
-        }
-        if (!managesWindows()) {
-            problem = "openbox did not come to manage windows";
+        if (!openbox::start(&windowManager)) {
+            problem = windowManager.problem;
             return;
         }
         ready = true;
@@ -178,13 +83,8 @@ protected:
 
     static void TearDownTestSuite()
     {
-        if (windowManager > 0) {
-            kill(windowManager, SIGTERM);
-            waitpid(windowManager, nullptr, 0);
-        }
+        openbox::stop(&windowManager);
         xvfb::stop(&session);
-        if (!openboxFolder.empty())
-            xvfb::run("rm -rf '" + openboxFolder + "'");
     }
 
     void SetUp() override
