@@ -104,6 +104,7 @@ void reportClientSize(QtNativeWindow* native, bool byUser)
     if (!w || !native->main || !native->client)
         return;
     const UINT type = sizeTypeOf(native->main);
+    native->sizeAtLastReport = native->main->size();
     if (native->main->isVisible() && type != SIZE_MINIMIZED) {
         const QSize inner = innerPixelSize(native);
         const QMargins frame = framePixels(native);
@@ -220,14 +221,16 @@ void QtMainWindow::changeEvent(QEvent* event)
         native_->stateJustChanged = true;
         const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
         // Maximising and restoring come with a new size, which may come in a
-        // later batch: the message waits for it, within a limit, for a
-        // window manager that keeps the size.
+        // later batch, however late a loaded machine brings it: while the size
+        // is still the one last reported, the message waits for it, within a
+        // limit only for a window manager that keeps the size.
         if (!isMinimized() && !(old & Qt::WindowMinimized) &&
-            bool(old & Qt::WindowMaximized) != isMaximized()) {
-            constexpr int kStateSizeLimitMs = 250;
+            bool(old & Qt::WindowMaximized) != isMaximized() &&
+            size() == native_->sizeAtLastReport) {
+            constexpr int kKeptSizeLimitMs = 1500;
             native_->awaitingStateSize = true;
             QtNativeWindow* native = native_;
-            QTimer::singleShot(kStateSizeLimitMs, this, [native] {
+            QTimer::singleShot(kKeptSizeLimitMs, this, [native] {
                 if (native->awaitingStateSize) {
                     native->awaitingStateSize = false;
                     scheduleClientSizeReport(native, false);

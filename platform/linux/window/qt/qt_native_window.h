@@ -38,6 +38,7 @@ struct QtNativeWindow {
     bool sizeReportPending = false;
     bool sizeReportByUser = false;
     bool awaitingStateSize = false;  // maximised or restored, its new size still to come
+    QSize sizeAtLastReport;          // the main window's, in logical pixels
     int surfaces = 0;
     bool destroyed = false;
 };
