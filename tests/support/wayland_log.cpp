@@ -1,10 +1,24 @@
 #include "tests/support/wayland_log.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <map>
 #include <regex>
 #include <sstream>
 
 namespace wayland_log {
+namespace {
+
+// Arguments the reader does not use may be wider than an int (a dma-buf
+// modifier is a whole uint32) or too long for any integer; they read as 0.
+long long numberIn(const std::string& digits)
+{
+    errno = 0;
+    const long long value = std::strtoll(digits.c_str(), nullptr, 10);
+    return errno == ERANGE ? 0 : value;
+}
+
+}  // namespace
 
 std::vector<Toplevel> toplevels(const std::string& log)
 {
@@ -38,13 +52,13 @@ std::vector<Toplevel> toplevels(const std::string& log)
         const std::string object = m[1];
         const std::string verb = m[2];
         const std::string args = m[3];
-        std::vector<int> numbers;
+        std::vector<long long> numbers;
         std::smatch made;
         const bool makes = std::regex_search(args, made, newId);
         const std::string tail = makes ? std::string(made.suffix()) : args;
         for (auto i = std::sregex_iterator(tail.begin(), tail.end(), number);
              i != std::sregex_iterator(); ++i)
-            numbers.push_back(std::stoi((*i)[0]));
+            numbers.push_back(numberIn((*i)[0]));
         const auto after = [&](const char* prefix) {
             const size_t at = args.find(prefix);
             if (at == std::string::npos)
@@ -55,9 +69,9 @@ std::vector<Toplevel> toplevels(const std::string& log)
             return args.substr(at, end - at);
         };
         if (verb == "create_buffer" && makes && numbers.size() >= 3) {
-            buffers[made[1]] = Size{numbers[1], numbers[2]};  // offset, width, height, ...
+            buffers[made[1]] = Size{int(numbers[1]), int(numbers[2])};  // offset, width, height, ...
         } else if (verb == "create_immed" && makes && numbers.size() >= 2) {
-            buffers[made[1]] = Size{numbers[0], numbers[1]};
+            buffers[made[1]] = Size{int(numbers[0]), int(numbers[1])};
         } else if (verb == "get_xdg_surface" && makes) {
             surfaceOfXdg[made[1]] = after("wl_surface@");
         } else if (verb == "get_toplevel" && makes) {
@@ -77,11 +91,11 @@ std::vector<Toplevel> toplevels(const std::string& log)
             result[toplevelNamed[object]].parent = after("xdg_toplevel@");
         } else if (verb == "set_window_geometry" && toplevelOfXdg.count(object) &&
                    numbers.size() == 4) {
-            result[toplevelOfXdg[object]].geometry = Size{numbers[2], numbers[3]};
+            result[toplevelOfXdg[object]].geometry = Size{int(numbers[2]), int(numbers[3])};
         } else if (verb == "set_buffer_scale" && numbers.size() == 1) {
-            scaleOf[object] = numbers[0];
+            scaleOf[object] = int(numbers[0]);
             if (toplevelOfSurface.count(object))
-                result[toplevelOfSurface[object]].scale = numbers[0];
+                result[toplevelOfSurface[object]].scale = int(numbers[0]);
         } else if (verb == "attach" && toplevelOfSurface.count(object)) {
             const std::string buffer = after("wl_buffer@");
             if (buffer.empty() || !buffers.count(buffer))

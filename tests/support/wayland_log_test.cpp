@@ -19,6 +19,8 @@ const char* const kLog = R"(
 [1595285.114]  -> xdg_surface@37.set_window_geometry(0, 0, 539, 617)
 [1595397.310]  -> wl_surface@25.attach(wl_buffer@29, 0, 0)
 [1595400.000]  -> wl_buffer@29.destroy()
+[1595400.500]  -> zwp_linux_buffer_params_v1@40.add(fd 31, 0, 0, 2176, 16777215, 4294967295)
+[1595400.600]  -> xdg_toplevel@38.set_title("Kelvarin 99999999999999999999999")
 [1595401.000]  -> zwp_linux_buffer_params_v1@40.create_immed(new id wl_buffer@29, 534, 584, 875713112, 0)
 [1595402.000]  -> wl_surface@25.attach(wl_buffer@29, 0, 0)
 [1595403.000]  -> xdg_surface@37.set_window_geometry(0, 0, 267, 292)
