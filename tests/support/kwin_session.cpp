@@ -63,7 +63,8 @@ bool startWindowed(Session* session, int width, int height, int scale)
     const std::string socket = session->runtime->path(session->socket);
     struct stat info {};
     const bool up = poll::until(
-        [&] { return !session->process->running() || stat(socket.c_str(), &info) == 0; }, 60s);
+        [&] { return !session->process->running() || stat(socket.c_str(), &info) == 0; },
+        poll::kPatience);
     if (up && session->process->running())
         return true;
     session->problem = "kwin did not come up: " + session->process->errSoFar();

@@ -43,7 +43,8 @@ bool startNested(Session* session, int width, int height, int scale)
     const std::string socket = session->runtime->path(session->socket);
     struct stat info {};
     const bool up = poll::until(
-        [&] { return !session->process->running() || stat(socket.c_str(), &info) == 0; }, 60s);
+        [&] { return !session->process->running() || stat(socket.c_str(), &info) == 0; },
+        poll::kPatience);
     if (up && session->process->running())
         return true;
     session->problem = "mutter did not come up: " + session->process->errSoFar();

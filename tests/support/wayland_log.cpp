@@ -69,7 +69,8 @@ std::vector<Toplevel> toplevels(const std::string& log)
             return args.substr(at, end - at);
         };
         if (verb == "create_buffer" && makes && numbers.size() >= 3) {
-            buffers[made[1]] = Size{int(numbers[1]), int(numbers[2])};  // offset, width, height, ...
+            buffers[made[1]] =
+                Size{int(numbers[1]), int(numbers[2])};  // offset, width, height, ...
         } else if (verb == "create_immed" && makes && numbers.size() >= 2) {
             buffers[made[1]] = Size{int(numbers[0]), int(numbers[1])};
         } else if (verb == "get_xdg_surface" && makes) {

@@ -28,7 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using wayland_log::Size;
 
-constexpr auto kPatience = 60s;  // generous: the machine running the tests is loaded
+constexpr auto kPatience = poll::kPatience;
 
 std::string environmentValue(const char* name)
 {
@@ -448,7 +448,7 @@ protected:
                              std::string("QT_SCALE_FACTOR=") + GetParam()}),
             folder.path());
         xid = xvfb::output(
-            "timeout 60 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
+            "timeout 120 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
         ASSERT_FALSE(xid.empty()) << "the viewer showed no window: " << viewer->errSoFar();
         xid.pop_back();
     }

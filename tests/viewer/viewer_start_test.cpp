@@ -42,7 +42,7 @@ protected:
     child::Outcome run(const std::vector<std::string>& variables) const
     {
         child::Process viewer({KELVARIN_VIEWER}, environment(variables), scratch.path());
-        return viewer.wait(60s);
+        return viewer.wait(poll::kPatience);
     }
 
     child::Scratch scratch;
