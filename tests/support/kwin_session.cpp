@@ -1,32 +1,16 @@
 #include "tests/support/kwin_session.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 
-#include "tests/support/poll_until.h"
+#include "tests/support/bus_compositor.h"
 
 namespace kwin {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr const char* kInstalled = "/usr/bin/kwin_wayland";
-
-// dbus-run-session's own children: kwin, which it waits for.
-std::vector<pid_t> childrenOf(pid_t pid)
-{
-    std::vector<pid_t> children;
-    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
-                       "/children");
-    pid_t child = 0;
-    while (list >> child)
-        children.push_back(child);
-    return children;
-}
 
 }  // namespace
 
@@ -60,26 +44,13 @@ bool startWindowed(Session* session, int width, int height, int scale)
                                  std::to_string(height), "--scale", std::to_string(scale),
                                  "--no-lockscreen"},
         environment, session->home->path());
-    const std::string socket = session->runtime->path(session->socket);
-    struct stat info {};
-    const bool up = poll::until(
-        [&] { return !session->process->running() || stat(socket.c_str(), &info) == 0; },
-        poll::kPatience);
-    if (up && session->process->running())
-        return true;
-    session->problem = "kwin did not come up: " + session->process->errSoFar();
-    return false;
+    return bus_compositor::cameUp(*session->process, session->runtime->path(session->socket),
+                                  "kwin", &session->problem);
 }
 
 void stop(Session* session)
 {
-    if (session->process && session->process->running()) {
-        // Ending kwin ends the bus session around it.
-        for (const pid_t child : childrenOf(session->process->pid()))
-            kill(child, SIGTERM);
-        session->process->wait(30s);
-    }
-    session->process.reset();
+    bus_compositor::end(&session->process);
     session->runtime.reset();
     session->home.reset();
 }

@@ -1,30 +1,10 @@
 #include "tests/support/mutter_session.h"
 
-#include <csignal>
-#include <cstdlib>
-#include <fstream>
 #include <sys/stat.h>
 
-#include "tests/support/poll_until.h"
+#include "tests/support/bus_compositor.h"
 
 namespace mutter {
-namespace {
-
-using namespace std::chrono_literals;
-
-// dbus-run-session's own children: mutter, which it waits for.
-std::vector<pid_t> childrenOf(pid_t pid)
-{
-    std::vector<pid_t> children;
-    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
-                       "/children");
-    pid_t child = 0;
-    while (list >> child)
-        children.push_back(child);
-    return children;
-}
-
-}  // namespace
 
 bool startNested(Session* session, int width, int height, int scale)
 {
@@ -40,26 +20,13 @@ bool startNested(Session* session, int width, int height, int scale)
         std::vector<std::string>{"dbus-run-session", "--", "mutter", "--nested", "--wayland",
                                  "--no-x11", "--wayland-display=" + session->socket},
         environment, session->runtime->path());
-    const std::string socket = session->runtime->path(session->socket);
-    struct stat info {};
-    const bool up = poll::until(
-        [&] { return !session->process->running() || stat(socket.c_str(), &info) == 0; },
-        poll::kPatience);
-    if (up && session->process->running())
-        return true;
-    session->problem = "mutter did not come up: " + session->process->errSoFar();
-    return false;
+    return bus_compositor::cameUp(*session->process, session->runtime->path(session->socket),
+                                  "mutter", &session->problem);
 }
 
 void stop(Session* session)
 {
-    if (session->process && session->process->running()) {
-        // Ending mutter ends the bus session around it.
-        for (const pid_t child : childrenOf(session->process->pid()))
-            kill(child, SIGTERM);
-        session->process->wait(30s);
-    }
-    session->process.reset();
+    bus_compositor::end(&session->process);
     session->runtime.reset();
 }
 
