@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "molecules/molecule_table.h"
+#include "tests/molecules/bonds_apart.h"
 #include "tests/molecules/molecule_bonds.h"
 #include "tests/molecules/table_cases.h"
 
@@ -245,28 +246,9 @@ protected:
 
     bool given(int i) const { return i < kEntryCases[GetParam()].givenAtoms; }
 
-    // Bonds on the shortest path between every two atoms; atoms of different
-    // pieces are atomCount apart.
     std::vector<std::vector<int>> bondsApart() const
     {
-        std::vector<std::vector<int>> apart(
-            molecule.atomCount, std::vector<int>(molecule.atomCount, molecule.atomCount));
-        for (int start = 0; start < molecule.atomCount; ++start) {
-            std::queue<int> frontier;
-            apart[start][start] = 0;
-            frontier.push(start);
-            while (!frontier.empty()) {
-                const int i = frontier.front();
-                frontier.pop();
-                for (const Neighbour& n : around[i]) {
-                    if (apart[start][n.atom] == molecule.atomCount) {
-                        apart[start][n.atom] = apart[start][i] + 1;
-                        frontier.push(n.atom);
-                    }
-                }
-            }
-        }
-        return apart;
+        return ::bondsApart(around, molecule.atomCount, [](const Neighbour& n) { return n.atom; });
     }
 
     // Whether b and c stay joined without the bond between them.

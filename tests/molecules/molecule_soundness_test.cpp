@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <queue>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "molecules/molecule_table.h"
+#include "tests/molecules/bonds_apart.h"
 #include "tests/molecules/molecule_bonds.h"
 #include "tests/molecules/table_cases.h"
 
@@ -180,29 +180,9 @@ protected:
         return out;
     }
 
-    // Bonds on the shortest path between every two atoms; atoms of
-    // different pieces are atomCount apart.
     std::vector<std::vector<int>> bondsApart() const
     {
-        const auto around = neighbours();
-        std::vector<std::vector<int>> apart(
-            molecule.atomCount, std::vector<int>(molecule.atomCount, molecule.atomCount));
-        for (int start = 0; start < molecule.atomCount; ++start) {
-            std::queue<int> frontier;
-            apart[start][start] = 0;
-            frontier.push(start);
-            while (!frontier.empty()) {
-                const int i = frontier.front();
-                frontier.pop();
-                for (int j : around[i]) {
-                    if (apart[start][j] == molecule.atomCount) {
-                        apart[start][j] = apart[start][i] + 1;
-                        frontier.push(j);
-                    }
-                }
-            }
-        }
-        return apart;
+        return ::bondsApart(neighbours(), molecule.atomCount, [](int j) { return j; });
     }
 };
 
