@@ -9,7 +9,6 @@
 // down like includes: no platform library needs a symbol of the program's.
 #include <gtest/gtest.h>
 
-#include <stdio.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -20,6 +19,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/poll_until.h"
 
 namespace fs = std::filesystem;
 
@@ -206,14 +208,13 @@ std::set<std::string> symbolsOf(const std::string& archives, bool defined)
 {
     std::set<std::string> symbols;
     for (const std::string& archive : split(archives, '|')) {
-        const std::string command = std::string(KELVARIN_NM) + " --format=posix " +
-                                    (defined ? "--defined-only" : "--undefined-only") + " '" +
-                                    archive + "'";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            continue;
-        char line[4096];
-        while (fgets(line, sizeof line, pipe)) {
+        child::Process nm({KELVARIN_NM, "--format=posix",
+                           defined ? "--defined-only" : "--undefined-only", archive},
+                          child::environmentWith({}), "");
+        const child::Outcome listed = nm.wait(poll::kPatience);
+        EXPECT_TRUE(listed.ended && listed.exitCode == 0) << "nm " << archive << ": " << listed.err;
+        std::istringstream lines(listed.out);
+        for (std::string line; std::getline(lines, line);) {
             std::istringstream fields(line);
             std::string name, type;
             if (!(fields >> name >> type) || name.back() == ':')
@@ -223,7 +224,6 @@ std::set<std::string> symbolsOf(const std::string& archives, bool defined)
             if (defined ? strong : type == "U")
                 symbols.insert(name);
         }
-        EXPECT_EQ(pclose(pipe), 0) << command;
     }
     return symbols;
 }
