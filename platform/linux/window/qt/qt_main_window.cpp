@@ -230,8 +230,10 @@ void QtMainWindow::changeEvent(QEvent* event)
             constexpr int kKeptSizeLimitMs = 1500;
             native_->awaitingStateSize = true;
             QtNativeWindow* native = native_;
-            QTimer::singleShot(kKeptSizeLimitMs, this, [native] {
-                if (native->awaitingStateSize) {
+            // Only this change's limit ends this change's wait.
+            const unsigned change = ++native_->stateChanges;
+            QTimer::singleShot(kKeptSizeLimitMs, this, [native, change] {
+                if (native->awaitingStateSize && native->stateChanges == change) {
                     native->awaitingStateSize = false;
                     scheduleClientSizeReport(native, false);
                 }

@@ -39,6 +39,7 @@ struct QtNativeWindow {
     bool sizeReportByUser = false;
     bool awaitingStateSize = false;  // maximised or restored, its new size still to come
     QSize sizeAtLastReport;          // the main window's, in logical pixels
+    unsigned stateChanges = 0;       // maximises and restores so far
     int surfaces = 0;
     bool destroyed = false;
 };
