@@ -1,8 +1,11 @@
 #include "tests/support/child_process.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +14,6 @@
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -84,6 +86,14 @@ Process::Process(const Start& start)
         if (ownGroup_)
             setpgid(pid_, pid_);
         exits_ = int(syscall(SYS_pidfd_open, pid_, 0));
+        if (exits_ < 0) {
+            // Every wait of the tests ends on the child's exit through its
+            // pidfd (Linux 5.3 and later); without one no wait could.
+            std::fprintf(stderr, "pidfd_open for %s failed: %s\n", args[0], std::strerror(errno));
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            std::abort();
+        }
     }
     if (out >= 0)
         close(out);
@@ -163,10 +173,6 @@ bool Process::waitFor(const std::function<bool()>& ready, std::chrono::milliseco
 
 void Process::awaitExit(std::chrono::milliseconds limit)
 {
-    if (exits_ < 0) {
-        std::this_thread::sleep_for(limit);
-        return;
-    }
     pollfd exits{exits_, POLLIN, 0};
     poll(&exits, 1, int(limit.count()) + 1);
 }

@@ -129,6 +129,17 @@ protected:
         return false;
     }
     std::vector<wayland_log::Toplevel> toplevels() const { return wayland_log::toplevels(log()); }
+    // Waits until the main window's outer size in device pixels is the one
+    // this case expects; `outer` is the last one seen.
+    bool outerComesToTheExpected(Size* outer) const
+    {
+        return poll::until(
+            [&] {
+                *outer = toplevels().front().outerPixels();
+                return *outer == GetParam().outer;
+            },
+            kPatience);
+    }
 
     xvfb::Session display;
     weston::Session westonSession;
@@ -157,13 +168,7 @@ TEST_P(ViewerDecoratedByQt, OuterSizeIncludesTheDecoration)
 {
     EXPECT_NE(toplevels().front().decoration, wayland_log::Decoration::serverSide);
     Size outer;
-    EXPECT_TRUE(poll::until(
-        [&] {
-            outer = toplevels().front().outerPixels();
-            return outer == GetParam().outer;
-        },
-        kPatience))
-        << "outer size " << outer << " in device pixels";
+    EXPECT_TRUE(outerComesToTheExpected(&outer)) << "outer size " << outer << " in device pixels";
 }
 
 // Wayland lets no client place its windows: the About box is made transient
@@ -407,12 +412,7 @@ class ViewerDecoratedByTheCompositor : public ViewerOnCompositor {};
 TEST_P(ViewerDecoratedByTheCompositor, WindowWithoutTheCompositorsFrameHasTheOuterSize)
 {
     Size outer;
-    EXPECT_TRUE(poll::until(
-        [&] {
-            outer = toplevels().front().outerPixels();
-            return outer == GetParam().outer;
-        },
-        kPatience))
+    EXPECT_TRUE(outerComesToTheExpected(&outer))
         << "window geometry " << outer << " in device pixels";
     EXPECT_EQ(toplevels().front().decoration, wayland_log::Decoration::serverSide);
 }
