@@ -14,7 +14,7 @@
 // mmsystem.h needs the types windows.h declares.
 #include <mmsystem.h>
 #else
-#include "platform/linux/win32_types.h"
+#include "platform/api/win32_types.h"
 // The functions' signatures use the types.
-#include "platform/linux/win32_functions.h"
+#include "platform/api/win32_functions.h"
 #endif

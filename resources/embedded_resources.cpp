@@ -1,5 +1,5 @@
 // The compiled .res, embedded as read-only bytes for the Linux resource reader
-// (platform/linux/resources/). The build recompiles this file whenever the
+// (platform/resources/). The build recompiles this file whenever the
 // .res changes.
 asm(".section .rodata\n"
     ".global kelvarin_res_begin\n"

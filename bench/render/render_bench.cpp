@@ -2,7 +2,7 @@
 // molecule (entry 12, 173 atoms) in the start-up viewport of 533 x 538.
 #include <benchmark/benchmark.h>
 
-#include "platform/linux/entry/program_resources.h"
+#include "platform/entry/program_resources.h"
 #include "render/frame.h"
 #include "render/opengl.h"
 #include "resources/resource_ids.h"

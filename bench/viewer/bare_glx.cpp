@@ -21,9 +21,9 @@
 #endif
 
 #include "app/resize_rule.h"
-#include "platform/linux/entry/program_resources.h"
-#include "platform/linux/gl_surface.h"
-#include "platform/linux/timeline.h"
+#include "platform/entry/program_resources.h"
+#include "platform/gl/gl_surface.h"
+#include "platform/system/timeline.h"
 #include "platform/win32.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"

@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/win_main.h"
-#include "platform/linux/gl_surface.h"
+#include "platform/gl/gl_surface.h"
 
 void ScriptedApp::SetUp()
 {

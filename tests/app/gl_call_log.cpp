@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <dlfcn.h>
 
-#include "platform/linux/gl/gl_device_context.h"
+#include "platform/gl/gl_device_context.h"
 
 std::vector<DeletedLists>& deletedLists()
 {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "platform/linux/gl/gl_device_context.h"
-#include "platform/linux/gl_surface.h"
-#include "platform/linux/window/message_queue.h"
+#include "platform/gl/gl_device_context.h"
+#include "platform/gl/gl_surface.h"
+#include "platform/model/message_queue.h"
 #include "render/graphics_context.h"
 #include "render/viewport.h"
 #include "resources/resource_ids.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "platform/linux/window/picture_description.h"
+#include "platform/model/picture_description.h"
 #include "resources/resource_ids.h"
 #include "tests/app/app_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "app/main_window.h"
 #include "app/window_proc.h"
 #include "molecules/molecule_table.h"
-#include "platform/linux/window/window_input.h"
+#include "platform/model/window_input.h"
 #include "render/viewport.h"
 #include "resources/resource_ids.h"
 #include "tests/app/app_fixture.h"

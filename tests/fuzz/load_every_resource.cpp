@@ -6,9 +6,9 @@
 #include <string>
 #include <tuple>
 
-#include "platform/linux/gdi_objects.h"
-#include "platform/linux/resource_records.h"
-#include "platform/linux/resources/resource_source.h"
+#include "platform/gl/gdi_objects.h"
+#include "platform/resources/resource_records.h"
+#include "platform/resources/resource_source.h"
 #include "platform/win32.h"
 #include "tests/fuzz/res_entries.h"
 

@@ -1,6 +1,6 @@
 #include "tests/fuzz/res_entries.h"
 
-#include "platform/linux/resources/byte_reader.h"
+#include "platform/resources/byte_reader.h"
 
 namespace {
 

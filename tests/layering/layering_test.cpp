@@ -36,16 +36,16 @@ const std::map<std::string, int> kLayerRank = {
 // The layers of the program itself, which see the platform only as Win32.
 const std::set<std::string> kProgramLayers = {"molecules", "view", "render", "app"};
 const std::string kPlatformHeader = "platform/win32.h";
-const std::string kQtBackend = "platform/linux/window/qt/";
-const std::vector<std::string> kWindowSystems = {kQtBackend, "platform/linux/window/scripted/"};
-const std::string kPlatformEntry = "platform/linux/entry/";
-const std::string kScriptedSystem = "platform/linux/window/scripted/";
+const std::string kQtBackend = "platform/backends/qt/";
+const std::vector<std::string> kWindowSystems = {kQtBackend, "platform/backends/scripted/"};
+const std::string kPlatformEntry = "platform/entry/";
+const std::string kScriptedSystem = "platform/backends/scripted/";
 // What the scripted window system may include of the platform: the model's
 // two seams and the plain records and helpers they speak in.
 const std::set<std::string> kScriptedSystemSees = {
-    "platform/linux/window/window_input.h", "platform/linux/window/window_system.h",
-    "platform/linux/window/dialog_units.h", "platform/linux/win32_types.h",
-    "platform/linux/gl_surface.h",          "platform/linux/resource_records.h",
+    "platform/model/window_input.h", "platform/model/window_system.h",
+    "platform/model/dialog_units.h", "platform/api/win32_types.h",
+    "platform/gl/gl_surface.h",      "platform/resources/resource_records.h",
 };
 
 struct Include {
@@ -292,31 +292,28 @@ TEST_F(PlantedTree, EachWrongIncludeIsFoundAndNothingElse)
     plant("view/steps.cpp", {"\"molecules/molecule.h\"", "\"platform/win32.h\"", "\"steps.h\"",
                              "<cstdint>", "<queue>"});
     plant("render/frame.cpp", {"\"view/view_state.h\"", "\"resources/resource_ids.h\"",
-                               "\"platform/linux/gl_surface.h\"", "\"app/resize_rule.h\""});
+                               "\"platform/gl/gl_surface.h\"", "\"app/resize_rule.h\""});
     plant("app/window.cpp", {"\"render/frame.h\"", "<QWidget>"});
     plant("resources/program.rc", {"\"rc_constants.h\""});
-    plant("platform/linux/window/qt/backend.cpp",
-          {"<QWidget>", "<qpa/qplatformnativeinterface.h>"});
-    plant("platform/linux/window/model.cpp",
-          {"\"platform/linux/win32_types.h\"", "<QtCore/QObject>", "<qglobal.h>",
-           "\"render/frame.h\""});
-    plant("tests/platform/qt_key_map_test.cpp",
-          {"\"platform/linux/window/qt/qt_key_map.h\"", "<Qt>"});
+    plant("platform/backends/qt/backend.cpp", {"<QWidget>", "<qpa/qplatformnativeinterface.h>"});
+    plant("platform/model/model.cpp", {"\"platform/api/win32_types.h\"", "<QtCore/QObject>",
+                                       "<qglobal.h>", "\"render/frame.h\""});
+    plant("tests/platform/qt_key_map_test.cpp", {"\"platform/backends/qt/qt_key_map.h\"", "<Qt>"});
     plant("tests/app/window_test.cpp",
-          {"\"app/win_main.h\"", "\"platform/linux/gl_surface.h\"", "<QString>"});
-    plant("tools/snapshot.cpp", {"\"app/resize_rule.h\"", "\"platform/linux/gl_surface.h\""});
+          {"\"app/win_main.h\"", "\"platform/gl/gl_surface.h\"", "<QString>"});
+    plant("tools/snapshot.cpp", {"\"app/resize_rule.h\"", "\"platform/gl/gl_surface.h\""});
 
     std::set<std::pair<std::string, std::string>> found;
     for (const Violation& v : layeringViolations(root))
         found.insert({v.where, v.header});
     const std::set<std::pair<std::string, std::string>> expected = {
         {"molecules/table.cpp:3", "view/view_state.h"},
-        {"render/frame.cpp:4", "platform/linux/gl_surface.h"},
+        {"render/frame.cpp:4", "platform/gl/gl_surface.h"},
         {"render/frame.cpp:5", "app/resize_rule.h"},
         {"app/window.cpp:3", "QWidget"},
-        {"platform/linux/window/model.cpp:3", "QtCore/QObject"},
-        {"platform/linux/window/model.cpp:4", "qglobal.h"},
-        {"platform/linux/window/model.cpp:5", "render/frame.h"},
+        {"platform/model/model.cpp:3", "QtCore/QObject"},
+        {"platform/model/model.cpp:4", "qglobal.h"},
+        {"platform/model/model.cpp:5", "render/frame.h"},
         {"tests/app/window_test.cpp:4", "QString"},
     };
     EXPECT_EQ(found, expected) << describe(layeringViolations(root));
@@ -324,45 +321,43 @@ TEST_F(PlantedTree, EachWrongIncludeIsFoundAndNothingElse)
 
 TEST_F(PlantedTree, ThePlatformsModelKnowsNoWindowSystemAndNoneKnowsAnother)
 {
-    plant("platform/linux/window/qt/qt_key_map.h", {});
-    plant("platform/linux/window/scripted/scripted_window_system.h", {});
-    plant("platform/linux/entry/window_systems.h", {});
-    plant("platform/linux/window/message_queue.cpp",
-          {"\"platform/linux/window/window_input.h\"", "\"platform/linux/window/qt/qt_key_map.h\"",
-           "\"qt/qt_key_map.h\"", "<deque>"});
-    plant("platform/linux/gl/wgl_context.cpp",
-          {"\"platform/linux/gl/gl_device_context.h\"",
-           "\"platform/linux/window/scripted/scripted_window_system.h\""});
-    plant("platform/linux/diagnostics.cpp", {"\"platform/linux/entry/window_systems.h\""});
-    plant("platform/linux/resources/strings.cpp",
-          {"\"platform/linux/resources/res_file.h\"", "<QString>"});
-    plant("platform/linux/window/scripted/scripted_window_system.cpp",
-          {"\"scripted_window_system.h\"", "\"platform/linux/window/window_input.h\"",
-           "\"platform/linux/window/qt/qt_key_map.h\"", "<QObject>",
-           "\"platform/linux/window/message_queue.h\"", "\"platform/linux/win32_types.h\""});
-    plant("platform/linux/window/qt/qt_keyboard.cpp",
-          {"<QKeyEvent>", "\"qt_key_map.h\"", "\"platform/linux/window/window_input.h\""});
-    plant("platform/linux/entry/window_systems.cpp",
-          {"\"window_systems.h\"", "\"platform/linux/window/qt/qt_window_system.h\"",
-           "\"platform/linux/window/scripted/scripted_window_system.h\""});
-    plant("tests/platform/window/message_model_test.cpp",
-          {"\"platform/linux/window/scripted/scripted_window_system.h\""});
+    plant("platform/backends/qt/qt_key_map.h", {});
+    plant("platform/backends/scripted/scripted_window_system.h", {});
+    plant("platform/entry/window_systems.h", {});
+    plant("platform/model/message_queue.cpp",
+          {"\"platform/model/window_input.h\"", "\"platform/backends/qt/qt_key_map.h\"",
+           "\"../backends/qt/qt_key_map.h\"", "<deque>"});
+    plant("platform/gl/wgl_context.cpp",
+          {"\"platform/gl/gl_device_context.h\"",
+           "\"platform/backends/scripted/scripted_window_system.h\""});
+    plant("platform/system/diagnostics.cpp", {"\"platform/entry/window_systems.h\""});
+    plant("platform/resources/strings.cpp", {"\"platform/resources/res_file.h\"", "<QString>"});
+    plant("platform/backends/scripted/scripted_window_system.cpp",
+          {"\"scripted_window_system.h\"", "\"platform/model/window_input.h\"",
+           "\"platform/backends/qt/qt_key_map.h\"", "<QObject>",
+           "\"platform/model/message_queue.h\"", "\"platform/api/win32_types.h\""});
+    plant("platform/backends/qt/qt_keyboard.cpp",
+          {"<QKeyEvent>", "\"qt_key_map.h\"", "\"platform/model/window_input.h\""});
+    plant("platform/entry/window_systems.cpp",
+          {"\"window_systems.h\"", "\"platform/backends/qt/qt_window_system.h\"",
+           "\"platform/backends/scripted/scripted_window_system.h\""});
+    plant("tests/platform/model/message_model_test.cpp",
+          {"\"platform/backends/scripted/scripted_window_system.h\""});
 
     std::set<std::pair<std::string, std::string>> found;
     for (const Violation& v : layeringViolations(root))
         found.insert({v.where, v.header});
     const std::set<std::pair<std::string, std::string>> expected = {
-        {"platform/linux/window/message_queue.cpp:3", "platform/linux/window/qt/qt_key_map.h"},
-        {"platform/linux/window/message_queue.cpp:4", "qt/qt_key_map.h"},
-        {"platform/linux/gl/wgl_context.cpp:3",
-         "platform/linux/window/scripted/scripted_window_system.h"},
-        {"platform/linux/diagnostics.cpp:2", "platform/linux/entry/window_systems.h"},
-        {"platform/linux/resources/strings.cpp:3", "QString"},
-        {"platform/linux/window/scripted/scripted_window_system.cpp:4",
-         "platform/linux/window/qt/qt_key_map.h"},
-        {"platform/linux/window/scripted/scripted_window_system.cpp:5", "QObject"},
-        {"platform/linux/window/scripted/scripted_window_system.cpp:6",
-         "platform/linux/window/message_queue.h"},
+        {"platform/model/message_queue.cpp:3", "platform/backends/qt/qt_key_map.h"},
+        {"platform/model/message_queue.cpp:4", "../backends/qt/qt_key_map.h"},
+        {"platform/gl/wgl_context.cpp:3", "platform/backends/scripted/scripted_window_system.h"},
+        {"platform/system/diagnostics.cpp:2", "platform/entry/window_systems.h"},
+        {"platform/resources/strings.cpp:3", "QString"},
+        {"platform/backends/scripted/scripted_window_system.cpp:4",
+         "platform/backends/qt/qt_key_map.h"},
+        {"platform/backends/scripted/scripted_window_system.cpp:5", "QObject"},
+        {"platform/backends/scripted/scripted_window_system.cpp:6",
+         "platform/model/message_queue.h"},
     };
     EXPECT_EQ(found, expected) << describe(layeringViolations(root));
 }

@@ -7,8 +7,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "platform/linux/gdi_objects.h"
-#include "platform/linux/gl/glyph_face.h"
+#include "platform/gl/gdi_objects.h"
+#include "platform/gl/glyph_face.h"
 #include "render/element_colours.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"

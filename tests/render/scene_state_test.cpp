@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/linux/gl/gl_device_context.h"
-#include "platform/linux/gl_surface.h"
+#include "platform/gl/gl_device_context.h"
+#include "platform/gl/gl_surface.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"
 #include "render/opengl.h"

@@ -7,8 +7,8 @@
 #include <set>
 #include <tuple>
 
-#include "platform/linux/resource_records.h"
-#include "platform/linux/resources/resource_source.h"
+#include "platform/resources/resource_records.h"
+#include "platform/resources/resource_source.h"
 #include "tests/support/res_builder.h"
 
 namespace {

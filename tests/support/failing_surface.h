@@ -3,7 +3,7 @@
 // with no GL behind it, so GL answers nothing.
 #pragma once
 
-#include "platform/linux/gl_surface.h"
+#include "platform/gl/gl_surface.h"
 
 class FailingSurface : public platform::GlSurface {
 public:

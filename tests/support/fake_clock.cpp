@@ -1,6 +1,6 @@
 #include "tests/support/fake_clock.h"
 
-#include "platform/linux/clock.h"
+#include "platform/system/clock.h"
 
 namespace {
 

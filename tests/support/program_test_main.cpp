@@ -3,7 +3,7 @@
 // runs.
 #include <gtest/gtest.h>
 
-#include "platform/linux/entry/program_resources.h"
+#include "platform/entry/program_resources.h"
 
 int main(int argc, char** argv)
 {

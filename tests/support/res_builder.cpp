@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/linux/resources/res_file.h"
+#include "platform/resources/res_file.h"
 
 const Bytes& builtResFile()
 {

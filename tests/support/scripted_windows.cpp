@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/linux/window/window_layer.h"
+#include "platform/model/window_layer.h"
 
 namespace platform {
 

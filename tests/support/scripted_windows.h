@@ -2,7 +2,7 @@
 // the scripted window system.
 #pragma once
 
-#include "platform/linux/window/scripted/scripted_window_system.h"
+#include "platform/backends/scripted/scripted_window_system.h"
 
 namespace platform {
 

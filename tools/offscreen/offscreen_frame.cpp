@@ -1,7 +1,7 @@
 #include "tools/offscreen/offscreen_frame.h"
 
 #include "app/resize_rule.h"
-#include "platform/linux/gl_surface.h"
+#include "platform/gl/gl_surface.h"
 #include "render/graphics_context.h"
 #include "render/viewport.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/command_line.h"
-#include "platform/linux/diagnostics.h"
-#include "platform/linux/entry/program_resources.h"
+#include "platform/entry/command_line.h"
+#include "platform/entry/program_resources.h"
+#include "platform/system/diagnostics.h"
 #include "render/frame.h"
 #include "render/frame_capture.h"
 #include "tools/offscreen/offscreen_frame.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "molecules/molecule_table.h"
-#include "platform/linux/command_line.h"
+#include "platform/entry/command_line.h"
 
 const char* const kSnapshotHelp =
     "Usage: kelvarin-snapshot [OPTION]... OUT.png\n"

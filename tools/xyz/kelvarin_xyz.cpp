@@ -9,7 +9,7 @@
 #include <string>
 
 #include "molecules/molecule_table.h"
-#include "platform/linux/command_line.h"
+#include "platform/entry/command_line.h"
 #include "tools/xyz/xyz_block.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/linux/entry/window_systems.h"
+#include "platform/entry/window_systems.h"
 
 namespace {
 

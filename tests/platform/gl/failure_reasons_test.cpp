@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/linux/diagnostics.h"
-#include "platform/linux/gdi_objects.h"
-#include "platform/linux/gl_surface.h"
+#include "platform/gl/gdi_objects.h"
+#include "platform/gl/gl_surface.h"
+#include "platform/system/diagnostics.h"
 #include "platform/win32.h"
 
 namespace {

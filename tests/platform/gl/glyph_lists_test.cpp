@@ -6,10 +6,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "platform/linux/gdi_objects.h"
-#include "platform/linux/gl/gl_device_context.h"
-#include "platform/linux/gl/glyph_face.h"
-#include "platform/linux/gl_surface.h"
+#include "platform/gl/gdi_objects.h"
+#include "platform/gl/gl_device_context.h"
+#include "platform/gl/gl_surface.h"
+#include "platform/gl/glyph_face.h"
 #include "render/graphics_context.h"
 #include "render/opengl.h"
 #include "render/screen_text.h"

@@ -2,8 +2,8 @@
 // has the depth buffer the format promises.
 #include <gtest/gtest.h>
 
-#include "platform/linux/gl/gl_device_context.h"
-#include "platform/linux/gl_surface.h"
+#include "platform/gl/gl_device_context.h"
+#include "platform/gl/gl_surface.h"
 #include "render/opengl.h"
 
 namespace {

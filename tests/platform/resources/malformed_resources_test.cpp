@@ -5,9 +5,9 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/linux/gdi_objects.h"
-#include "platform/linux/resource_records.h"
-#include "platform/linux/resources/resource_source.h"
+#include "platform/gl/gdi_objects.h"
+#include "platform/resources/resource_records.h"
+#include "platform/resources/resource_source.h"
 #include "platform/win32.h"
 #include "resources/resource_ids.h"
 #include "tests/support/res_builder.h"

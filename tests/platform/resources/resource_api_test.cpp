@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "platform/linux/diagnostics.h"
-#include "platform/linux/entry/program_resources.h"
-#include "platform/linux/gdi_objects.h"
-#include "platform/linux/resource_records.h"
-#include "platform/linux/resources/resource_source.h"
+#include "platform/entry/program_resources.h"
+#include "platform/gl/gdi_objects.h"
+#include "platform/resources/resource_records.h"
+#include "platform/resources/resource_source.h"
+#include "platform/system/diagnostics.h"
 #include "platform/win32.h"
 #include "resources/resource_ids.h"
 #include "tests/support/res_builder.h"

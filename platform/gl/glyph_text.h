@@ -1,0 +1,35 @@
+// The text a window's frame draws with the glyph lists of wglUseFontBitmapsA.
+// The layer made those lists, so it knows which character each one draws; a
+// screen reader learns from it what the picture says, as it learns the text
+// that GDI draws on Windows.
+#pragma once
+
+#include <GL/gl.h>
+#include <string>
+#include <vector>
+
+#include "platform/api/win32_types.h"
+
+namespace platform {
+
+// Lists listBase .. listBase + count − 1 draw characters first .. first + count − 1.
+struct GlyphRange {
+    GLuint listBase = 0;
+    GLuint count = 0;
+    GLuint firstCharacter = 0;
+};
+
+// The characters that glCallLists(count, type, lists) draws with the list base
+// `listBase`; lists that draw no glyph of `ranges` add nothing, and a type
+// glCallLists does not take gives an empty text.
+std::string glyphText(const std::vector<GlyphRange>& ranges, GLuint listBase, GLsizei count,
+                      GLenum type, const void* lists);
+
+// wglUseFontBitmapsA records the lists it built in the current rendering context.
+void addGlyphRange(const GlyphRange& range);
+
+// What the frame drawn on a window's device context since its last swap says;
+// SwapBuffers takes it.
+std::string takeDrawnText(HDC dc);
+
+}  // namespace platform

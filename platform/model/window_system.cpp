@@ -1,0 +1,64 @@
+#include "platform/model/window_system.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/model/window_records.h"
+
+namespace platform::window {
+namespace {
+
+std::unique_ptr<WindowSystem>& installed()
+{
+    static std::unique_ptr<WindowSystem> system;
+    return system;
+}
+
+}  // namespace
+
+WindowSystem& windowSystem()
+{
+    if (!installed()) {
+        std::fputs("kelvarin: the window layer was used before a window system was installed\n",
+                   stderr);
+        std::abort();
+    }
+    return *installed();
+}
+
+WindowSystem* installWindowSystem(std::unique_ptr<WindowSystem> system)
+{
+    installed().reset();
+    installed() = std::move(system);
+    return installed().get();
+}
+
+WindowFacts windowFacts(HWND window)
+{
+    const HWND__* w = liveWindow(window);
+    if (!w)
+        return WindowFacts{};
+    WindowFacts facts;
+    facts.alive = true;
+    facts.owner = w->owner;
+    facts.outerWidth = w->outerWidth;
+    facts.outerHeight = w->outerHeight;
+    facts.client = w->client;
+    facts.sizeType = w->sizeType;
+    facts.hasMenuBar = w->windowClass && w->windowClass->hasMenu;
+    return facts;
+}
+
+void setNativeWindow(HWND window, void* native)
+{
+    if (HWND__* w = liveWindow(window))
+        w->native = native;
+}
+
+void* nativeWindow(HWND window)
+{
+    const HWND__* w = liveWindow(window);
+    return w ? w->native : nullptr;
+}
+
+}  // namespace platform::window
