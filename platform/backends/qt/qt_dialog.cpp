@@ -11,7 +11,7 @@
 
 #include "platform/api/win32_functions.h"
 #include "platform/backends/qt/qt_icons.h"
-#include "platform/backends/qt/qt_input.h"
+#include "platform/backends/qt/qt_mouse.h"
 #include "platform/backends/qt/qt_native_window.h"
 #include "platform/backends/qt/qt_wayland_dialog.h"
 #include "platform/model/dialog_units.h"

@@ -1,7 +1,7 @@
 // Key events into key reports: the model makes the messages.
 #include <QKeyEvent>
 
-#include "platform/backends/qt/qt_input.h"
+#include "platform/backends/qt/qt_mouse.h"
 #include "platform/backends/qt/qt_key_map.h"
 #include "platform/model/window_input.h"
 

@@ -1,5 +1,5 @@
 // The client area's input: keys, buttons and the keyboard focus.
-#include "platform/backends/qt/qt_input.h"
+#include "platform/backends/qt/qt_mouse.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
