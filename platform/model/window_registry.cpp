@@ -5,6 +5,7 @@
 #include "platform/model/keyboard_translation.h"
 #include "platform/model/message_queue.h"
 #include "platform/model/modal_dialog.h"
+#include "platform/model/mouse_buttons.h"
 #include "platform/model/picture_description.h"
 #include "platform/model/window_layer.h"
 
@@ -113,6 +114,7 @@ void platform::resetWindowLayer()
     window::resetDialogs();
     window::resetQueue();
     window::resetKeyboard();
+    window::resetMouseButtons();
     window::resetRegistry();
     window::resetPictureDescriptions();
 }

@@ -108,19 +108,14 @@ void ScriptedWindowSystem::character(HWND window, unsigned character)
     step([=] { inputCharacter(target(window), character); });
 }
 
-void ScriptedWindowSystem::buttonDown(HWND window, Button button, int x, int y)
+void ScriptedWindowSystem::buttonDown(HWND window, Button button, int x, int y, unsigned modifiers)
 {
-    const bool left = button == Button::left;
-    step([=] {
-        inputButton(target(window), left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN,
-                    left ? kMouseLeft : kMouseRight, x, y);
-    });
+    step([=] { inputButton(target(window), ButtonReport{button, true, x, y, modifiers}); });
 }
 
-void ScriptedWindowSystem::buttonUp(HWND window, Button button, int x, int y)
+void ScriptedWindowSystem::buttonUp(HWND window, Button button, int x, int y, unsigned modifiers)
 {
-    const bool left = button == Button::left;
-    step([=] { inputButton(target(window), left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, x, y); });
+    step([=] { inputButton(target(window), ButtonReport{button, false, x, y, modifiers}); });
 }
 
 void ScriptedWindowSystem::resize(HWND window, int clientWidth, int clientHeight)
