@@ -8,7 +8,6 @@
 #include "platform/backends/qt/qt_accessibility.h"
 #include "platform/backends/qt/qt_menu_bar.h"
 #include "platform/backends/qt/qt_native_window.h"
-#include "platform/model/window_records.h"
 #include "platform/system/diagnostics.h"
 
 namespace platform::window {
