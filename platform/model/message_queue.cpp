@@ -192,22 +192,6 @@ void deliverSentMessages()
     }
 }
 
-bool hasPendingWork()
-{
-    Queue& q = queue();
-    if (!q.sent.empty() || q.quitPosted)
-        return true;
-    for (const MSG& m : q.posted) {
-        if (!m.hwnd || liveWindow(m.hwnd))
-            return true;
-    }
-    for (const InputMessage& m : q.input) {
-        if (deliverable(m))
-            return true;
-    }
-    return windowNeedingPaint(nullptr) != nullptr;
-}
-
 void resetQueue()
 {
     queue() = Queue();

@@ -1,8 +1,9 @@
-// What a window system reports to the message model, and the only way it
-// does: keys, characters and buttons, sizes, exposures, close requests and
-// commands. The model turns each report into the messages Win32 would give
-// and keeps the window records itself; a window system writes none of them
-// (windowFacts in window_system.h is what it may read).
+// What a window system reports to the message model: keys, characters and
+// buttons, sizes, exposures, close requests and commands, as events that
+// carry none of a message's wParam or lParam. The model turns each report
+// into the messages Win32 would give and keeps the window records; a window
+// system changes a record only through these calls (and setNativeWindow, for
+// its own object), and reads one only through windowFacts (window_system.h).
 #pragma once
 
 #include "platform/api/win32_types.h"
