@@ -12,7 +12,7 @@ copy must keep the name kwin_wayland: kwin's own Qt platform plugin refuses to
 load in a program whose path ends otherwise ("failed to load its Qt platform
 plugin").
 
-    /usr/bin/python3 tools/desktops/kwin_measure.py [--build BUILD] [--scale S]
+    /usr/bin/python3 bench/desktops/kwin_measure.py [--build BUILD] [--scale S]
         [--qt-scale F] [--keep DIR]
 
 Needs kwin-wayland and kwin-style-breeze (scripts/install-deps.sh --desktops),

@@ -8,7 +8,7 @@ and the releases together and asks for the File menu's popup grab only then.
 Prints the key events' serials, the serial of xdg_popup.grab and whether the
 compositor refused the grab (popup_done before any configure).
 
-    /usr/bin/python3 tools/desktops/menu_grab_race.py [--build BUILD]
+    /usr/bin/python3 bench/desktops/menu_grab_race.py [--build BUILD]
         [--compositor weston|mutter|kwin ...] [--runs N] [--no-stall] [--keep DIR]
 
 Needs weston, mutter, kwin-wayland, xvfb, xdotool and dbus
