@@ -1,3 +1,4 @@
+// The characters a frame draws with glyph lists, and the layer's glCallLists that sees them.
 #include "platform/gl/glyph_text.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// The thread's queue: posting, input, sent messages, paints and the fetch with its filters.
 #include "platform/model/message_queue.h"
 #include "platform/model/window_input.h"
 

@@ -1,3 +1,4 @@
+// The window system's reports turned into messages and record changes.
 #include "platform/model/window_input.h"
 
 #include "platform/api/win32_functions.h"

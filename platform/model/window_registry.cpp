@@ -1,3 +1,4 @@
+// The registry of window classes and window records, and the layer's reset.
 #include "platform/model/window_records.h"
 
 #include <strings.h>

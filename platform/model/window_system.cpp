@@ -1,3 +1,4 @@
+// The installed window system, and WindowFacts and native objects of the records.
 #include "platform/model/window_system.h"
 
 #include <cstdio>

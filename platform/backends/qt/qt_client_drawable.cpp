@@ -1,3 +1,5 @@
+// The drawable chosen per window, its exposures and its wait for the first, and the surfaces'
+// share.
 #include "platform/backends/qt/qt_client_drawable.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// The WindowSystem on Qt: polling, waiting, windows, dialogs, message boxes and surfaces.
 #include "platform/backends/qt/qt_window_system.h"
 
 #include <QAbstractEventDispatcher>

@@ -1,3 +1,4 @@
+// The scripted window system's steps, each reported to the model when a poll takes it.
 #include "platform/backends/scripted/scripted_window_system.h"
 
 #include <algorithm>
