@@ -95,8 +95,6 @@ export function installProbe(bare) {
   probe.start = () => {
     if (probe.running) return;
     probe.running = true;
-    probe.ticks = 0;
-    probe.drawnTicks = 0;
     drawn = false;
     schedule(tick);
   };

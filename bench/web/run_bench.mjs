@@ -110,6 +110,10 @@ function pages(options) {
       };
     }
   }
+  for (const key of options.only || []) {
+    if (!list.some((p) => p.key === key && !p.bare))
+      throw new Error(`--only takes ${list.filter((p) => !p.bare).map((p) => p.key).join(', ')}`);
+  }
   let chosen = list.filter((p) => p.bare || !options.only || options.only.includes(p.key));
   if (!fs.existsSync(path.join(options.site, 'index.html'))) {
     console.log(`ours: no page in ${options.site} (./scripts/web.sh --no-serve builds it); measuring the peers only`);
@@ -118,9 +122,10 @@ function pages(options) {
   return chosen;
 }
 
-// CPU seconds of each process in a process's tree, from /proc.
+// CPU seconds of each process in a process's tree, and chromium's kind of
+// process (--type=gpu-process, renderer, ...), from /proc.
 function treeCpuSeconds(rootPid) {
-  const parents = new Map(), cpu = new Map();
+  const parents = new Map(), cpu = new Map(), kinds = new Map();
   for (const entry of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
@@ -128,6 +133,9 @@ function treeCpuSeconds(rootPid) {
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       parents.set(Number(entry), Number(fields[1]));
       cpu.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / kClockTicks);
+      // Chromium rewrites its command line as one string, spaces between.
+      const type = /--type=([\w-]+)/.exec(fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8'));
+      kinds.set(Number(entry), type ? type[1] : 'browser');
     } catch {
       // ended meanwhile
     }
@@ -136,13 +144,16 @@ function treeCpuSeconds(rootPid) {
     for (let p = pid, hops = 0; p > 1 && hops < 64; p = parents.get(p), ++hops) if (p === rootPid) return true;
     return false;
   };
-  return new Map([...cpu].filter(([pid]) => inTree(pid)));
+  return new Map([...cpu].filter(([pid]) => inTree(pid)).map(([pid, t]) => [pid, { cpu: t, kind: kinds.get(pid) }]));
 }
 
-// The CPU seconds spent between two samples by the processes in both.
-function cpuBetween(before, after) {
+// The CPU seconds spent between two samples by the processes in both, of
+// one kind or of all.
+function cpuBetween(before, after, kind = null) {
   let seconds = 0;
-  for (const [pid, t] of after) if (before.has(pid)) seconds += t - before.get(pid);
+  for (const [pid, p] of after) {
+    if (before.has(pid) && (!kind || p.kind === kind)) seconds += p.cpu - before.get(pid).cpu;
+  }
   return seconds;
 }
 
@@ -238,31 +249,38 @@ async function measureLoad(puppeteer, server, spec, motion, shot, warm) {
     }
     if (motion) {
       result.settled = await untilStill(page, 1000, 15000);
-      const metric = async (name) =>
-        (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
-      const before = { task: await metric('TaskDuration'), cpu: treeCpuSeconds(chromium.browser.process().pid),
-                       counts: await page.evaluate(() => ({ ...window.__bench })), at: Date.now() };
-      await sleep(5000);
-      const after = { task: await metric('TaskDuration'), cpu: treeCpuSeconds(chromium.browser.process().pid),
-                      counts: await page.evaluate(() => ({ ...window.__bench })), at: Date.now() };
-      const seconds = (after.at - before.at) / 1000;
-      result.still = {
-        mainThread: (after.task - before.task) / seconds,
-        allProcesses: cpuBetween(before.cpu, after.cpu) / seconds,
-        pageFrames: (after.counts.pageFrames - before.counts.pageFrames) / seconds,
-        drawCalls: (after.counts.drawCalls - before.counts.drawCalls) / seconds,
+      // The page's main thread (TaskDuration) and every chromium process,
+      // in cores, and the probe's counts over one window.
+      const sample = async () => ({
+        task: (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value,
+        cpu: treeCpuSeconds(chromium.browser.process().pid),
+        counts: await page.evaluate(() => ({ ...window.__bench })),
+        at: Date.now(),
+      });
+      const over = async (ms) => {
+        const before = await sample();
+        await sleep(ms);
+        const after = await sample();
+        const seconds = (after.at - before.at) / 1000;
+        const rate = (key) => (after.counts[key] - before.counts[key]) / seconds;
+        return {
+          mainThread: (after.task - before.task) / seconds,
+          allProcesses: cpuBetween(before.cpu, after.cpu) / seconds,
+          gpuProcess: cpuBetween(before.cpu, after.cpu, 'gpu-process') / seconds,
+          pageFrames: rate('pageFrames'),
+          drawCalls: rate('drawCalls'),
+          ticks: rate('ticks'),
+          drawnTicks: rate('drawnTicks'),
+        };
       };
+      result.still = await over(5000);
       if (spec.spin) await spec.spin(page);
       await sleep(1000);
       await page.evaluate(() => window.__bench.start());
-      const t0 = Date.now();
-      await sleep(3000);
-      const counts = await page.evaluate(() => {
-        window.__bench.stop();
-        return { ticks: window.__bench.ticks, drawnTicks: window.__bench.drawnTicks };
-      });
-      const s = (Date.now() - t0) / 1000;
-      result.spinning = { display: counts.ticks / s, drawn: counts.drawnTicks / s };
+      const spin = await over(3000);
+      await page.evaluate(() => window.__bench.stop());
+      result.spinning = { display: spin.ticks, drawn: spin.drawnTicks, mainThread: spin.mainThread,
+                          gpuProcess: spin.gpuProcess, allProcesses: spin.allProcesses };
     } else {
       await page.waitForNetworkIdle({ idleTime: 500, timeout: 15000 }).catch(() => {});
     }
@@ -297,6 +315,9 @@ function summary(chosen, runs) {
       bytes: median(rs.map((r) => r.bytes)),
       drawn: spec.bare ? NaN : median(motion.map((r) => r.spinning.drawn)),
       pageRate: median(motion.map((r) => r.spinning.display)),
+      spinMainThread: median(motion.map((r) => r.spinning.mainThread)),
+      spinGpuProcess: median(motion.map((r) => r.spinning.gpuProcess)),
+      spinAllProcesses: median(motion.map((r) => r.spinning.allProcesses)),
       display,
       mainThread: median(motion.map((r) => r.still.mainThread)),
       allProcesses: median(motion.map((r) => r.still.allProcesses)),
@@ -309,7 +330,7 @@ function summary(chosen, runs) {
 function table(rows) {
   const pct = (v) => `${(100 * v).toFixed(1)} %`;
   const cells = [['page', 'first frame', '× bare', 'loads', 'gzipped', 'spinning fps', 'page rAF/s',
-                  'still: main thread', 'all chromium', 'rAF/s', 'draws/s']];
+                  'main thread', 'GPU process', 'all chromium', 'still: main thread', 'all chromium', 'rAF/s', 'draws/s']];
   for (const r of rows) {
     cells.push([
       r.spec.name,
@@ -319,6 +340,9 @@ function table(rows) {
       kb(r.gzipped),
       r.spec.bare ? '-' : r.drawn.toFixed(1),
       r.pageRate.toFixed(1),
+      pct(r.spinMainThread),
+      pct(r.spinGpuProcess),
+      pct(r.spinAllProcesses),
       pct(r.mainThread),
       pct(r.allProcesses),
       r.stillFrames.toFixed(1),
