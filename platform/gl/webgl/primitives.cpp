@@ -1,5 +1,7 @@
 #include "platform/gl/webgl/primitives.h"
 
+#include <cstddef>
+
 namespace platform::webgl {
 namespace {
 
