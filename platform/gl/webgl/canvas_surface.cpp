@@ -93,8 +93,9 @@ public:
         return true;
     }
 
-    void doneCurrent(void*) override
+    void doneCurrent(void* opaque) override
     {
+        platform::webgl::flushSpheres(static_cast<FixedFunctionContext*>(opaque));
         platform::webgl::setCurrentContext(nullptr);
         emscripten_webgl_make_context_current(0);
     }
@@ -116,6 +117,7 @@ public:
         auto* context = static_cast<FixedFunctionContext*>(opaque);
         if (!context->pipeline || emscripten_is_webgl_context_lost(context->webGlContext))
             return false;
+        platform::webgl::flushSpheres(context);
         platform::webgl::present(context->pipeline.get(), pixelWidth(), pixelHeight());
         return true;
     }

@@ -237,3 +237,24 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Mipmaps,
                                          MipmapCase{3, 5}, MipmapCase{1, 1}, MipmapCase{96, 40}));
 
 }  // namespace
+
+namespace {
+
+TEST(Primitives, IndexedTrianglesAreTheTrianglesToTheBit)
+{
+    const std::vector<platform::webgl::Vertex> triangles =
+        platform::webgl::sphereTriangles(1.0, 25, 25);
+    std::vector<platform::webgl::Vertex> vertices;
+    std::vector<uint16_t> indices;
+    ASSERT_TRUE(platform::webgl::indexTriangles(triangles, &vertices, &indices));
+    ASSERT_EQ(indices.size(), triangles.size());
+    for (size_t i = 0; i < indices.size(); ++i) {
+        ASSERT_LT(indices[i], vertices.size());
+        EXPECT_EQ(std::memcmp(&vertices[indices[i]], &triangles[i], sizeof triangles[i]), 0)
+            << "vertex " << i;
+    }
+    // Each vertex of the sphere's rings is shared by up to six triangles.
+    EXPECT_LT(vertices.size() * 4, triangles.size());
+}
+
+}  // namespace
