@@ -78,7 +78,8 @@ public:
     bool makeCurrent(void* opaque) override
     {
         auto* context = static_cast<FixedFunctionContext*>(opaque);
-        if (emscripten_webgl_make_context_current(context->webGlContext) != EMSCRIPTEN_RESULT_SUCCESS)
+        if (emscripten_webgl_make_context_current(context->webGlContext) !=
+            EMSCRIPTEN_RESULT_SUCCESS)
             return false;
         if (!context->pipeline) {
             auto pipeline = std::make_unique<platform::webgl::Pipeline>();
@@ -105,8 +106,8 @@ public:
         auto* context = static_cast<FixedFunctionContext*>(opaque);
         if (platform::webgl::currentContext() == context)
             platform::webgl::setCurrentContext(nullptr);
-        if (context->pipeline &&
-            emscripten_webgl_make_context_current(context->webGlContext) == EMSCRIPTEN_RESULT_SUCCESS)
+        if (context->pipeline && emscripten_webgl_make_context_current(context->webGlContext) ==
+                                     EMSCRIPTEN_RESULT_SUCCESS)
             platform::webgl::destroyPipeline(context->pipeline.get());
         emscripten_webgl_destroy_context(context->webGlContext);
         delete context;

@@ -80,7 +80,7 @@ struct FixedFunctionContext {
     FixedFunctionContext();
     ~FixedFunctionContext();
 
-    int webGlContext = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+    int webGlContext = 0;        // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
     std::string canvasSelector;  // the canvas the context draws on
     int depthBits = 16;
     std::unique_ptr<Pipeline> pipeline;

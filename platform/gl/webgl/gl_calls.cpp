@@ -391,7 +391,8 @@ void GLAPIENTRY glDeleteLists(GLuint list, GLsizei range)
 void GLAPIENTRY glNewList(GLuint list, GLenum mode)
 {
     FixedFunctionContext* c = context();
-    if (!c || list == 0 || c->compilingList || (mode != GL_COMPILE && mode != GL_COMPILE_AND_EXECUTE))
+    if (!c || list == 0 || c->compilingList ||
+        (mode != GL_COMPILE && mode != GL_COMPILE_AND_EXECUTE))
         return;
     c->compilingList = list;
     c->compileMode = mode;

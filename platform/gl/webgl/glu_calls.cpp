@@ -46,8 +46,8 @@ void GLAPIENTRY gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble 
                           GLdouble centreY, GLdouble centreZ, GLdouble upX, GLdouble upY,
                           GLdouble upZ)
 {
-    const platform::webgl::Matrix m = platform::webgl::lookAtRotation(
-        eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
+    const platform::webgl::Matrix m =
+        platform::webgl::lookAtRotation(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
     glMultMatrixf(m.m);
     glTranslated(-eyeX, -eyeY, -eyeZ);
 }

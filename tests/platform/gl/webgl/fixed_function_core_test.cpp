@@ -97,9 +97,9 @@ TEST_P(Matrices, LookAtRotateAndTranslateAreMesasAndGlus)
     glTranslatef(v.atom[0], v.atom[1], v.atom[2]);
 
     Matrix m = platform::webgl::identityMatrix();
-    m = platform::webgl::multiply(
-        m, platform::webgl::lookAtRotation(v.eye[0], v.eye[1], v.eye[2], v.centre[0], v.centre[1],
-                                           v.centre[2], 0, 1, 0));
+    m = platform::webgl::multiply(m, platform::webgl::lookAtRotation(v.eye[0], v.eye[1], v.eye[2],
+                                                                     v.centre[0], v.centre[1],
+                                                                     v.centre[2], 0, 1, 0));
     m = platform::webgl::translated(m, float(-v.eye[0]), float(-v.eye[1]), float(-v.eye[2]));
     m = platform::webgl::multiply(m, platform::webgl::rotation(v.yaw, 0, 1, 0));
     m = platform::webgl::multiply(m, platform::webgl::rotation(v.pitch, 1, 0, 0));
