@@ -1,8 +1,10 @@
 // The WebGL layer draws the program's frames as the desktop's GL does: each
 // built-in molecule at two sizes, drawn by renderFrame in headless Chromium
 // (SwiftShader) and read back with the program's own frame capture, against
-// kelvarin-snapshot (Mesa) at the same size and view.
-//   node frame_pixels_test.cjs PAGE_FOLDER KELVARIN_SNAPSHOT
+// kelvarin-snapshot (Mesa's llvmpipe) at the same size and view; and the
+// same in Chromium on llvmpipe, where the layer and Mesa's own fixed
+// function meet almost to the pixel.
+//   node frame_pixels_test.cjs swiftshader|llvmpipe PAGE_FOLDER KELVARIN_SNAPSHOT
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -22,13 +24,15 @@ const kCases = [
 ];
 
 async function main() {
-  const [pageFolder, snapshot] = process.argv.slice(2);
+  const [renderer, pageFolder, snapshot] = process.argv.slice(2);
+  const tolerance = kTolerances[renderer];
+  if (!tolerance) throw new Error(`no tolerance for the renderer ${renderer}`);
   const temporary = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarin-webgl-frames-'));
   const server = await serveFolder(pageFolder);
   let chromium;
   const failures = [];
   try {
-    chromium = await launchChromium();
+    chromium = await launchChromium({ webgl: renderer });
     const page = await chromium.browser.newPage();
     const pageErrors = [];
     page.on('pageerror', (error) => pageErrors.push(String(error)));
@@ -37,6 +41,15 @@ async function main() {
     });
     await page.goto(server.url);
     await page.waitForFunction(() => window.framePageReady === true);
+    const webGlRenderer = await page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl2');
+      if (!gl) return 'no WebGL 2';
+      const info = gl.getExtension('WEBGL_debug_renderer_info');
+      return gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER);
+    });
+    console.log(`WebGL 2 renderer: ${webGlRenderer}`);
+    if (!tolerance.renderer.test(webGlRenderer))
+      throw new Error(`Chromium draws with ${webGlRenderer}, not ${renderer}`);
 
     const flat = sceneColours();
     for (const view of kCases) {
@@ -63,7 +76,7 @@ async function main() {
         const desktop = readPng(fs.readFileSync(png));
         if (desktop.width !== width || desktop.height !== height)
           throw new Error(`kelvarin-snapshot drew ${desktop.width}x${desktop.height}, not ${width}x${height}`);
-        const report = compare(web, desktop.rgb, width, height, flat);
+        const report = compare(web, desktop.rgb, width, height, flat, tolerance);
         const line = `molecule ${molecule}, ${width}x${height}, yaw ${view.yaw}, pitch ${view.pitch}, ` +
           `distance ${view.distance}: ${report.text}`;
         console.log(line);
@@ -96,20 +109,24 @@ function sceneColours() {
   return colours;
 }
 
+// Pure black (the label's glyphs and the background) must match exactly:
+// the glyphs are the same bitmaps at the same raster position. The room's
+// faces are flat colours and match but for a corner pixel. The atoms:
 // SwiftShader and Mesa's llvmpipe rasterise the same triangles with their
-// own precision, so their colours interpolated across a sphere's triangles
+// own precision, so the colours interpolated across a sphere's triangles
 // round apart by 1 here and there, by a few levels where the shading is
-// steep at a sphere's rim, and the pixels on a silhouette, where two
-// spheres cut each other or at the room's corners may fall to either side.
-// Measured over these frames: at most 21 % of the atoms' pixels apart by 1,
-// at most 2.6 % by more (most by 2 to 4). Pure black (the label's glyphs and
-// the background) must match exactly: the glyphs are the same bitmaps at
-// the same raster position.
-const kOffByOneShare = 0.3;
-const kFurtherShare = 0.04;
-const kFurtherAllowance = 20;
+// steep at a sphere's rim, and pixels on a silhouette, where two spheres cut
+// each other or at the room's corners fall to either side. Measured over
+// these 42 frames: at most 24 % of the atoms' pixels apart by 1, at most
+// 2.6 % by more (most by 2 to 4). On llvmpipe itself at most 0.14 % are
+// apart by 1 and at most 3 pixels of a frame by more (where two spheres
+// meet at equal depth).
+const kTolerances = {
+  swiftshader: { renderer: /SwiftShader/, offByOneShare: 0.3, furtherShare: 0.04, furtherAllowance: 20 },
+  llvmpipe: { renderer: /llvmpipe/, offByOneShare: 0.005, furtherShare: 0.0005, furtherAllowance: 4 },
+};
 
-function compare(web, desktop, width, height, flat) {
+function compare(web, desktop, width, height, flat, tolerance) {
   let offByOne = 0, further = 0, largest = 0, atoms = 0, blackApart = 0;
   for (let i = 0; i < width * height; ++i) {
     const w = web.subarray(i * 3, i * 3 + 3), d = desktop.subarray(i * 3, i * 3 + 3);
@@ -123,8 +140,8 @@ function compare(web, desktop, width, height, flat) {
   }
   const share = (n) => (atoms ? (100 * n / atoms).toFixed(2) : '0') + ' %';
   return {
-    withinTolerance: blackApart === 0 && offByOne <= kOffByOneShare * atoms &&
-      further <= kFurtherShare * atoms + kFurtherAllowance,
+    withinTolerance: blackApart === 0 && offByOne <= tolerance.offByOneShare * atoms &&
+      further <= tolerance.furtherShare * atoms + tolerance.furtherAllowance,
     text: `${atoms} atom pixels; ${offByOne} apart by 1 (${share(offByOne)}), ${further} by more ` +
       `(${share(further)}, largest ${largest}); ${blackApart} black in one only`,
   };
