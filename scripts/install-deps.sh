@@ -32,6 +32,8 @@ test=(
   dbus-daemon at-spi2-core python3-pyatspi
   file lintian appstream desktop-file-utils gtk-update-icon-cache librsvg2-bin man-db bash-completion
   wine wine64
+  # Open Babel reads kelvarin-xyz's output as another chemistry tool would.
+  openbabel
   clang libclang-rt-14-dev llvm clang-format
 )
 generators=(python3-rdkit python3-pil python3-numpy python3-scipy)

@@ -11,6 +11,10 @@
 // they are written as Na and O. Other letters are symbols already.
 std::string xyzSymbol(char letter);
 
+// A coordinate as XYZ files write it: a plain decimal (no exponent), with the
+// fewest digits that read back as the same double.
+std::string xyzNumber(double value);
+
 // The molecule's name, and after it, in a molecule with renamed letters, what
 // each renamed symbol stood for.
 std::string xyzComment(const Molecule& molecule);
