@@ -26,6 +26,8 @@ run=(
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64 icoutils libxml2-utils
+  # The Windows zip is packed with Info-ZIP's zip and checked with zipinfo.
+  zip unzip
   xvfb xdotool x11-utils imagemagick weston mutter openbox wmctrl
   # KDE's compositor and the frame it draws: the tests run a copy of kwin_wayland.
   kwin-wayland kwin-style-breeze
