@@ -1,8 +1,8 @@
 # Two package builds of the same tree are byte for byte the same: every time
 # in a package (the .deb's members, the zip's entries, the time stamp strip
-# writes into the Windows program) is the changelog's top entry's, unless SOURCE_DATE_EPOCH is set
-# already (as a Debian build sets it, from the same entry); set but empty is
-# unset. cpack reads this before it packs.
+# writes into the Windows program) is the changelog's top entry's, unless
+# SOURCE_DATE_EPOCH is set already (as a Debian build sets it, from the same
+# entry); set but empty is unset. cpack reads this before it packs.
 find_program(KELVARIN_PARSECHANGELOG dpkg-parsechangelog REQUIRED)
 execute_process(
   COMMAND ${KELVARIN_PARSECHANGELOG} -l ${PROJECT_SOURCE_DIR}/packaging/debian/changelog -STimestamp
