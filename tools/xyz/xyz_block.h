@@ -1,5 +1,6 @@
 // What kelvarin-xyz writes for one molecule: element symbols that chemistry
-// tools know, and a comment line that says which letters were renamed.
+// tools know, coordinates as plain decimals, and a comment line that says
+// which letters were renamed.
 #pragma once
 
 #include <string>
