@@ -1,3 +1,4 @@
+// The shader programs, buffers and framebuffer that draw the fixed-function state on WebGL 2.
 #include "platform/gl/webgl/pipeline.h"
 
 #include <webgl/webgl1.h>
