@@ -29,8 +29,10 @@ const kWebGlFlags = {
 };
 
 // Resolves to { browser, close }; close ends the browser and removes its
-// profile. `webgl` is 'swiftshader' (the default) or 'llvmpipe'.
-async function launchChromium({ webgl = 'swiftshader' } = {}) {
+// profile. `options.webgl` is 'swiftshader' (the default) or 'llvmpipe';
+// `options.args` adds flags of chromium's.
+async function launchChromium(options = {}) {
+  const webgl = options.webgl || 'swiftshader';
   if (!kWebGlFlags[webgl]) throw new Error(`no WebGL renderer called ${webgl}`);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarin-chromium-'));
   const args = [
@@ -45,6 +47,7 @@ async function launchChromium({ webgl = 'swiftshader' } = {}) {
   ];
   // Chromium's sandbox refuses to start as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  args.push(...(options.args || []));
   let browser;
   try {
     browser = await puppeteer.launch({
