@@ -5,7 +5,8 @@
 // chromium with SwiftShader, the first molecule as spheres on 525x530.
 //
 //   node bench/web/run_bench.mjs [--pairs N] [--motion-runs M] [--site DIR]
-//       [--xyz TOOL] [--only ours,ngl,3dmol,molstar] [--warm] [--shots DIR] [--json FILE]
+//       [--xyz TOOL] [--only ours,ngl,3dmol,molstar] [--webgl swiftshader|llvmpipe]
+//       [--warm] [--shots DIR] [--json FILE]
 //
 // Each load has a fresh chromium and profile. N pairs (11) alternate each
 // viewer with the bare page: the first frame is the first drawing whose canvas
@@ -37,6 +38,7 @@ function parseArguments(argv) {
     shots: null,
     json: null,
     warm: false,
+    webgl: 'swiftshader',
   };
   for (let i = 0; i < argv.length; ++i) {
     const value = () => {
@@ -57,11 +59,21 @@ function parseArguments(argv) {
       case '--shots': options.shots = path.resolve(value()); break;
       case '--json': options.json = path.resolve(value()); break;
       case '--warm': options.warm = true; break;
+      case '--webgl':
+        options.webgl = value();
+        if (!kWebGlFlags[options.webgl]) throw new Error(`--webgl takes ${Object.keys(kWebGlFlags).join(' or ')}`);
+        break;
       default: throw new Error(`unknown argument ${argv[i]}`);
     }
   }
   return options;
 }
+
+const kWebGlFlags = {
+  swiftshader: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  // Chromium keeps software GL drivers off its list unless told otherwise.
+  llvmpipe: ['--use-angle=gl-egl', '--ignore-gpu-blocklist'],
+};
 
 function chromiumOnPath() {
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
@@ -164,12 +176,11 @@ const median = (values) => {
   return v.length % 2 ? v[(v.length - 1) >> 1] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
 };
 
-async function launch(puppeteer) {
+async function launch(puppeteer, webgl) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarin-web-bench-'));
   const args = [
     '--headless',
-    '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader',
+    ...kWebGlFlags[webgl],
     '--disable-gpu-sandbox',
     '--no-first-run',
     '--disable-background-networking',
@@ -217,8 +228,8 @@ async function untilStill(page, quietMs, limitMs) {
   return false;
 }
 
-async function measureLoad(puppeteer, server, spec, motion, shot, warm) {
-  const chromium = await launch(puppeteer);
+async function measureLoad(puppeteer, server, spec, motion, shot, { warm, webgl }) {
+  const chromium = await launch(puppeteer, webgl);
   const errors = [];
   try {
     // Chromium starts its GPU process with the first WebGL context; a bare
@@ -391,7 +402,7 @@ async function main() {
   });
   console.log(`load average ${os.loadavg().map((v) => v.toFixed(1)).join(' ')} (${os.cpus().length} cores)`);
   console.log(`${molecule.name}, ${molecule.atoms.length} atoms; ${options.pairs} pairs, ` +
-              `motion in the first ${options.motionRuns}; ${path.basename(chromiumOnPath())} ` +
+              `motion in the first ${options.motionRuns}; ${options.webgl}${options.warm ? ', GPU process woken first' : ''}; ` +
               `${spawnSync(chromiumOnPath(), ['--version'], { encoding: 'utf8' }).stdout.trim()}`);
   const runs = { bare: [], pairedBare: {} };
   try {
@@ -409,11 +420,11 @@ async function main() {
         for (const which of order) {
           if (which === 'bare') {
             const bareMotion = motion && runs.bare.filter((r) => r.still).length < options.motionRuns;
-            const r = await measureLoad(puppeteer, server, chosen[0], bareMotion, null, options.warm);
+            const r = await measureLoad(puppeteer, server, chosen[0], bareMotion, null, options);
             runs.bare.push(r);
             runs.pairedBare[spec.key].push(r.firstFrame);
           } else {
-            runs[spec.key].push(await measureLoad(puppeteer, server, spec, motion, shot, options.warm));
+            runs[spec.key].push(await measureLoad(puppeteer, server, spec, motion, shot, options));
           }
         }
         const last = runs[spec.key].at(-1), bare = runs.pairedBare[spec.key].at(-1);
