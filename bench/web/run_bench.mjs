@@ -16,6 +16,8 @@
 // TaskDuration, and all chromium processes), then frames drawn per second
 // while spinning. Ours is build-web/site/ (./scripts/web.sh --no-serve), left
 // out when missing; npm ci runs here first when node_modules is missing.
+// --warm starts the GPU process before each measured load; --shots keeps each
+// page's first frame as a PNG, to see that every viewer shows the molecule.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -232,8 +234,8 @@ async function measureLoad(puppeteer, server, spec, motion, shot, { warm, webgl 
   const chromium = await launch(puppeteer, webgl);
   const errors = [];
   try {
-    // Chromium starts its GPU process with the first WebGL context; a bare
-    // page on another origin pays for that before the measured load.
+    // --warm: a bare page on another origin starts chromium's GPU process
+    // first, so the measured load does not pay for it.
     if (warm) {
       const [first] = await chromium.browser.pages();
       await first.goto(server.url.replace('127.0.0.1', 'localhost') + '/peers/bare.html', { waitUntil: 'load' });
@@ -260,6 +262,7 @@ async function measureLoad(puppeteer, server, spec, motion, shot, { warm, webgl 
     }
     if (motion) {
       result.settled = await untilStill(page, 1000, 15000);
+      if (!result.settled) console.log(`${spec.name}: still drawing 15 s after its first frame`);
       // The page's main thread (TaskDuration) and every chromium process,
       // in cores, and the probe's counts over one window.
       const sample = async () => ({
