@@ -6,7 +6,7 @@
 //
 //   node bench/web/run_bench.mjs [--pairs N] [--motion-runs M] [--site DIR]
 //       [--xyz TOOL] [--only ours,ngl,3dmol,molstar] [--webgl swiftshader|llvmpipe]
-//       [--warm] [--shots DIR] [--json FILE]
+//       [--warm] [--shots DIR] [--json FILE] [--modules DIR]
 //
 // Each load has a fresh chromium and profile. N pairs (11) alternate each
 // viewer with the bare page: the first frame is the first drawing whose canvas
@@ -15,11 +15,13 @@
 // first M loads (3), once drawing has stopped: CPU over 5 s still (CDP's
 // TaskDuration, and all chromium processes), then frames drawn per second
 // while spinning. Ours is build-web/site/ (./scripts/web.sh --no-serve), left
-// out when missing; npm ci runs here first when node_modules is missing.
+// out when missing. This folder's packages are installed from its lock into
+// build/web_bench/ (--modules DIR), outside the source tree, when missing there.
 // --warm starts the GPU process before each measured load; --shots keeps each
 // page's first frame as a PNG, to see that every viewer shows the molecule.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -41,6 +43,7 @@ function parseArguments(argv) {
     json: null,
     warm: false,
     webgl: 'swiftshader',
+    modules: path.join(root, 'build', 'web_bench'),
   };
   for (let i = 0; i < argv.length; ++i) {
     const value = () => {
@@ -61,6 +64,7 @@ function parseArguments(argv) {
       case '--shots': options.shots = path.resolve(value()); break;
       case '--json': options.json = path.resolve(value()); break;
       case '--warm': options.warm = true; break;
+      case '--modules': options.modules = path.resolve(value()); break;
       case '--webgl':
         options.webgl = value();
         if (!kWebGlFlags[options.webgl]) throw new Error(`--webgl takes ${Object.keys(kWebGlFlags).join(' or ')}`);
@@ -90,16 +94,23 @@ function chromiumOnPath() {
   throw new Error('chromium is not on PATH (apt-get install chromium)');
 }
 
-async function puppeteerHere() {
-  if (!fs.existsSync(path.join(here, 'node_modules', 'puppeteer-core'))) {
-    const npm = spawnSync('npm', ['ci', '--no-audit', '--no-fund'], { cwd: here, stdio: 'inherit' });
-    if (npm.status !== 0) throw new Error('npm ci failed in bench/web');
-  }
-  return (await import('puppeteer-core')).default;
+// Installs this folder's lock into `folder` unless that lock is there already.
+function installPackages(folder) {
+  const lock = fs.readFileSync(path.join(here, 'package-lock.json'));
+  const installed = path.join(folder, 'package-lock.json');
+  if (fs.existsSync(installed) && fs.readFileSync(installed).equals(lock) &&
+      fs.existsSync(path.join(folder, 'node_modules', '.package-lock.json')))
+    return;
+  fs.mkdirSync(folder, { recursive: true });
+  fs.copyFileSync(path.join(here, 'package.json'), path.join(folder, 'package.json'));
+  fs.copyFileSync(path.join(here, 'package-lock.json'), installed);
+  const npm = spawnSync('npm', ['ci', '--prefix', folder, '--no-audit', '--no-fund'], { stdio: 'inherit' });
+  if (npm.status !== 0) throw new Error(`npm ci failed in ${folder}`);
 }
 
 const kClockTicks = Number(spawnSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).stdout) || 100;
-const pkg = (name) => JSON.parse(fs.readFileSync(path.join(here, 'node_modules', name, 'package.json'), 'utf8'));
+let modules = null;
+const pkg = (name) => JSON.parse(fs.readFileSync(path.join(modules, name, 'package.json'), 'utf8'));
 
 // The pages, each with how it is told to spin; `bare` is the floor.
 function pages(options) {
@@ -388,9 +399,10 @@ async function main() {
   if (!fs.existsSync(options.xyz)) throw new Error(`no ${options.xyz}: build the tools first (cmake --build build)`);
   const molecule = firstMolecule(options.xyz);
   const script = Buffer.from(`<script>window.benchMolecule = ${JSON.stringify({ name: molecule.name, pdb: toPdb(molecule) })};</script>`);
-  const puppeteer = await puppeteerHere();
+  installPackages(options.modules);
+  modules = path.join(options.modules, 'node_modules');
+  const puppeteer = createRequire(path.join(options.modules, 'package.json'))('puppeteer-core');
   const chosen = pages(options);
-  const modules = path.join(here, 'node_modules');
   const server = await serve({
     '/peers/lib/3Dmol-min.js': path.join(modules, '3dmol', 'build', '3Dmol-min.js'),
     '/peers/lib/ngl.js': path.join(modules, 'ngl', 'dist', 'ngl.js'),
