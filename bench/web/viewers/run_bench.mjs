@@ -4,7 +4,7 @@
 // that only clears a WebGL context, served on 127.0.0.1 to Debian's headless
 // chromium with SwiftShader, the first molecule as spheres on 525x530.
 //
-//   node bench/web/run_bench.mjs [--pairs N] [--motion-runs M] [--site DIR]
+//   node bench/web/viewers/run_bench.mjs [--pairs N] [--motion-runs M] [--site DIR]
 //       [--xyz TOOL] [--only ours,ngl,3dmol,molstar] [--webgl swiftshader|llvmpipe]
 //       [--warm] [--shots DIR] [--json FILE] [--modules DIR]
 //
@@ -16,7 +16,7 @@
 // TaskDuration, and all chromium processes), then frames drawn per second
 // while spinning. Ours is build-web/site/ (./scripts/web.sh --no-serve), left
 // out when missing. This folder's packages are installed from its lock into
-// build/web_bench/ (--modules DIR), outside the source tree, when missing there.
+// build/web_viewers_bench/ (--modules DIR), outside the source tree, when missing there.
 // --warm starts the GPU process before each measured load; --shots keeps each
 // page's first frame as a PNG, to see that every viewer shows the molecule.
 import { spawnSync } from 'node:child_process';
@@ -30,7 +30,7 @@ import { installProbe } from './probe.mjs';
 import { serve } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '..', '..');
+const root = path.resolve(here, '..', '..', '..');
 
 function parseArguments(argv) {
   const options = {
@@ -43,7 +43,7 @@ function parseArguments(argv) {
     json: null,
     warm: false,
     webgl: 'swiftshader',
-    modules: path.join(root, 'build', 'web_bench'),
+    modules: path.join(root, 'build', 'web_viewers_bench'),
   };
   for (let i = 0; i < argv.length; ++i) {
     const value = () => {
