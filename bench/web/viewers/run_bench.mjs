@@ -104,7 +104,7 @@ function installPackages(folder) {
   fs.mkdirSync(folder, { recursive: true });
   fs.copyFileSync(path.join(here, 'package.json'), path.join(folder, 'package.json'));
   fs.copyFileSync(path.join(here, 'package-lock.json'), installed);
-  const npm = spawnSync('npm', ['ci', '--prefix', folder, '--no-audit', '--no-fund'], { stdio: 'inherit' });
+  const npm = spawnSync('npm', ['ci', '--prefix', folder, '--no-audit', '--no-fund', '--ignore-scripts'], { stdio: 'inherit' });
   if (npm.status !== 0) throw new Error(`npm ci failed in ${folder}`);
 }
 
@@ -183,6 +183,13 @@ function cpuBetween(before, after, kind = null) {
 }
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+// The q-quantile (0..1) by linear interpolation between the sorted values.
+const quantile = (values, q) => {
+  const v = values.filter((x) => Number.isFinite(x)).sort((a, b) => a - b);
+  if (!v.length) return NaN;
+  const at = q * (v.length - 1), low = Math.floor(at);
+  return low + 1 < v.length ? v[low] + (at - low) * (v[low + 1] - v[low]) : v[low];
+};
 const median = (values) => {
   const v = values.filter((x) => Number.isFinite(x)).sort((a, b) => a - b);
   if (!v.length) return NaN;
@@ -336,6 +343,7 @@ function summary(chosen, runs) {
       spec,
       firstFrame: median(rs.map((r) => r.firstFrame)),
       ratio: median(ratios),
+      ratioQuartiles: [quantile(ratios, 0.25), quantile(ratios, 0.75)],
       gzipped: median(rs.map((r) => r.gzipped)),
       bytes: median(rs.map((r) => r.bytes)),
       drawn: spec.bare ? NaN : median(motion.map((r) => r.spinning.drawn)),
@@ -354,13 +362,17 @@ function summary(chosen, runs) {
 
 function table(rows) {
   const pct = (v) => `${(100 * v).toFixed(1)} %`;
-  const cells = [['page', 'first frame', '× bare', 'loads', 'gzipped', 'spinning fps', 'page rAF/s',
-                  'main thread', 'GPU process', 'all chromium', 'still: main thread', 'all chromium', 'rAF/s', 'draws/s']];
+  // Spinning and still: frames drawn and animation frames per second, and
+  // CPU in cores of the main thread, the GPU process and all of chromium.
+  const cells = [['page', 'first frame', '× bare', 'middle half', 'loads', 'gzipped',
+                  'spin: drawn/s', 'rAF/s', 'main', 'GPU', 'all',
+                  'still: main', 'all', 'rAF/s', 'draws/s']];
   for (const r of rows) {
     cells.push([
       r.spec.name,
       `${Math.round(r.firstFrame)} ms`,
       `${r.ratio.toFixed(2)}×`,
+      r.spec.bare ? '-' : `${r.ratioQuartiles[0].toFixed(2)}-${r.ratioQuartiles[1].toFixed(2)}`,
       kb(r.bytes),
       kb(r.gzipped),
       r.spec.bare ? '-' : r.drawn.toFixed(1),
