@@ -121,4 +121,79 @@ async function started(page) {
   }, "the window and its first frame", 60);
 }
 
-module.exports = {open, serve, siteFolder, waitInPage, started, chromiumFlags};
+// What the page shows of the program, read from its DOM.
+async function picture(page) {
+  return page.evaluate(() => {
+    const c = document.querySelector(".kv-picture");
+    return c && {label: c.getAttribute("aria-label"), description: c.getAttribute("aria-description"),
+                 width: c.width, height: c.height, frames: window.kelvarinFrames,
+                 focused: document.activeElement === c};
+  });
+}
+
+async function waitForPicture(page, label, description) {
+  await waitInPage(page, (want) => {
+    const c = document.querySelector(".kv-picture");
+    return c && (want.label === null || c.getAttribute("aria-label") === want.label) &&
+           (want.description === null || c.getAttribute("aria-description") === want.description);
+  }, `the picture described as ${label} / ${description}`, 30, {label, description});
+}
+
+// The menus open now, outermost first, each as its label and its lit item.
+async function openMenus(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll(".kv-menu")).map((m) => ({
+    label: m.getAttribute("aria-label"),
+    lit: (m.querySelector(".kv-item.kv-lit .kv-item-text") || {}).textContent || null,
+  })));
+}
+
+async function litTitle(page) {
+  return page.evaluate(() => {
+    const t = document.querySelector(".kv-menu-title.kv-lit");
+    return t ? t.textContent : null;
+  });
+}
+
+// Alt held with one key, as a person types Alt+M.
+async function altKey(page, code) {
+  await page.keyboard.down("Alt");
+  await page.keyboard.press(code);
+  await page.keyboard.up("Alt");
+}
+
+// Clicks a title, then each item along the path, as a person does.
+async function chooseByMouse(page, path) {
+  await page.click(`xpath///div[@role="menubar"]/div[@role="menuitem"][normalize-space()="${path[0]}"]`);
+  for (const name of path.slice(1)) {
+    const item = `xpath///div[@role="menu"]/div[@role="menuitem"][normalize-space()="${name}"]`;
+    await page.waitForSelector(item, {visible: true, timeout: 10000});
+    const handle = await page.$(item);
+    await handle.hover();
+    await handle.click();
+  }
+}
+
+// The page's accessibility tree as Chromium exposes it, without the nodes
+// that carry nothing.
+async function accessibilityTree(page) {
+  const cdp = await page.createCDPSession();
+  const tree = await cdp.send("Accessibility.getFullAXTree");
+  await cdp.detach();
+  return tree.nodes.filter((n) => !n.ignored && n.role &&
+                                  !["generic", "StaticText", "InlineTextBox", "none"].includes(n.role.value))
+      .map((n) => {
+        const properties = {};
+        for (const p of n.properties || [])
+          properties[p.name] = p.value.value;
+        return {role: n.role.value, name: n.name ? n.name.value : "",
+                description: n.description ? n.description.value : "", properties};
+      });
+}
+
+function sleepFor(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+module.exports = {open, serve, siteFolder, waitInPage, started, chromiumFlags, picture,
+                  waitForPicture, openMenus, litTitle, altKey, chooseByMouse, accessibilityTree,
+                  sleepFor};
