@@ -25,6 +25,14 @@ struct GlyphRange {
 std::string glyphText(const std::vector<GlyphRange>& ranges, GLuint listBase, GLsizei count,
                       GLenum type, const void* lists);
 
+// The list that glCallLists(…, type, lists) calls i-th with the list base
+// `listBase`; *known is false for a type glCallLists does not take.
+GLuint calledList(GLuint listBase, GLenum type, const void* lists, GLsizei i, bool* known);
+
+// glCallLists calls this before it draws, outside glNewList: the glyphs it
+// draws on a window's device context are added to the frame's text.
+void noteCalledLists(GLsizei count, GLenum type, const void* lists);
+
 // wglUseFontBitmapsA records the lists it built in the current rendering context.
 void addGlyphRange(const GlyphRange& range);
 
