@@ -20,8 +20,9 @@ function chromiumOnPath() {
   throw new Error('chromium is not on PATH (scripts/install-deps.sh --web installs it)');
 }
 
-// Resolves to { browser, close }; close ends the browser and removes its profile.
-async function launchChromium() {
+// Resolves to { browser, close }; close ends the browser and removes its
+// profile. `options.args` adds flags of chromium's.
+async function launchChromium(options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarin-chromium-'));
   const args = [
     '--headless',
@@ -36,6 +37,7 @@ async function launchChromium() {
   ];
   // Chromium's sandbox refuses to start as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  args.push(...(options.args || []));
   let browser;
   try {
     browser = await puppeteer.launch({

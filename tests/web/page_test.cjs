@@ -4,7 +4,7 @@
 
 const assert = require("node:assert/strict");
 const {test, before, after} = require("node:test");
-const kit = require("./kit");
+const kit = require("./kit.cjs");
 
 let session;
 before(async () => {
@@ -56,7 +56,7 @@ test("the picture is drawn at the device pixel ratio", async () => {
 test("the accessibility tree has the menu bar, its shortcuts and the described picture", async () => {
   const page = await session.newPage();
   await kit.started(page);
-  await kit.waitForPicture(page, "Linoleic Acid", "Still");
+  await kit.waitForPicture(page, "Phosphatidyl Ethanolamine Phospholipid", "Still");
   const tree = await kit.accessibilityTree(page);
   const bar = tree.find((n) => n.role === "menubar");
   assert.ok(bar, "a menubar");
@@ -66,7 +66,7 @@ test("the accessibility tree has the menu bar, its shortcuts and the described p
                             ["Help", "Alt+H", "menu"]]);
   const image = tree.find((n) => n.role === "image");
   assert.deepEqual([image.name, image.description, image.properties.focused],
-                   ["Linoleic Acid", "Still", true]);
+                   ["Phosphatidyl Ethanolamine Phospholipid", "Still", true]);
 
   await kit.altKey(page, "KeyH");
   await kit.waitInPage(page, () => document.querySelector(".kv-menu"), "the Help menu");

@@ -1,21 +1,14 @@
-// The browser tests' kit: the built site served on the loopback, Debian's
-// chromium headless with SwiftShader WebGL on a fresh profile, one page per
-// test with its errors collected, and waits on conditions in the page.
+// The page's tests' kit: the built site served on the loopback to Debian's
+// chromium (tests/support/browser), one page per test with its errors
+// collected, and what the page shows of the program.
 "use strict";
 
 const fs = require("fs");
-const http = require("http");
-const os = require("os");
 const path = require("path");
-const puppeteer = require("puppeteer-core");
+const {launchChromium} = require("../support/browser/chromium.cjs");
+const {serveFolder} = require("../support/browser/static_server.cjs");
 
-const kTypes = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".wasm": "application/wasm",
-  ".css": "text/css; charset=utf-8",
-};
-
+// The built site: the test's argument, else the page web.sh builds.
 function siteFolder() {
   const site = process.env.KELVARIN_WEB_SITE ||
                path.join(__dirname, "..", "..", "build-web", "site");
@@ -24,80 +17,36 @@ function siteFolder() {
   return site;
 }
 
-// Serves `root` on 127.0.0.1 at a free port; resolves to {url, close}.
-function serve(root) {
-  const server = http.createServer(function (request, response) {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    const file = path.join(root, name.endsWith("/") ? name + "index.html" : name);
-    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {"Content-Type": kTypes[path.extname(file)] || "application/octet-stream",
-                             "Cache-Control": "no-store"});
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise(function (resolve) {
-    server.listen(0, "127.0.0.1", function () {
-      resolve({url: `http://127.0.0.1:${server.address().port}/`,
-               close: () => new Promise((done) => server.close(done))});
-    });
-  });
-}
-
-function chromiumFlags(extra) {
-  const flags = ["--headless=new", "--no-first-run", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", "--use-angle=swiftshader",
-                 "--enable-unsafe-swiftshader", "--disable-renderer-backgrounding",
-                 "--disable-background-timer-throttling", "--mute-audio"];
-  if (process.getuid && process.getuid() === 0)
-    flags.push("--no-sandbox");
-  return flags.concat(extra || []);
-}
-
-// A browser on its own profile, and a page on the site; `options.flags` adds
-// chromium flags. The returned session's close() ends both and removes the
-// profile, also after a failure.
+// A browser of its own and the site served to it; `options.args` adds
+// chromium flags, `options.viewport` sizes every page. The session's close()
+// ends both and removes the browser's profile, also after a failure.
 async function open(options) {
   options = options || {};
-  const site = siteFolder();
-  const server = await serve(path.resolve(site));
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kelvarin-browser-"));
-  let browser = null;
+  const server = await serveFolder(siteFolder());
+  let chromium;
   try {
-    browser = await puppeteer.launch({
-      executablePath: process.env.KELVARIN_CHROMIUM || "/usr/bin/chromium",
-      headless: true,
-      userDataDir: profile,
-      args: chromiumFlags(options.flags),
-      defaultViewport: options.viewport || {width: 800, height: 700, deviceScaleFactor: 1},
-    });
+    chromium = await launchChromium({args: options.args});
   } catch (e) {
-    fs.rmSync(profile, {recursive: true, force: true});
     await server.close();
     throw e;
   }
-  const session = {browser, server, profile, errors: [], pages: []};
+  const session = {browser: chromium.browser, server, errors: []};
   session.newPage = async function () {
-    const page = await browser.newPage();
-    page.on("pageerror", (e) => session.errors.push(`page error: ${e.message}${process.env.KELVARIN_WEB_STACKS ? e.stack : ""}`));
+    const page = await chromium.browser.newPage();
+    page.on("pageerror", (e) => session.errors.push(`page error: ${e.message}`));
     page.on("console", (m) => {
       if (m.type() === "error")
         session.errors.push(`console error: ${m.text()}`);
     });
     page.on("requestfailed", (r) => session.errors.push(`request failed: ${r.url()}`));
-    session.pages.push(page);
-    if (options.viewport)
-      await page.setViewport(options.viewport);
+    await page.setViewport(options.viewport || {width: 800, height: 700, deviceScaleFactor: 1});
     await page.goto(server.url, {waitUntil: "load"});
     return page;
   };
   session.close = async function () {
     try {
-      await browser.close();
+      await chromium.close();
     } finally {
-      fs.rmSync(profile, {recursive: true, force: true});
       await server.close();
     }
   };
@@ -161,6 +110,17 @@ async function altKey(page, code) {
   await page.keyboard.up("Alt");
 }
 
+// The keys the program takes reach it through its queue; a menu it opens
+// for them takes the keys that follow once it is open, as a person sees it.
+async function openMenuByKeys(page, keys) {
+  if (keys === "F10" || keys === "Alt")
+    await page.keyboard.press(keys);
+  else
+    await altKey(page, keys);
+  await waitInPage(page, () => document.querySelector(".kv-menu, .kv-menu-title.kv-lit"),
+                   `a menu opened by ${keys}`);
+}
+
 // Clicks a title, then each item along the path, as a person does.
 async function chooseByMouse(page, path) {
   await page.click(`xpath///div[@role="menubar"]/div[@role="menuitem"][normalize-space()="${path[0]}"]`);
@@ -194,6 +154,6 @@ function sleepFor(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-module.exports = {open, serve, siteFolder, waitInPage, started, chromiumFlags, picture,
-                  waitForPicture, openMenus, litTitle, altKey, chooseByMouse, accessibilityTree,
+module.exports = {open, siteFolder, waitInPage, started, picture,
+                  waitForPicture, openMenus, litTitle, altKey, openMenuByKeys, chooseByMouse, accessibilityTree,
                   sleepFor};
