@@ -257,10 +257,11 @@ Module.kelvarinPage = (function () {
     canvas.addEventListener("contextmenu", function (event) {
       event.preventDefault();
     });
-    canvas.addEventListener("webglcontextlost", function (event) {
-      event.preventDefault();
-      say("The browser has taken the picture's WebGL context away (it lost the graphics " +
-          "device or reclaimed it); the picture cannot be drawn again until the page is reloaded.");
+    // The program made its textures and lists once, in the context now gone:
+    // the page says so rather than show a picture without them.
+    canvas.addEventListener("webglcontextlost", function () {
+      say("The browser took the picture's WebGL context away (its graphics device was lost " +
+          "or reclaimed), so the picture cannot be drawn any more. Reload the page to get it back.");
     });
 
     desktop().appendChild(root);
@@ -759,7 +760,7 @@ Module.kelvarinPage = (function () {
       d.icons[control].src = iconUrl(argb, width, height);
   }
 
-  function messageBox(ownerHandle, text, caption, okCancel) {
+  function messageBox(ownerHandle, text, caption, reason, okCancel) {
     return new Promise(function (resolve) {
       const frame = modalFrame(ownerHandle, caption, "kelvarin-message-box");
       messageBoxOpen = frame;
@@ -767,6 +768,13 @@ Module.kelvarinPage = (function () {
       const words = element("p", "kv-message", {id: "kelvarin-message-box-text"});
       words.textContent = text;
       frame.root.setAttribute("aria-describedby", words.id);
+      frame.client.appendChild(words);
+      if (reason) {
+        const why = element("p", "kv-message kv-reason", {id: "kelvarin-message-box-reason"});
+        why.textContent = reason;
+        frame.client.appendChild(why);
+        frame.root.setAttribute("aria-describedby", words.id + " " + why.id);
+      }
       const row = element("div", "kv-buttons");
       const ok = element("button", "kv-button kv-default");
       ok.textContent = "OK";
@@ -777,7 +785,7 @@ Module.kelvarinPage = (function () {
         cancel.textContent = "Cancel";
         row.appendChild(cancel);
       }
-      frame.client.append(words, row);
+      frame.client.appendChild(row);
       const end = function (result) {
         frame.root.remove();
         frame.overlay.remove();
@@ -801,6 +809,9 @@ Module.kelvarinPage = (function () {
           end(refusal);
         }
       });
+      // Over its owner's client area, or over the window when it has none.
+      if (!frame.owner)
+        frame.owner = windows.values().next().value || null;
       placeOver(frame, 0, 0);
       if (frame.owner) {
         const owner = frame.owner.client.getBoundingClientRect();
@@ -836,7 +847,11 @@ Module.kelvarinPage = (function () {
     }
   }
 
+  let ended = false;
   function programEnded(code) {
+    if (ended)
+      return;
+    ended = true;
     closeMenus(false);
     document.body.classList.add("kv-ended");
     say("Kelvarin has ended" + (code ? " with exit code " + code : "") +
@@ -865,6 +880,24 @@ Module.kelvarinPage = (function () {
           beep, programEnded, takeEvent, eventArrived, nextFrame, say};
 })();
 
+// The program may also end through exit(), as after its message that the
+// picture cannot be drawn; with the program resumed from a wait, its end
+// arrives as the ExitStatus that leaves the resumed call.
+Module.onExit = function (code) {
+  Module.kelvarinPage.programEnded(code);
+};
+window.addEventListener("unhandledrejection", function (event) {
+  if (event.reason instanceof ExitStatus) {
+    event.preventDefault();
+    Module.kelvarinPage.programEnded(event.reason.status);
+  }
+});
+window.addEventListener("error", function (event) {
+  if (event.error instanceof ExitStatus) {
+    event.preventDefault();
+    Module.kelvarinPage.programEnded(event.error.status);
+  }
+});
 Module.print = function (text) {
   console.log(text);
 };

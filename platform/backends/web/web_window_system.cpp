@@ -63,9 +63,10 @@ EM_JS(int, pageTakeEvent, (int* fields, char* code, char* key, int textSize), {
 
 EM_ASYNC_JS(void, pageWaitForEvent, (), { await Module.kelvarinPage.eventArrived(); });
 
-EM_ASYNC_JS(int, pageMessageBox, (int owner, const char* text, const char* caption, int okCancel), {
+EM_ASYNC_JS(int, pageMessageBox,
+            (int owner, const char* text, const char* caption, const char* reason, int okCancel), {
     return await Module.kelvarinPage.messageBox(owner, UTF8ToString(text), UTF8ToString(caption),
-                                                okCancel != 0);
+                                                UTF8ToString(reason), okCancel != 0);
 });
 
 namespace platform::web {
@@ -150,8 +151,9 @@ public:
 
     int messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override
     {
-        // Also on the console, with the platform's reason for the call that
-        // failed last, as the desktop builds write it to stderr.
+        // Also on the console, and the box shows the platform's reason for
+        // the call that failed last beneath the program's words, as the
+        // desktop builds write both to stderr.
         std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
         const std::string reason = lastFailure();
         if (!reason.empty())
@@ -159,7 +161,7 @@ public:
         clearFailure();
         const bool okCancel = (type & kMessageBoxTypeMask) == kOkCancel;
         return pageMessageBox(handle(owner), text ? text : "", caption ? caption : "Error",
-                              okCancel) ? IDOK : IDCANCEL;
+                              reason.c_str(), okCancel);
     }
 
     void openMenu(HWND window, int index) override { pageOpenMenu(handle(window), index); }
