@@ -73,8 +73,10 @@ test("the accessibility tree has the menu bar, its shortcuts and the described p
   const open = await kit.accessibilityTree(page);
   const menu = open.find((n) => n.role === "menu");
   assert.equal(menu.name, "Help");
-  const items = open.filter((n) => n.role === "menuitem" || n.role === "separator")
-      .slice(3).map((n) => [n.role, n.name, n.properties.keyshortcuts || ""]);
+  const titleNames = ["File", "Molecule", "Help"];
+  const items = open.filter((n) => (n.role === "menuitem" && !titleNames.includes(n.name)) ||
+                                   n.role === "separator")
+      .map((n) => [n.role, n.name, n.properties.keyshortcuts || ""]);
   assert.deepEqual(items, [["menuitem", "Instructions", "I"], ["separator", "", ""],
                            ["menuitem", "About ...", "A Alt+? Alt+/"]]);
   await page.keyboard.press("Escape");

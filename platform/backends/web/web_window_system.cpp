@@ -115,7 +115,7 @@ public:
             return;
         std::string menu = "[]";
         if (w->windowClass && w->windowClass->hasMenu)
-            menu = menuBarJson(w->windowClass->menu, {});
+            menu = menuBarJson(w->windowClass->menu, programAccelerators());
         pageCreateWindow(handle(window), w->title.c_str(), menu.c_str(), w->outerWidth,
                          w->outerHeight, int(w->minTrackSize.x), int(w->minTrackSize.y));
         if (w->windowClass)
