@@ -1,15 +1,29 @@
 // The program calls OpenGL's own glCallLists; this one sees which glyphs are
-// drawn and hands the call on to the GL library.
+// drawn and hands the call on to the GL library (the desktop's; the page's GL
+// layer notes them itself).
 #include <GL/gl.h>
 #include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
 
 #include "platform/gl/glyph_text.h"
+
+void* platform::nextGlFunction(const char* name)
+{
+    void* function = dlsym(RTLD_NEXT, name);
+    if (!function) {
+        const char* reason = dlerror();
+        fprintf(stderr, "kelvarin: the GL library's %s cannot be found (%s)\n", name,
+                reason ? reason : "not loaded");
+        abort();
+    }
+    return function;
+}
 
 extern "C" void GLAPIENTRY glCallLists(GLsizei count, GLenum type, const GLvoid* lists)
 {
     platform::noteCalledLists(count, type, lists);
     using Real = void(GLAPIENTRY*)(GLsizei, GLenum, const GLvoid*);
-    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "glCallLists"));
-    if (real)
-        real(count, type, lists);
+    static const Real real = reinterpret_cast<Real>(platform::nextGlFunction("glCallLists"));
+    real(count, type, lists);
 }

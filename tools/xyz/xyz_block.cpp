@@ -1,3 +1,4 @@
+// One molecule as an XYZ block: element symbols and the comment line.
 #include "tools/xyz/xyz_block.h"
 
 namespace {

@@ -15,9 +15,15 @@ void PageInput::deliver(const PageEvent& event)
         key(event);
         break;
     case PageEventKind::button:
-        if (event.a >= 0 && event.a <= 2)
-            button(event.window, MouseButton(event.a), event.b != 0, event.c, event.d,
-                   unsigned(event.e));
+        if (event.a >= 0 && event.a <= 2) {
+            ButtonReport report;
+            report.button = MouseButton(event.a);
+            report.pressed = event.b != 0;
+            report.x = event.c;
+            report.y = event.d;
+            report.modifiers = unsigned(event.e) & (kModifierShift | kModifierControl);
+            button(event.window, report);
+        }
         break;
     case PageEventKind::size:
         if (UINT(event.f) != SIZE_MINIMIZED)
@@ -65,27 +71,17 @@ void PageInput::key(const PageEvent& event)
     inputKey(event.window, report);
 }
 
-// The message and the wParam bits for a button that changed; the model
-// takes them as they are.
-void PageInput::button(HWND window, MouseButton which, bool pressed, int x, int y,
-                       unsigned modifiers)
+// The model keeps the buttons' state and makes the messages; the page only
+// remembers which it reported held, to let go of them when it loses focus.
+void PageInput::button(HWND window, const ButtonReport& report)
 {
-    static constexpr UINT kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
-    static constexpr UINT kUp[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
-    static constexpr WPARAM kBit[] = {kMouseLeft, kMouseRight, 0x0010};
-    const int i = int(which);
-    if (pressed == ((heldButtons_ & kBit[i]) != 0))
-        return;
-    heldButtons_ = pressed ? heldButtons_ | kBit[i] : heldButtons_ & ~kBit[i];
-    buttonWindow_ = window;
-    lastX_ = x;
-    lastY_ = y;
-    WPARAM flags = heldButtons_;
-    if (modifiers & kModifierShift)
-        flags |= kMouseShift;
-    if (modifiers & kModifierControl)
-        flags |= kMouseControl;
-    inputButton(window, pressed ? kDown[i] : kUp[i], flags, x, y);
+    const auto held = std::find_if(heldButtons_.begin(), heldButtons_.end(),
+                                   [&](const HeldButton& b) { return b.last.button == report.button; });
+    if (report.pressed && held == heldButtons_.end())
+        heldButtons_.push_back({window, report});
+    else if (!report.pressed && held != heldButtons_.end())
+        heldButtons_.erase(held);
+    inputButton(window, report);
 }
 
 void PageInput::releaseEverything()
@@ -99,8 +95,14 @@ void PageInput::releaseEverything()
         report.action = KeyAction::release;
         inputKey(k.window, report);
     }
-    for (MouseButton b : {MouseButton::left, MouseButton::right, MouseButton::middle})
-        button(buttonWindow_, b, false, lastX_, lastY_, 0);
+    std::vector<HeldButton> buttons;
+    buttons.swap(heldButtons_);
+    for (const HeldButton& b : buttons) {
+        ButtonReport release = b.last;
+        release.pressed = false;
+        release.modifiers = 0;
+        inputButton(b.window, release);
+    }
 }
 
 }  // namespace platform::web

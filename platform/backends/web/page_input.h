@@ -9,6 +9,7 @@
 
 #include "platform/api/win32_types.h"
 #include "platform/backends/web/web_keys.h"
+#include "platform/model/window_input.h"
 
 namespace platform::web {
 
@@ -30,8 +31,6 @@ struct PageEvent {
     std::string key;
 };
 
-enum class MouseButton { left, right, middle };
-
 class PageInput {
 public:
     void deliver(const PageEvent& event);
@@ -47,12 +46,14 @@ private:
         UINT scanCode;
     };
     void key(const PageEvent& event);
-    void button(HWND window, MouseButton button, bool pressed, int x, int y, unsigned modifiers);
+    struct HeldButton {
+        HWND window;
+        window::ButtonReport last;
+    };
+    void button(HWND window, const window::ButtonReport& report);
 
     std::vector<HeldKey> heldKeys_;
-    HWND buttonWindow_ = nullptr;
-    WPARAM heldButtons_ = 0;
-    int lastX_ = 0, lastY_ = 0;
+    std::vector<HeldButton> heldButtons_;
 };
 
 }  // namespace platform::web

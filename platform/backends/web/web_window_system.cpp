@@ -10,7 +10,6 @@
 #include "platform/backends/web/page_input.h"
 #include "platform/backends/web/web_surface.h"
 #include "platform/model/window_input.h"
-#include "platform/model/window_records.h"
 #include "platform/system/diagnostics.h"
 
 // The page's side of each call is in web_page.js, under Module.kelvarinPage.
@@ -110,17 +109,14 @@ public:
 
     void createWindow(HWND window) override
     {
-        const HWND__* w = liveWindow(window);
-        if (!w)
+        const WindowFacts w = windowFacts(window);
+        if (!w.alive)
             return;
-        std::string menu = "[]";
-        if (w->windowClass && w->windowClass->hasMenu)
-            menu = menuBarJson(w->windowClass->menu, programAccelerators());
-        pageCreateWindow(handle(window), w->title.c_str(), menu.c_str(), w->outerWidth,
-                         w->outerHeight, int(w->minTrackSize.x), int(w->minTrackSize.y));
-        if (w->windowClass)
-            showIcon(window, w->windowClass->info.hIconSm ? w->windowClass->info.hIconSm
-                                                          : w->windowClass->info.hIcon);
+        const std::string menu =
+            w.hasMenuBar && w.menu ? menuBarJson(*w.menu, programAccelerators()) : "[]";
+        pageCreateWindow(handle(window), w.title.c_str(), menu.c_str(), w.outerWidth,
+                         w.outerHeight, int(w.minTrackSize.x), int(w.minTrackSize.y));
+        showIcon(window, w.smallIcon ? w.smallIcon : w.icon);
         reportLaidOutSize(window);
     }
 
@@ -207,7 +203,7 @@ private:
             event.f = fields[7];
             event.code = code;
             event.key = key;
-            if (liveWindow(event.window) || event.kind == PageEventKind::blur)
+            if (event.kind == PageEventKind::blur || windowFacts(event.window).alive)
                 input_.deliver(event);
         }
         return any;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backends/web/page_input.h"
+#include "platform/model/mouse_buttons.h"
 #include "platform/model/window_input.h"
 #include "tests/platform/model/recording_window.h"
 #include "tests/support/scripted_windows.h"
