@@ -78,7 +78,8 @@ public:
     bool makeCurrent(void* opaque) override
     {
         auto* context = static_cast<FixedFunctionContext*>(opaque);
-        if (emscripten_webgl_make_context_current(context->webGlContext) != EMSCRIPTEN_RESULT_SUCCESS)
+        if (emscripten_webgl_make_context_current(context->webGlContext) !=
+            EMSCRIPTEN_RESULT_SUCCESS)
             return false;
         if (!context->pipeline) {
             auto pipeline = std::make_unique<platform::webgl::Pipeline>();
@@ -93,8 +94,9 @@ public:
         return true;
     }
 
-    void doneCurrent(void*) override
+    void doneCurrent(void* opaque) override
     {
+        platform::webgl::flushSpheres(static_cast<FixedFunctionContext*>(opaque));
         platform::webgl::setCurrentContext(nullptr);
         emscripten_webgl_make_context_current(0);
     }
@@ -104,8 +106,8 @@ public:
         auto* context = static_cast<FixedFunctionContext*>(opaque);
         if (platform::webgl::currentContext() == context)
             platform::webgl::setCurrentContext(nullptr);
-        if (context->pipeline &&
-            emscripten_webgl_make_context_current(context->webGlContext) == EMSCRIPTEN_RESULT_SUCCESS)
+        if (context->pipeline && emscripten_webgl_make_context_current(context->webGlContext) ==
+                                     EMSCRIPTEN_RESULT_SUCCESS)
             platform::webgl::destroyPipeline(context->pipeline.get());
         emscripten_webgl_destroy_context(context->webGlContext);
         delete context;
@@ -116,6 +118,7 @@ public:
         auto* context = static_cast<FixedFunctionContext*>(opaque);
         if (!context->pipeline || emscripten_is_webgl_context_lost(context->webGlContext))
             return false;
+        platform::webgl::flushSpheres(context);
         platform::webgl::present(context->pipeline.get(), pixelWidth(), pixelHeight());
         return true;
     }

@@ -57,10 +57,21 @@ struct ClientAttributeRecord {
     PixelStore unpack;
 };
 
-// A sphere's triangles on the GPU, made once for each size the program asks.
+// A sphere's triangles on the GPU, made once for each size the program
+// asks: its distinct vertices and the indices of its triangles.
 struct SphereBuffer {
+    unsigned vertexArray = 0;
     unsigned buffer = 0;
-    int vertexCount = 0;
+    unsigned indexBuffer = 0;
+    int vertexCount = 0;  // drawn without indices when there is no index buffer
+    int indexCount = 0;
+};
+
+// One sphere of a batch: what the state at its gluSphere gives it.
+struct SphereInstance {
+    float modelViewProjection[16];
+    float normalMatrix[9];
+    float colour[4];
 };
 
 struct Pipeline;
@@ -69,7 +80,7 @@ struct FixedFunctionContext {
     FixedFunctionContext();
     ~FixedFunctionContext();
 
-    int webGlContext = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+    int webGlContext = 0;        // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
     std::string canvasSelector;  // the canvas the context draws on
     int depthBits = 16;
     std::unique_ptr<Pipeline> pipeline;
@@ -111,6 +122,8 @@ struct FixedFunctionContext {
     std::vector<ClientAttributeRecord> clientAttributes;
 
     std::map<uint64_t, SphereBuffer> spheres;
+    SphereBuffer* batchSphere = nullptr;  // the spheres waiting to be drawn
+    std::vector<SphereInstance> batch;
 
     Matrix& top();
     std::vector<Matrix>& stack();

@@ -58,11 +58,18 @@ bool* flagFor(FixedFunctionContext* c, GLenum cap)
     }
 }
 
+// Spheres waiting to be drawn are drawn before anything they depend on changes.
+void flush(FixedFunctionContext* c)
+{
+    platform::webgl::flushSpheres(c);
+}
+
 void setCapability(GLenum cap, bool on)
 {
     FixedFunctionContext* c = context();
     if (!c)
         return;
+    flush(c);
     bool* flag = flagFor(c, cap);
     if (!flag) {
         static bool reported = false;
@@ -141,6 +148,7 @@ void GLAPIENTRY glDisable(GLenum cap)
 void GLAPIENTRY glCullFace(GLenum mode)
 {
     if (FixedFunctionContext* c = context()) {
+        flush(c);
         c->cullMode = mode;
         emscripten_glCullFace(mode);
     }
@@ -163,6 +171,7 @@ void GLAPIENTRY glClear(GLbitfield mask)
     FixedFunctionContext* c = context();
     if (!c)
         return;
+    flush(c);
     // A frame starts here: the framebuffer follows the canvas's size.
     int width = 0, height = 0;
     platform::webgl::surfaceSize(c, &width, &height);
@@ -175,6 +184,7 @@ void GLAPIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
     FixedFunctionContext* c = context();
     if (!c || width < 0 || height < 0)
         return;
+    flush(c);
     c->viewport[0] = x;
     c->viewport[1] = y;
     c->viewport[2] = width;
@@ -381,7 +391,8 @@ void GLAPIENTRY glDeleteLists(GLuint list, GLsizei range)
 void GLAPIENTRY glNewList(GLuint list, GLenum mode)
 {
     FixedFunctionContext* c = context();
-    if (!c || list == 0 || c->compilingList || (mode != GL_COMPILE && mode != GL_COMPILE_AND_EXECUTE))
+    if (!c || list == 0 || c->compilingList ||
+        (mode != GL_COMPILE && mode != GL_COMPILE_AND_EXECUTE))
         return;
     c->compilingList = list;
     c->compileMode = mode;
@@ -562,6 +573,7 @@ void GLAPIENTRY glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GL
         reportOnce(&reported, "glReadPixels reads only 8-bit RGB, RGBA, BGR and BGRA");
         return;
     }
+    flush(c);
     std::vector<unsigned char> rgba;
     platform::webgl::readRgba(x, y, width, height, &rgba);
     const platform::webgl::PixelStore& store = c->pack;
@@ -593,14 +605,18 @@ void GLAPIENTRY glGenTextures(GLsizei count, GLuint* names)
 
 void GLAPIENTRY glBindTexture(GLenum target, GLuint texture)
 {
-    if (context())
+    if (FixedFunctionContext* c = context()) {
+        flush(c);
         emscripten_glBindTexture(target, texture);
+    }
 }
 
 void GLAPIENTRY glTexParameteri(GLenum target, GLenum name, GLint value)
 {
-    if (context())
+    if (FixedFunctionContext* c = context()) {
+        flush(c);
         emscripten_glTexParameteri(target, name, value);
+    }
 }
 
 const GLubyte* GLAPIENTRY glGetString(GLenum name)

@@ -46,8 +46,8 @@ void GLAPIENTRY gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble 
                           GLdouble centreY, GLdouble centreZ, GLdouble upX, GLdouble upY,
                           GLdouble upZ)
 {
-    const platform::webgl::Matrix m = platform::webgl::lookAtRotation(
-        eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
+    const platform::webgl::Matrix m =
+        platform::webgl::lookAtRotation(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
     glMultMatrixf(m.m);
     glTranslated(-eyeX, -eyeY, -eyeZ);
 }
@@ -81,7 +81,7 @@ void GLAPIENTRY gluSphere(GLUquadric* quadric, GLdouble radius, GLint slices, GL
         return;
     }
     platform::webgl::SphereBuffer& sphere = c->spheres[sphereKey(radius, slices, stacks)];
-    if (sphere.buffer) {
+    if (sphere.vertexArray) {
         platform::webgl::drawSphere(c, &sphere, nullptr);
         return;
     }
@@ -105,6 +105,7 @@ GLint GLAPIENTRY gluBuild2DMipmaps(GLenum target, GLint components, GLsizei widt
                                 "images into RGB textures");
         return GLU_INVALID_ENUM;
     }
+    platform::webgl::flushSpheres(c);
     GLint maxSize = 0;
     emscripten_glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     const std::vector<platform::webgl::MipmapLevel> levels = platform::webgl::mipmapLevels(

@@ -119,7 +119,8 @@ Matrix translated(const Matrix& m, float x, float y, float z)
 void transform(const Matrix& m, const float v[4], float out[4])
 {
     for (int row = 0; row < 4; ++row)
-        out[row] = m.m[row] * v[0] + m.m[4 + row] * v[1] + m.m[8 + row] * v[2] + m.m[12 + row] * v[3];
+        out[row] =
+            m.m[row] * v[0] + m.m[4 + row] * v[1] + m.m[8 + row] * v[2] + m.m[12 + row] * v[3];
 }
 
 void normalMatrix(const Matrix& m, float out[9])
@@ -167,7 +168,7 @@ Matrix perspectiveMatrix(double fovy, double aspect, double zNear, double zFar, 
 }
 
 Matrix lookAtRotation(double eyeX, double eyeY, double eyeZ, double centreX, double centreY,
-                    double centreZ, double upX, double upY, double upZ)
+                      double centreZ, double upX, double upY, double upZ)
 {
     // In single precision, as GLU computes it.
     float forward[3] = {static_cast<float>(centreX - eyeX), static_cast<float>(centreY - eyeY),

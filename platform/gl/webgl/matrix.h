@@ -27,6 +27,6 @@ void normalMatrix(const Matrix& m, float out[9]);
 // gluLookAt then translates by minus the eye.
 Matrix perspectiveMatrix(double fovy, double aspect, double zNear, double zFar, bool* valid);
 Matrix lookAtRotation(double eyeX, double eyeY, double eyeZ, double centreX, double centreY,
-                    double centreZ, double upX, double upY, double upZ);
+                      double centreZ, double upX, double upY, double upZ);
 
 }  // namespace platform::webgl

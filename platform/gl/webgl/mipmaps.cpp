@@ -1,5 +1,7 @@
 #include "platform/gl/webgl/mipmaps.h"
 
+#include <cstddef>
+
 namespace platform::webgl {
 namespace {
 
@@ -23,7 +25,8 @@ MipmapLevel scaleBox(const MipmapLevel& source, int width, int height)
                 const double h = (sy + 1 < y1 ? sy + 1 : y1) - (sy > y0 ? sy : y0);
                 for (int sx = int(x0); sx < source.width && sx < x1; ++sx) {
                     const double w = (sx + 1 < x1 ? sx + 1 : x1) - (sx > x0 ? sx : x0);
-                    const uint8_t* p = &source.rgb[(static_cast<size_t>(sy) * source.width + sx) * 3];
+                    const uint8_t* p =
+                        &source.rgb[(static_cast<size_t>(sy) * source.width + sx) * 3];
                     for (int c = 0; c < 3; ++c)
                         sum[c] += p[c] * w * h;
                     area += w * h;

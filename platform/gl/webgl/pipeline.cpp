@@ -4,13 +4,23 @@
 #include <webgl/webgl2.h>
 
 #include <cstddef>
+#include <cstring>
 
 #include "platform/system/diagnostics.h"
 
 namespace platform::webgl {
 namespace {
 
-enum Attribute : unsigned { kPosition = 0, kNormal = 1, kColour = 2, kTexCoord = 3 };
+// The matrices are attributes: constant for an immediate-mode primitive,
+// one per instance when spheres are drawn together.
+enum Attribute : unsigned {
+    kPosition = 0,
+    kNormal = 1,
+    kColour = 2,
+    kTexCoord = 3,
+    kModelViewProjection = 4,  // 4 columns
+    kNormalMatrix = 8,         // 3 columns
+};
 
 // GL's default light 0 (white diffuse, black ambient, shining down −z in eye
 // space), the default light model (ambient 0.2, one-sided, infinite viewer)
@@ -21,8 +31,8 @@ layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 colour;
 layout(location = 3) in vec2 texCoord;
-uniform mat4 modelViewProjection;
-uniform mat3 normalMatrix;
+layout(location = 4) in mat4 modelViewProjection;
+layout(location = 8) in mat3 normalMatrix;
 uniform int lighting;
 uniform bool colourMaterial;
 out vec4 shade;
@@ -126,7 +136,9 @@ GLuint linkProgram(const char* vertexSource, const char* fragmentSource)
     return program;
 }
 
-void bindVertexLayout(GLuint buffer, bool withColour)
+// Sets up the bound vertex array to read Vertex records from `buffer`; the
+// colour comes from the records or, without them, from the current value.
+void describeVertices(GLuint buffer, bool withColour)
 {
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const GLsizei stride = sizeof(Vertex);
@@ -143,23 +155,52 @@ void bindVertexLayout(GLuint buffer, bool withColour)
         emscripten_glEnableVertexAttribArray(kColour);
         emscripten_glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride,
                                          reinterpret_cast<void*>(offsetof(Vertex, colour)));
-    } else {
-        emscripten_glDisableVertexAttribArray(kColour);
     }
+}
+
+void useProgram(Pipeline& p, GLuint program)
+{
+    if (p.program == program)
+        return;
+    emscripten_glUseProgram(program);
+    p.program = program;
+}
+
+void setOnce(int location, int value, int* held)
+{
+    if (*held == value)
+        return;
+    emscripten_glUniform1i(location, value);
+    *held = value;
 }
 
 void useScene(FixedFunctionContext* c)
 {
     Pipeline& p = *c->pipeline;
-    emscripten_glUseProgram(p.sceneProgram);
-    const Matrix mvp = multiply(c->projection.back(), c->modelview.back());
-    emscripten_glUniformMatrix4fv(p.scene.modelViewProjection, 1, GL_FALSE, mvp.m);
-    float normals[9];
-    normalMatrix(c->modelview.back(), normals);
-    emscripten_glUniformMatrix3fv(p.scene.normalMatrix, 1, GL_FALSE, normals);
-    emscripten_glUniform1i(p.scene.lighting, !c->lighting ? 0 : c->light0 ? 2 : 1);
-    emscripten_glUniform1i(p.scene.colourMaterial, c->colourMaterial ? 1 : 0);
-    emscripten_glUniform1i(p.scene.texturing, c->texture2D ? 1 : 0);
+    useProgram(p, p.sceneProgram);
+    setOnce(p.scene.lighting, !c->lighting ? 0 : c->light0 ? 2 : 1, &p.scene.lightingValue);
+    setOnce(p.scene.colourMaterial, c->colourMaterial ? 1 : 0, &p.scene.colourMaterialValue);
+    setOnce(p.scene.texturing, c->texture2D ? 1 : 0, &p.scene.texturingValue);
+}
+
+void instanceOf(const FixedFunctionContext& c, SphereInstance* out)
+{
+    const Matrix mvp = multiply(c.projection.back(), c.modelview.back());
+    std::memcpy(out->modelViewProjection, mvp.m, sizeof mvp.m);
+    normalMatrix(c.modelview.back(), out->normalMatrix);
+    std::memcpy(out->colour, c.recorder.current.colour, sizeof out->colour);
+}
+
+// The matrices of the current state as the attributes' constant values.
+void setConstantMatrices(const FixedFunctionContext& c)
+{
+    SphereInstance now;
+    instanceOf(c, &now);
+    for (unsigned column = 0; column < 4; ++column)
+        emscripten_glVertexAttrib4fv(kModelViewProjection + column,
+                                     now.modelViewProjection + 4 * column);
+    for (unsigned column = 0; column < 3; ++column)
+        emscripten_glVertexAttrib3fv(kNormalMatrix + column, now.normalMatrix + 3 * column);
 }
 
 }  // namespace
@@ -170,9 +211,6 @@ bool createPipeline(Pipeline* p, int depthBits)
     p->bitmapProgram = linkProgram(kBitmapVertexShader, kBitmapFragmentShader);
     if (!p->sceneProgram || !p->bitmapProgram)
         return false;
-    p->scene.modelViewProjection =
-        emscripten_glGetUniformLocation(p->sceneProgram, "modelViewProjection");
-    p->scene.normalMatrix = emscripten_glGetUniformLocation(p->sceneProgram, "normalMatrix");
     p->scene.lighting = emscripten_glGetUniformLocation(p->sceneProgram, "lighting");
     p->scene.colourMaterial = emscripten_glGetUniformLocation(p->sceneProgram, "colourMaterial");
     p->scene.texturing = emscripten_glGetUniformLocation(p->sceneProgram, "texturing");
@@ -186,14 +224,23 @@ bool createPipeline(Pipeline* p, int depthBits)
     emscripten_glUniform1i(p->scene.image, 0);
     emscripten_glUseProgram(p->bitmapProgram);
     emscripten_glUniform1i(p->bitmap.mask, 1);
+    p->program = p->bitmapProgram;
 
-    emscripten_glGenVertexArrays(1, &p->vertexArray);
-    emscripten_glBindVertexArray(p->vertexArray);
     emscripten_glGenBuffers(1, &p->immediateBuffer);
+    emscripten_glGenVertexArrays(1, &p->immediateArray);
+    emscripten_glBindVertexArray(p->immediateArray);
+    describeVertices(p->immediateBuffer, true);
+
+    emscripten_glGenBuffers(1, &p->instanceBuffer);
     emscripten_glGenBuffers(1, &p->quadBuffer);
+    emscripten_glGenVertexArrays(1, &p->bitmapArray);
+    emscripten_glBindVertexArray(p->bitmapArray);
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, p->quadBuffer);
     emscripten_glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    emscripten_glEnableVertexAttribArray(0);
+    emscripten_glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    p->program = 0;
 
     // Texture images reach WebGL tightly packed; the program's own unpack
     // state is the layer's to apply.
@@ -214,8 +261,10 @@ void destroyPipeline(Pipeline* p)
     emscripten_glDeleteProgram(p->sceneProgram);
     emscripten_glDeleteProgram(p->bitmapProgram);
     emscripten_glDeleteBuffers(1, &p->immediateBuffer);
+    emscripten_glDeleteBuffers(1, &p->instanceBuffer);
     emscripten_glDeleteBuffers(1, &p->quadBuffer);
-    emscripten_glDeleteVertexArrays(1, &p->vertexArray);
+    emscripten_glDeleteVertexArrays(1, &p->immediateArray);
+    emscripten_glDeleteVertexArrays(1, &p->bitmapArray);
     emscripten_glDeleteFramebuffers(1, &p->framebuffer);
     emscripten_glDeleteRenderbuffers(1, &p->colourBuffer);
     emscripten_glDeleteRenderbuffers(1, &p->depthBuffer);
@@ -246,9 +295,12 @@ void drawTriangles(FixedFunctionContext* c, const std::vector<Vertex>& triangles
 {
     if (triangles.empty())
         return;
+    flushSpheres(c);
     Pipeline& p = *c->pipeline;
     useScene(c);
-    bindVertexLayout(p.immediateBuffer, true);
+    setConstantMatrices(*c);
+    emscripten_glBindVertexArray(p.immediateArray);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, p.immediateBuffer);
     emscripten_glBufferData(GL_ARRAY_BUFFER, triangles.size() * sizeof(Vertex), triangles.data(),
                             GL_STREAM_DRAW);
     emscripten_glDrawArrays(GL_TRIANGLES, 0, GLsizei(triangles.size()));
@@ -256,24 +308,85 @@ void drawTriangles(FixedFunctionContext* c, const std::vector<Vertex>& triangles
 
 void drawSphere(FixedFunctionContext* c, SphereBuffer* sphere, const std::vector<Vertex>* triangles)
 {
-    if (!sphere->buffer) {
+    if (!sphere->vertexArray) {
+        flushSpheres(c);
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+        const bool indexed = indexTriangles(*triangles, &vertices, &indices);
+        const std::vector<Vertex>& stored = indexed ? vertices : *triangles;
+        emscripten_glGenVertexArrays(1, &sphere->vertexArray);
+        emscripten_glBindVertexArray(sphere->vertexArray);
         emscripten_glGenBuffers(1, &sphere->buffer);
-        emscripten_glBindBuffer(GL_ARRAY_BUFFER, sphere->buffer);
-        emscripten_glBufferData(GL_ARRAY_BUFFER, triangles->size() * sizeof(Vertex),
-                                triangles->data(), GL_STATIC_DRAW);
-        sphere->vertexCount = int(triangles->size());
+        describeVertices(sphere->buffer, false);
+        emscripten_glBufferData(GL_ARRAY_BUFFER, stored.size() * sizeof(Vertex), stored.data(),
+                                GL_STATIC_DRAW);
+        sphere->vertexCount = int(stored.size());
+        if (indexed) {
+            emscripten_glGenBuffers(1, &sphere->indexBuffer);
+            emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sphere->indexBuffer);
+            emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint16_t),
+                                    indices.data(), GL_STATIC_DRAW);
+            sphere->indexCount = int(indices.size());
+        }
+        // Each instance's matrices and colour, from the pipeline's instance buffer.
+        emscripten_glBindBuffer(GL_ARRAY_BUFFER, c->pipeline->instanceBuffer);
+        const GLsizei stride = sizeof(SphereInstance);
+        for (unsigned column = 0; column < 4; ++column) {
+            emscripten_glEnableVertexAttribArray(kModelViewProjection + column);
+            emscripten_glVertexAttribPointer(
+                kModelViewProjection + column, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(offsetof(SphereInstance, modelViewProjection) +
+                                        column * 4 * sizeof(float)));
+            emscripten_glVertexAttribDivisor(kModelViewProjection + column, 1);
+        }
+        for (unsigned column = 0; column < 3; ++column) {
+            emscripten_glEnableVertexAttribArray(kNormalMatrix + column);
+            emscripten_glVertexAttribPointer(
+                kNormalMatrix + column, 3, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(offsetof(SphereInstance, normalMatrix) +
+                                        column * 3 * sizeof(float)));
+            emscripten_glVertexAttribDivisor(kNormalMatrix + column, 1);
+        }
+        emscripten_glEnableVertexAttribArray(kColour);
+        emscripten_glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride,
+                                         reinterpret_cast<void*>(offsetof(SphereInstance, colour)));
+        emscripten_glVertexAttribDivisor(kColour, 1);
     }
     if (sphere->vertexCount == 0)
         return;
+    if (c->batchSphere != sphere)
+        flushSpheres(c);
+    c->batchSphere = sphere;
+    c->batch.emplace_back();
+    instanceOf(*c, &c->batch.back());
+}
+
+void flushSpheres(FixedFunctionContext* c)
+{
+    if (c->batch.empty() || !c->pipeline)
+        return;
+    Pipeline& p = *c->pipeline;
+    SphereBuffer* sphere = c->batchSphere;
     useScene(c);
-    bindVertexLayout(sphere->buffer, false);
-    const float* colour = c->recorder.current.colour;
-    emscripten_glVertexAttrib4f(kColour, colour[0], colour[1], colour[2], colour[3]);
-    emscripten_glDrawArrays(GL_TRIANGLES, 0, sphere->vertexCount);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, p.instanceBuffer);
+    emscripten_glBufferData(GL_ARRAY_BUFFER, c->batch.size() * sizeof(SphereInstance),
+                            c->batch.data(), GL_STREAM_DRAW);
+    emscripten_glBindVertexArray(sphere->vertexArray);
+    const GLsizei instances = GLsizei(c->batch.size());
+    // Instances are drawn in order, so the spheres meet at the same pixels
+    // as when each is drawn by itself.
+    if (sphere->indexBuffer)
+        emscripten_glDrawElementsInstanced(GL_TRIANGLES, sphere->indexCount, GL_UNSIGNED_SHORT,
+                                           nullptr, instances);
+    else
+        emscripten_glDrawArraysInstanced(GL_TRIANGLES, 0, sphere->vertexCount, instances);
+    c->batch.clear();
+    c->batchSphere = nullptr;
 }
 
 void drawBitmap(FixedFunctionContext* c, BitmapCommand* b, int x, int y)
 {
+    flushSpheres(c);
     Pipeline& p = *c->pipeline;
     if (b->width <= 0 || b->height <= 0 || p.width <= 0 || p.height <= 0)
         return;
@@ -290,7 +403,7 @@ void drawBitmap(FixedFunctionContext* c, BitmapCommand* b, int x, int y)
     }
     emscripten_glActiveTexture(GL_TEXTURE0);
 
-    emscripten_glUseProgram(p.bitmapProgram);
+    useProgram(p, p.bitmapProgram);
     const float left = 2.0f * x / p.width - 1.0f;
     const float bottom = 2.0f * y / p.height - 1.0f;
     const float right = 2.0f * (x + b->width) / p.width - 1.0f;
@@ -300,12 +413,7 @@ void drawBitmap(FixedFunctionContext* c, BitmapCommand* b, int x, int y)
     emscripten_glUniform2i(p.bitmap.origin, x, y);
     emscripten_glUniform4f(p.bitmap.colour, c->rasterColour[0], c->rasterColour[1],
                            c->rasterColour[2], c->rasterColour[3]);
-    emscripten_glBindBuffer(GL_ARRAY_BUFFER, p.quadBuffer);
-    emscripten_glEnableVertexAttribArray(0);
-    emscripten_glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    emscripten_glDisableVertexAttribArray(1);
-    emscripten_glDisableVertexAttribArray(2);
-    emscripten_glDisableVertexAttribArray(3);
+    emscripten_glBindVertexArray(p.bitmapArray);
 
     // A bitmap lands in window coordinates, whatever the viewport, and is
     // never culled.

@@ -13,9 +13,12 @@ namespace platform::webgl {
 struct Pipeline {
     unsigned sceneProgram = 0;
     unsigned bitmapProgram = 0;
-    unsigned vertexArray = 0;
+    unsigned immediateArray = 0;
     unsigned immediateBuffer = 0;
+    unsigned instanceBuffer = 0;
+    unsigned bitmapArray = 0;
     unsigned quadBuffer = 0;
+    unsigned program = 0;  // in use
     unsigned framebuffer = 0;
     unsigned colourBuffer = 0;
     unsigned depthBuffer = 0;
@@ -24,12 +27,15 @@ struct Pipeline {
     std::string renderer;
 
     struct SceneUniforms {
-        int modelViewProjection = -1;
-        int normalMatrix = -1;
         int lighting = -1;
         int colourMaterial = -1;
         int texturing = -1;
         int image = -1;
+        // What the uniforms that seldom change hold, so they are set only
+        // when they do.
+        int lightingValue = -1;
+        int colourMaterialValue = -1;
+        int texturingValue = -1;
     } scene;
     struct BitmapUniforms {
         int rectangle = -1;
@@ -50,8 +56,12 @@ void destroyPipeline(Pipeline* pipeline);
 void fitFramebuffer(Pipeline* pipeline, int width, int height, int depthBits);
 
 void drawTriangles(FixedFunctionContext* context, const std::vector<Vertex>& triangles);
+// Spheres of one size are drawn together, in one instanced draw, when
+// anything else is drawn, read or changed (flushSpheres). `triangles` makes
+// the sphere's buffers the first time.
 void drawSphere(FixedFunctionContext* context, SphereBuffer* sphere,
                 const std::vector<Vertex>* triangles);
+void flushSpheres(FixedFunctionContext* context);
 void drawBitmap(FixedFunctionContext* context, BitmapCommand* bitmap, int x, int y);
 // Copies the framebuffer to the canvas.
 void present(Pipeline* pipeline, int canvasWidth, int canvasHeight);

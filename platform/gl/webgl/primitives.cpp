@@ -1,5 +1,9 @@
 #include "platform/gl/webgl/primitives.h"
 
+#include <cstddef>
+#include <map>
+#include <string>
+
 namespace platform::webgl {
 namespace {
 
@@ -53,6 +57,26 @@ bool appendTriangles(GLenum mode, const std::vector<Vertex>& v, std::vector<Vert
     default:
         return false;
     }
+}
+
+bool indexTriangles(const std::vector<Vertex>& triangles, std::vector<Vertex>* vertices,
+                    std::vector<uint16_t>* indices)
+{
+    vertices->clear();
+    indices->clear();
+    std::map<std::string, uint16_t> seen;
+    for (const Vertex& v : triangles) {
+        std::string key(reinterpret_cast<const char*>(&v), sizeof v);
+        auto found = seen.find(key);
+        if (found == seen.end()) {
+            if (vertices->size() > 0xFFFF)
+                return false;
+            found = seen.emplace(std::move(key), uint16_t(vertices->size())).first;
+            vertices->push_back(v);
+        }
+        indices->push_back(found->second);
+    }
+    return true;
 }
 
 void PrimitiveRecorder::begin(GLenum primitive)

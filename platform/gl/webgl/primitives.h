@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace platform::webgl {
@@ -21,6 +22,12 @@ struct Vertex {
 // false for a mode this layer does not draw. Incomplete primitives add nothing.
 bool appendTriangles(GLenum mode, const std::vector<Vertex>& vertices,
                      std::vector<Vertex>* triangles);
+
+// The same triangles as indices into their distinct vertices (equal to the
+// bit), first use first: a GPU then shades each vertex once. False when
+// there are more distinct vertices than 16-bit indices reach.
+bool indexTriangles(const std::vector<Vertex>& triangles, std::vector<Vertex>* vertices,
+                    std::vector<uint16_t>* indices);
 
 // What glBegin/glEnd calls record: the current attributes go with each vertex.
 struct PrimitiveRecorder {

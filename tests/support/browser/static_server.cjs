@@ -17,6 +17,11 @@ function serveFolder(folder) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    // Browsers ask for an icon no test page has.
+    if (name === '/favicon.ico') {
+      response.writeHead(204).end();
+      return;
+    }
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
     if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();

@@ -19,9 +19,8 @@ std::vector<unsigned char> pixels;
 
 // Top-down RGB rows of the frame (width × height × 3 bytes, valid until the
 // next call), or null when the page has no WebGL 2.
-extern "C" EMSCRIPTEN_KEEPALIVE const unsigned char* drawFrame(int molecule, int width, int height,
-                                                               double yaw, double pitch,
-                                                               double distance)
+extern "C" EMSCRIPTEN_KEEPALIVE const unsigned char*
+drawFrame(int molecule, int width, int height, double yaw, double pitch, double distance)
 {
     OffscreenFrame frame;
     if (openOffscreenFrame(&frame, width, height) != OffscreenResult::Ready) {

@@ -13,8 +13,13 @@ const { readPng } = require('../../../support/browser/png.cjs');
 const { serveFolder } = require('../../../support/browser/static_server.cjs');
 
 const kMoleculeCount = 14;
-const kSizes = [[525, 530], [800, 450]];
-const kView = { yaw: 0, pitch: 0, distance: 50 };
+// Each molecule at the window's first size and a wide one, as the viewer
+// starts; at the first size also turned, from the far side of the room.
+const kCases = [
+  { width: 525, height: 530, yaw: 0, pitch: 0, distance: 50 },
+  { width: 800, height: 450, yaw: 0, pitch: 0, distance: 50 },
+  { width: 525, height: 530, yaw: 40, pitch: 25, distance: -35 },
+];
 
 async function main() {
   const [pageFolder, snapshot] = process.argv.slice(2);
@@ -33,7 +38,9 @@ async function main() {
     await page.goto(server.url);
     await page.waitForFunction(() => window.framePageReady === true);
 
-    for (const [width, height] of kSizes) {
+    const flat = sceneColours();
+    for (const view of kCases) {
+      const { width, height } = view;
       for (let molecule = 0; molecule < kMoleculeCount; ++molecule) {
         const base64 = await page.evaluate((m, w, h, view) => {
           const at = Module._drawFrame(m, w, h, view.yaw, view.pitch, view.distance);
@@ -43,23 +50,29 @@ async function main() {
           for (let i = 0; i < bytes.length; i += 0x8000)
             text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
           return btoa(text);
-        }, molecule, width, height, kView);
+        }, molecule, width, height, view);
         if (!base64) {
           failures.push(`molecule ${molecule} ${width}x${height}: the page drew no frame`);
           continue;
         }
         const web = Buffer.from(base64, 'base64');
-        const png = path.join(temporary, `${molecule}-${width}x${height}.png`);
+        const name = `${molecule}-${width}x${height}-${view.yaw}-${view.pitch}-${view.distance}`;
+        const png = path.join(temporary, `${name}.png`);
         execFileSync(snapshot, [`--molecule=${molecule}`, `--size=${width}x${height}`,
-          `--yaw=${kView.yaw}`, `--pitch=${kView.pitch}`, `--distance=${kView.distance}`, png]);
+          `--yaw=${view.yaw}`, `--pitch=${view.pitch}`, `--distance=${view.distance}`, png]);
         const desktop = readPng(fs.readFileSync(png));
-        const report = compare(web, desktop.rgb, width, height);
-        console.log(`molecule ${molecule} ${width}x${height}: ${report.text}`);
+        if (desktop.width !== width || desktop.height !== height)
+          throw new Error(`kelvarin-snapshot drew ${desktop.width}x${desktop.height}, not ${width}x${height}`);
+        const report = compare(web, desktop.rgb, width, height, flat);
+        const line = `molecule ${molecule}, ${width}x${height}, yaw ${view.yaw}, pitch ${view.pitch}, ` +
+          `distance ${view.distance}: ${report.text}`;
+        console.log(line);
+        // KELVARIN_KEEP_FRAMES=FOLDER keeps both pictures of every case there.
         if (process.env.KELVARIN_KEEP_FRAMES) {
-          fs.writeFileSync(path.join(process.env.KELVARIN_KEEP_FRAMES, `${molecule}-${width}x${height}.web.rgb`), web);
-          fs.copyFileSync(png, path.join(process.env.KELVARIN_KEEP_FRAMES, `${molecule}-${width}x${height}.png`));
+          fs.writeFileSync(path.join(process.env.KELVARIN_KEEP_FRAMES, `${name}.web.rgb`), web);
+          fs.copyFileSync(png, path.join(process.env.KELVARIN_KEEP_FRAMES, `${name}.png`));
         }
-        if (!report.withinTolerance) failures.push(`molecule ${molecule} ${width}x${height}: ${report.text}`);
+        if (!report.withinTolerance) failures.push(line);
       }
     }
     if (pageErrors.length) failures.push(`the page reported: ${pageErrors.join(' | ')}`);
@@ -74,30 +87,48 @@ async function main() {
   }
 }
 
-function compare(web, desktop, width, height) {
-  let differing = 0, largest = 0, over = 0;
-  let left = width, right = -1, top = height, bottom = -1;
-  for (let i = 0; i < width * height; ++i) {
-    let d = 0;
-    for (let c = 0; c < 3; ++c) d = Math.max(d, Math.abs(web[i * 3 + c] - desktop[i * 3 + c]));
-    if (d === 0) continue;
-    ++differing;
-    largest = Math.max(largest, d);
-    if (d > kChannelTolerance) ++over;
-    const x = i % width, y = Math.floor(i / width);
-    left = Math.min(left, x); right = Math.max(right, x);
-    top = Math.min(top, y); bottom = Math.max(bottom, y);
-  }
-  const where = differing ? ` within x ${left}..${right}, y ${top}..${bottom}` : '';
-  return {
-    withinTolerance: over <= kMaxPixelsOverTolerance && differing <= kMaxDifferingPixels,
-    text: `${differing} pixels differ (largest ${largest}, ${over} by more than ${kChannelTolerance})${where}`,
-  };
+// The colours of the room, the label and the background, as the program
+// defines them: every other pixel is an atom's.
+function sceneColours() {
+  const header = fs.readFileSync(path.join(__dirname, '../../../../render/scene_colours.h'), 'utf8');
+  const colours = [...header.matchAll(/=\s*\{(\d+),\s*(\d+),\s*(\d+)\}/g)].map((m) => m.slice(1, 4).map(Number));
+  if (colours.length < 4) throw new Error('render/scene_colours.h names no colours');
+  return colours;
 }
 
-const kChannelTolerance = 255;
-const kMaxPixelsOverTolerance = 0;
-const kMaxDifferingPixels = Infinity;
+// SwiftShader and Mesa's llvmpipe rasterise the same triangles with their
+// own precision, so their colours interpolated across a sphere's triangles
+// round apart by 1 here and there, by a few levels where the shading is
+// steep at a sphere's rim, and the pixels on a silhouette, where two
+// spheres cut each other or at the room's corners may fall to either side.
+// Measured over these frames: at most 21 % of the atoms' pixels apart by 1,
+// at most 2.6 % by more (most by 2 to 4). Pure black (the label's glyphs and
+// the background) must match exactly: the glyphs are the same bitmaps at
+// the same raster position.
+const kOffByOneShare = 0.3;
+const kFurtherShare = 0.04;
+const kFurtherAllowance = 20;
+
+function compare(web, desktop, width, height, flat) {
+  let offByOne = 0, further = 0, largest = 0, atoms = 0, blackApart = 0;
+  for (let i = 0; i < width * height; ++i) {
+    const w = web.subarray(i * 3, i * 3 + 3), d = desktop.subarray(i * 3, i * 3 + 3);
+    const isFlat = flat.some((c) => c[0] === d[0] && c[1] === d[1] && c[2] === d[2]);
+    if (!isFlat) ++atoms;
+    if ((w[0] + w[1] + w[2] === 0) !== (d[0] + d[1] + d[2] === 0)) ++blackApart;
+    const apart = Math.max(Math.abs(w[0] - d[0]), Math.abs(w[1] - d[1]), Math.abs(w[2] - d[2]));
+    largest = Math.max(largest, apart);
+    if (apart === 1) ++offByOne;
+    else if (apart > 1) ++further;
+  }
+  const share = (n) => (atoms ? (100 * n / atoms).toFixed(2) : '0') + ' %';
+  return {
+    withinTolerance: blackApart === 0 && offByOne <= kOffByOneShare * atoms &&
+      further <= kFurtherShare * atoms + kFurtherAllowance,
+    text: `${atoms} atom pixels; ${offByOne} apart by 1 (${share(offByOne)}), ${further} by more ` +
+      `(${share(further)}, largest ${largest}); ${blackApart} black in one only`,
+  };
+}
 
 main().catch((error) => {
   console.error(error && error.stack ? error.stack : String(error));
