@@ -104,16 +104,12 @@ test("a still picture runs no animation frames and no timers", async () => {
   const last = await metrics();
   const framesAfter = (await kit.picture(page)).frames;
   assert.equal(framesAfter, framesBefore, "no frame presented");
-  const busy = last.ScriptDuration - first.ScriptDuration;
-  const tasks = last.TaskDuration - first.TaskDuration;
-  assert.ok(busy < 0.05, `script ran ${busy} s in 5 s`);
-  assert.ok(tasks < 0.25, `tasks ran ${tasks} s in 5 s`);
-  const scheduled = await page.evaluate(() => new Promise((resolve) => {
-    // A frame callback of the page's own would run within a frame or two.
-    let ran = 0;
-    requestAnimationFrame(() => { ran++; resolve(ran); });
-  }));
-  assert.equal(scheduled, 1);
+  // A wait that woke on a 16 ms timer instead would run 2 ms of script and
+  // 40 ms of the main thread's time in these 5 s.
+  const script = last.ScriptDuration - first.ScriptDuration;
+  const thread = last.ThreadTime - first.ThreadTime;
+  assert.ok(script < 0.0002, `script ran ${script} s in 5 s`);
+  assert.ok(thread < 0.01, `the main thread ran ${thread} s in 5 s`);
   await cdp.detach();
   assert.deepEqual(session.errors, []);
 });
