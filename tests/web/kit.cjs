@@ -34,9 +34,10 @@ async function open(options) {
   session.newPage = async function () {
     const page = await chromium.browser.newPage();
     page.on("pageerror", (e) => session.errors.push(`page error: ${e.message}`));
+    // WebGL reports a call it refuses as a warning: one is a fault too.
     page.on("console", (m) => {
-      if (m.type() === "error")
-        session.errors.push(`console error: ${m.text()}`);
+      if (m.type() === "error" || /^WebGL: |GL_INVALID/.test(m.text()))
+        session.errors.push(`console ${m.type()}: ${m.text()}`);
     });
     page.on("requestfailed", (r) => session.errors.push(`request failed: ${r.url()}`));
     await page.setViewport(options.viewport || {width: 800, height: 700, deviceScaleFactor: 1});
@@ -66,7 +67,8 @@ async function waitInPage(page, predicate, what, seconds, argument) {
 async function started(page) {
   await waitInPage(page, () => {
     const c = document.querySelector(".kv-picture");
-    return c && !c.closest(".kv-window").hidden && window.kelvarinFrames > 0;
+    return c && !c.closest(".kv-window").classList.contains("kv-unshown") &&
+           window.kelvarinFrames > 0;
   }, "the window and its first frame", 60);
 }
 

@@ -205,7 +205,9 @@ Module.kelvarinPage = (function () {
     root.style.height = outerHeight + "px";
     root.style.minWidth = minWidth + "px";
     root.style.minHeight = minHeight + "px";
-    root.hidden = true;
+    // Laid out while not yet shown, so that its first client size is the
+    // one it will show.
+    root.classList.add("kv-unshown");
 
     const caption = element("div", "kv-caption");
     const icon = element("img", "kv-icon", {alt: ""});
@@ -275,7 +277,7 @@ Module.kelvarinPage = (function () {
 
   document.addEventListener("visibilitychange", function () {
     for (const w of windows.values()) {
-      if (w.ended || w.root.hidden)
+      if (w.ended || w.root.classList.contains("kv-unshown"))
         continue;
       if (document.hidden)
         post({kind: SIZE, window: w.handle, a: 0, b: 0, c: 0, d: 0, e: 0, f: SIZE_MINIMIZED});
@@ -300,8 +302,8 @@ Module.kelvarinPage = (function () {
     const w = windows.get(handle);
     if (!w)
       return;
-    const wasHidden = w.root.hidden;
-    w.root.hidden = !shown;
+    const wasHidden = w.root.classList.contains("kv-unshown");
+    w.root.classList.toggle("kv-unshown", !shown);
     if (shown && wasHidden)
       focusPicture(handle);
   }
