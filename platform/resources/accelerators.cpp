@@ -5,8 +5,8 @@
 
 #include "platform/api/win32_functions.h"
 #include "platform/resources/byte_reader.h"
-#include "platform/resources/res_file.h"
 #include "platform/resources/handle_cache.h"
+#include "platform/resources/res_file.h"
 #include "platform/resources/resource_records.h"
 
 namespace {

@@ -58,8 +58,7 @@ namespace {
 
 // Calls `visit` with each entry's type, name, language and data, in file
 // order, until it returns true or the file ends or turns out malformed.
-template <typename Visit>
-void walkEntries(ResourceBytes file, Visit visit)
+template <typename Visit> void walkEntries(ResourceBytes file, Visit visit)
 {
     size_t pos = 0;
     while (file.data && file.size - pos >= kMinimumHeaderSize) {
@@ -78,7 +77,8 @@ void walkEntries(ResourceBytes file, Visit visit)
         uint16_t language = header.u16();
         if (!header.ok)
             break;
-        if (visit(entryType, entryName, language, ResourceSpan{file.data + pos + headerSize, dataSize}))
+        if (visit(entryType, entryName, language,
+                  ResourceSpan{file.data + pos + headerSize, dataSize}))
             return;
         size_t next = pos + headerSize + dataSize;
         next = (next + 3) & ~size_t(3);

@@ -25,7 +25,8 @@ std::string mnemonicShortcut(const MenuLabel& label, bool withAlt)
 {
     if (label.mnemonic < 0)
         return std::string();
-    const char c = char(std::toupper(static_cast<unsigned char>(label.text[size_t(label.mnemonic)])));
+    const char c =
+        char(std::toupper(static_cast<unsigned char>(label.text[size_t(label.mnemonic)])));
     return (withAlt ? "Alt+" : "") + std::string(1, c);
 }
 
@@ -148,15 +149,15 @@ std::string dialogJson(const DialogTemplate& dialog, window::DialogBaseUnits uni
         if (i)
             out += ",";
         const bool button = c.classAtom == kButtonAtom;
-        out += "{\"kind\":\"" + controlKind(c) + "\",\"id\":" + number(c.id) +
-               ",\"x\":" + number(dialogUnitsToPixelsX(c.x, units)) +
-               ",\"y\":" + number(dialogUnitsToPixelsY(c.y, units)) +
-               ",\"width\":" + number(dialogUnitsToPixelsX(c.cx, units)) +
-               ",\"height\":" + number(dialogUnitsToPixelsY(c.cy, units)) +
-               ",\"text\":" + jsonString(c.textOrdinal >= 0 ? std::string() : c.text) +
-               ",\"default\":" +
-               boolean(button && (c.style & kButtonTypeMask) == BS_DEFPUSHBUTTON) +
-               ",\"sunken\":" + boolean(!button && (c.style & SS_SUNKEN) != 0) + "}";
+        out +=
+            "{\"kind\":\"" + controlKind(c) + "\",\"id\":" + number(c.id) +
+            ",\"x\":" + number(dialogUnitsToPixelsX(c.x, units)) +
+            ",\"y\":" + number(dialogUnitsToPixelsY(c.y, units)) +
+            ",\"width\":" + number(dialogUnitsToPixelsX(c.cx, units)) +
+            ",\"height\":" + number(dialogUnitsToPixelsY(c.cy, units)) +
+            ",\"text\":" + jsonString(c.textOrdinal >= 0 ? std::string() : c.text) +
+            ",\"default\":" + boolean(button && (c.style & kButtonTypeMask) == BS_DEFPUSHBUTTON) +
+            ",\"sunken\":" + boolean(!button && (c.style & SS_SUNKEN) != 0) + "}";
     }
     return out + "]}";
 }

@@ -75,8 +75,9 @@ void PageInput::key(const PageEvent& event)
 // remembers which it reported held, to let go of them when it loses focus.
 void PageInput::button(HWND window, const ButtonReport& report)
 {
-    const auto held = std::find_if(heldButtons_.begin(), heldButtons_.end(),
-                                   [&](const HeldButton& b) { return b.last.button == report.button; });
+    const auto held =
+        std::find_if(heldButtons_.begin(), heldButtons_.end(),
+                     [&](const HeldButton& b) { return b.last.button == report.button; });
     if (report.pressed && held == heldButtons_.end())
         heldButtons_.push_back({window, report});
     else if (!report.pressed && held != heldButtons_.end())

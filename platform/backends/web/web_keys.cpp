@@ -93,10 +93,17 @@ struct KeypadKey {
     UINT navigation;
 };
 constexpr KeypadKey kKeypad[] = {
-    {"Numpad7", 7, 71, VK_HOME}, {"Numpad8", 8, 72, VK_UP},     {"Numpad9", 9, 73, VK_PRIOR},
-    {"Numpad4", 4, 75, VK_LEFT}, {"Numpad5", 5, 76, 0x0C},      {"Numpad6", 6, 77, VK_RIGHT},
-    {"Numpad1", 1, 79, VK_END},  {"Numpad2", 2, 80, VK_DOWN},   {"Numpad3", 3, 81, VK_NEXT},
-    {"Numpad0", 0, 82, VK_INSERT}, {"NumpadDecimal", -1, 83, VK_DELETE},
+    {"Numpad7", 7, 71, VK_HOME},
+    {"Numpad8", 8, 72, VK_UP},
+    {"Numpad9", 9, 73, VK_PRIOR},
+    {"Numpad4", 4, 75, VK_LEFT},
+    {"Numpad5", 5, 76, 0x0C},
+    {"Numpad6", 6, 77, VK_RIGHT},
+    {"Numpad1", 1, 79, VK_END},
+    {"Numpad2", 2, 80, VK_DOWN},
+    {"Numpad3", 3, 81, VK_NEXT},
+    {"Numpad0", 0, 82, VK_INSERT},
+    {"NumpadDecimal", -1, 83, VK_DELETE},
 };
 
 bool isLetterCode(const std::string& code)
@@ -106,8 +113,7 @@ bool isLetterCode(const std::string& code)
 
 bool isDigitCode(const std::string& code)
 {
-    return code.size() == 6 && code.compare(0, 5, "Digit") == 0 && code[5] >= '0' &&
-           code[5] <= '9';
+    return code.size() == 6 && code.compare(0, 5, "Digit") == 0 && code[5] >= '0' && code[5] <= '9';
 }
 
 int functionKeyNumber(const std::string& code)
@@ -161,7 +167,8 @@ unsigned characterOf(const DomKeyEvent& event, UINT virtualKey)
     } else {
         return 0;
     }
-    if ((event.modifiers & window::kModifierControl) && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+    if ((event.modifiers & window::kModifierControl) &&
+        ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
         return c & 0x1F;
     return c;
 }
@@ -177,8 +184,8 @@ UINT virtualKeyOfDomCode(const std::string& code, const std::string& key)
     if (const int f = functionKeyNumber(code))
         return VK_F1 + UINT(f - 1);
     if (const KeypadKey* k = keypadKey(code)) {
-        const bool digit = key.size() == 1 && ((key[0] >= '0' && key[0] <= '9') || key[0] == '.' ||
-                                               key[0] == ',');
+        const bool digit =
+            key.size() == 1 && ((key[0] >= '0' && key[0] <= '9') || key[0] == '.' || key[0] == ',');
         if (digit)
             return k->digit >= 0 ? kNumpad0 + UINT(k->digit) : kDecimal;
         return k->navigation;
@@ -193,8 +200,8 @@ UINT virtualKeyOfDomCode(const std::string& code, const std::string& key)
 UINT scanCodeOfDomCode(const std::string& code)
 {
     if (isLetterCode(code)) {
-        const char* place = static_cast<const char*>(
-            std::memchr(kLetterRows, code[3], sizeof kLetterRows - 1));
+        const char* place =
+            static_cast<const char*>(std::memchr(kLetterRows, code[3], sizeof kLetterRows - 1));
         return place ? kFirstLetterScanCode + UINT(place - kLetterRows) : 0;
     }
     if (isDigitCode(code))
@@ -221,8 +228,9 @@ bool keyReportOfDom(const DomKeyEvent& event, window::KeyReport* report)
     window::KeyReport key;
     key.virtualKey = virtualKey;
     key.scanCode = scanCodeOfDomCode(event.code) & 0xFF;
-    key.action = !event.down ? window::KeyAction::release
-                             : (event.repeat ? window::KeyAction::repeat : window::KeyAction::press);
+    key.action = !event.down
+                     ? window::KeyAction::release
+                     : (event.repeat ? window::KeyAction::repeat : window::KeyAction::press);
     key.modifiers = event.modifiers;
     key.character = event.down ? characterOf(event, virtualKey) : 0;
     *report = key;

@@ -19,23 +19,28 @@ EM_JS(void, pageCreateWindow,
       (int window, const char* title, const char* menu, int outerWidth, int outerHeight,
        int minWidth, int minHeight),
       {
-          Module.kelvarinPage.createWindow(window, UTF8ToString(title), JSON.parse(UTF8ToString(menu)),
-                                           outerWidth, outerHeight, minWidth, minHeight);
+          Module.kelvarinPage.createWindow(window, UTF8ToString(title),
+                                           JSON.parse(UTF8ToString(menu)), outerWidth, outerHeight,
+                                           minWidth, minHeight);
       });
-EM_JS(void, pageWindowIcon, (int window, const unsigned* argb, int width, int height),
-      { Module.kelvarinPage.setIcon(window, HEAPU32.subarray(argb >> 2, (argb >> 2) + width * height), width, height); });
-EM_JS(void, pageShowWindow, (int window, int shown), { Module.kelvarinPage.showWindow(window, shown); });
+EM_JS(void, pageWindowIcon, (int window, const unsigned* argb, int width, int height), {
+    Module.kelvarinPage.setIcon(window, HEAPU32.subarray(argb >> 2, (argb >> 2) + width * height),
+                                width, height);
+});
+EM_JS(void, pageShowWindow, (int window, int shown),
+      { Module.kelvarinPage.showWindow(window, shown); });
 EM_JS(void, pageDestroyWindow, (int window), { Module.kelvarinPage.destroyWindow(window); });
 EM_JS(void, pageCreateDialog, (int dialog, int owner, const char* description),
       { Module.kelvarinPage.createDialog(dialog, owner, JSON.parse(UTF8ToString(description))); });
 EM_JS(void, pageDialogIcon, (int dialog, int control, const unsigned* argb, int width, int height),
       {
-          Module.kelvarinPage.setDialogIcon(dialog, control,
-                                            HEAPU32.subarray(argb >> 2, (argb >> 2) + width * height),
-                                            width, height);
+          Module.kelvarinPage.setDialogIcon(
+              dialog, control, HEAPU32.subarray(argb >> 2, (argb >> 2) + width * height), width,
+              height);
       });
 EM_JS(void, pageActivateWindow, (int window), { Module.kelvarinPage.activateWindow(window); });
-EM_JS(void, pageOpenMenu, (int window, int index), { Module.kelvarinPage.openMenu(window, index); });
+EM_JS(void, pageOpenMenu, (int window, int index),
+      { Module.kelvarinPage.openMenu(window, index); });
 EM_JS(void, pageBeep, (), { Module.kelvarinPage.beep(); });
 EM_JS(void, pageDescribePicture, (int window, const char* text, int moving),
       { Module.kelvarinPage.describePicture(window, UTF8ToString(text), moving != 0); });
@@ -64,9 +69,10 @@ EM_ASYNC_JS(void, pageWaitForEvent, (), { await Module.kelvarinPage.eventArrived
 
 EM_ASYNC_JS(int, pageMessageBox,
             (int owner, const char* text, const char* caption, const char* reason, int okCancel), {
-    return await Module.kelvarinPage.messageBox(owner, UTF8ToString(text), UTF8ToString(caption),
-                                                UTF8ToString(reason), okCancel != 0);
-});
+                return await Module.kelvarinPage.messageBox(owner, UTF8ToString(text),
+                                                            UTF8ToString(caption),
+                                                            UTF8ToString(reason), okCancel != 0);
+            });
 
 namespace platform::web {
 namespace {
@@ -114,8 +120,8 @@ public:
             return;
         const std::string menu =
             w.hasMenuBar && w.menu ? menuBarJson(*w.menu, programAccelerators()) : "[]";
-        pageCreateWindow(handle(window), w.title.c_str(), menu.c_str(), w.outerWidth,
-                         w.outerHeight, int(w.minTrackSize.x), int(w.minTrackSize.y));
+        pageCreateWindow(handle(window), w.title.c_str(), menu.c_str(), w.outerWidth, w.outerHeight,
+                         int(w.minTrackSize.x), int(w.minTrackSize.y));
         showIcon(window, w.smallIcon ? w.smallIcon : w.icon);
         reportLaidOutSize(window);
     }

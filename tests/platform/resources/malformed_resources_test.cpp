@@ -298,8 +298,8 @@ TEST(MalformedResources, EveryAcceleratorTableIsReadAndABrokenOneIsLeftOut)
     const Bytes first = {0x10, 0, '?', 0, 104, 0, 0, 0, 0x90, 0, '/', 0, 104, 0, 0, 0};
     const Bytes second = {0x81, 0, 'R', 0, 7, 0, 0, 0};
     const Bytes unended = {0x10, 0, 'X', 0, 9, 0, 0, 0};
-    ReadFrom source(buildRes({{9, 109, first}, {4, 109, builtResource(4, 109)}, {9, 110, unended},
-                              {9, 111, second}}));
+    ReadFrom source(buildRes(
+        {{9, 109, first}, {4, 109, builtResource(4, 109)}, {9, 110, unended}, {9, 111, second}}));
     const std::vector<ACCEL> all = platform::programAccelerators();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].key, '?');

@@ -16,10 +16,14 @@ TEST(PageDescription, MenuLabelsLoseTheirAmpersandsAndKeepTheMnemonic)
         int mnemonic;
     };
     const Case cases[] = {
-        {"&File", "File", 0},         {"E&xit", "Exit", 1},
-        {"&About ...", "About ...", 0}, {"Triglyceride", "Triglyceride", -1},
-        {"Salt && &Pepper", "Salt & Pepper", 7}, {"End&", "End&", -1},
-        {"&&", "&", -1},              {"", "", -1},
+        {"&File", "File", 0},
+        {"E&xit", "Exit", 1},
+        {"&About ...", "About ...", 0},
+        {"Triglyceride", "Triglyceride", -1},
+        {"Salt && &Pepper", "Salt & Pepper", 7},
+        {"End&", "End&", -1},
+        {"&&", "&", -1},
+        {"", "", -1},
         {"&A&B", "AB", 0},
     };
     for (const Case& c : cases) {
@@ -94,7 +98,8 @@ TEST(PageDescription, TheProgramsMenuBarHasItsThreeTitlesWithHelpAtTheRight)
 {
     const std::string json = platform::web::menuBarJson(recording::sampleMenu(), {});
     EXPECT_NE(json.find("{\"text\":\"File\",\"mnemonic\":0,\"right\":false"), std::string::npos);
-    EXPECT_NE(json.find("{\"text\":\"Molecule\",\"mnemonic\":0,\"right\":false"), std::string::npos);
+    EXPECT_NE(json.find("{\"text\":\"Molecule\",\"mnemonic\":0,\"right\":false"),
+              std::string::npos);
     EXPECT_NE(json.find("{\"text\":\"Help\",\"mnemonic\":0,\"right\":true"), std::string::npos);
 }
 
@@ -135,15 +140,16 @@ TEST(PageDescription, DialogsAreInPixelsOfTheirBaseUnits)
     ok.id = IDOK;
     dialog.controls = {icon, text, ok};
 
-    EXPECT_EQ(platform::web::dialogJson(dialog, {6, 13}),
-              "{\"caption\":\"About\",\"x\":33,\"y\":28,\"width\":345,\"height\":73,\"defaultId\":1,"
-              "\"controls\":["
-              "{\"kind\":\"icon\",\"id\":100,\"x\":36,\"y\":16,\"width\":30,\"height\":33,"
-              "\"text\":\"\",\"default\":false,\"sunken\":false},"
-              "{\"kind\":\"text\",\"id\":-1,\"x\":74,\"y\":16,\"width\":179,\"height\":13,"
-              "\"text\":\"Say \\\"hi\\\"\\u000a\",\"default\":false,\"sunken\":true},"
-              "{\"kind\":\"button\",\"id\":1,\"x\":293,\"y\":10,\"width\":45,\"height\":18,"
-              "\"text\":\"OK\",\"default\":true,\"sunken\":false}]}");
+    EXPECT_EQ(
+        platform::web::dialogJson(dialog, {6, 13}),
+        "{\"caption\":\"About\",\"x\":33,\"y\":28,\"width\":345,\"height\":73,\"defaultId\":1,"
+        "\"controls\":["
+        "{\"kind\":\"icon\",\"id\":100,\"x\":36,\"y\":16,\"width\":30,\"height\":33,"
+        "\"text\":\"\",\"default\":false,\"sunken\":false},"
+        "{\"kind\":\"text\",\"id\":-1,\"x\":74,\"y\":16,\"width\":179,\"height\":13,"
+        "\"text\":\"Say \\\"hi\\\"\\u000a\",\"default\":false,\"sunken\":true},"
+        "{\"kind\":\"button\",\"id\":1,\"x\":293,\"y\":10,\"width\":45,\"height\":18,"
+        "\"text\":\"OK\",\"default\":true,\"sunken\":false}]}");
 }
 
 TEST(PageDescription, JsonStringsEscapeQuotesControlsAndLatin1)

@@ -93,7 +93,8 @@ TEST_F(PageInput, AltWithAKeyIsASystemKey)
 {
     recording::keepSystemKeys(true);
     input.deliver(key("AltLeft", "Alt", true, platform::window::kModifierAlt));
-    input.deliver(key("Slash", "?", true, platform::window::kModifierAlt | platform::window::kModifierShift));
+    input.deliver(
+        key("Slash", "?", true, platform::window::kModifierAlt | platform::window::kModifierShift));
     drain();
     recording::keepSystemKeys(false);
     const auto chars = recording::received(WM_SYSCHAR);
