@@ -31,9 +31,6 @@ void PageInput::deliver(const PageEvent& event)
         inputClientSize(event.window, std::max(0, event.a), std::max(0, event.b), UINT(event.f),
                         event.e != 0);
         break;
-    case PageEventKind::expose:
-        inputExposure(event.window);
-        break;
     case PageEventKind::close:
         inputCloseRequest(event.window);
         break;

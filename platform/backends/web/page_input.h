@@ -17,14 +17,13 @@ enum class PageEventKind {
     key = 1,     // a: down, b: auto-repeat, c: modifiers; code, key
     button = 2,  // a: 0 left, 1 right, 2 middle; b: pressed; c, d: client pixels; e: modifiers
     size = 3,    // a, b: client pixels; c, d: outer pixels; e: by the user; f: SIZE_* type
-    expose = 4,
     close = 5,    // the close box
     command = 6,  // a: the menu item's or dialog button's id
     blur = 7,     // the page lost the keyboard
 };
 
 struct PageEvent {
-    PageEventKind kind = PageEventKind::expose;
+    PageEventKind kind = PageEventKind::key;
     HWND window = nullptr;
     int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
     std::string code;
