@@ -54,6 +54,26 @@ async function open(options) {
   return session;
 }
 
+// Each molecule's group in the Molecule menu, its name, and the keys that
+// choose it once the Molecule menu is open: its group's mnemonic, then its
+// own, or the arrows and Enter for the two that have none.
+const kMolecules = [
+  ["Fatty Acids", "Linoleic Acid", ["KeyF", "KeyL"]],
+  ["Fatty Acids", "Oleic Acid", ["KeyF", "KeyO"]],
+  ["Fatty Acids", "Palmitic Acid", ["KeyF", "KeyP"]],
+  ["Glycerides", "Triglyceride", ["KeyG", "Enter"]],
+  ["Phospholipids", "Phosphatidyl Choline Phospholipid", ["KeyP", "KeyC"]],
+  ["Phospholipids", "Phosphatidyl Ethanolamine Phospholipid", ["KeyP", "KeyE"]],
+  ["Steroids", "Cholesterol", ["KeyS", "KeyC"]],
+  ["Steroids", "Aldosterone", ["KeyS", "ArrowDown", "Enter"]],
+  ["Vitamins", "Vitamin C", ["KeyV", "KeyC"]],
+  ["Vitamins", "Vitamin E", ["KeyV", "KeyE"]],
+  ["Other", "Hyaluronic Acid", ["KeyO", "KeyH"]],
+  ["Other", "Sucrose", ["KeyO", "KeyS"]],
+  ["Other", "Urea", ["KeyO", "KeyU"]],
+  ["Other", "Water", ["KeyO", "KeyW"]],
+];
+
 // Polls `predicate` in the page until it holds or `seconds` have passed.
 async function waitInPage(page, predicate, what, seconds, argument) {
   try {
@@ -156,6 +176,6 @@ function sleepFor(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-module.exports = {open, siteFolder, waitInPage, started, picture,
+module.exports = {kMolecules, open, siteFolder, waitInPage, started, picture,
                   waitForPicture, openMenus, litTitle, altKey, openMenuByKeys, chooseByMouse, accessibilityTree,
                   sleepFor};

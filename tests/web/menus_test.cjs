@@ -8,25 +8,7 @@ const assert = require("node:assert/strict");
 const {test, before, after} = require("node:test");
 const kit = require("./kit.cjs");
 
-// Each molecule's menu path and the keys that choose it once the Molecule
-// menu is open: its group's mnemonic, then its own, or the arrows and Enter
-// for the two that have none.
-const kMolecules = [
-  ["Fatty Acids", "Linoleic Acid", ["KeyF", "KeyL"]],
-  ["Fatty Acids", "Oleic Acid", ["KeyF", "KeyO"]],
-  ["Fatty Acids", "Palmitic Acid", ["KeyF", "KeyP"]],
-  ["Glycerides", "Triglyceride", ["KeyG", "Enter"]],
-  ["Phospholipids", "Phosphatidyl Choline Phospholipid", ["KeyP", "KeyC"]],
-  ["Phospholipids", "Phosphatidyl Ethanolamine Phospholipid", ["KeyP", "KeyE"]],
-  ["Steroids", "Cholesterol", ["KeyS", "KeyC"]],
-  ["Steroids", "Aldosterone", ["KeyS", "ArrowDown", "Enter"]],
-  ["Vitamins", "Vitamin C", ["KeyV", "KeyC"]],
-  ["Vitamins", "Vitamin E", ["KeyV", "KeyE"]],
-  ["Other", "Hyaluronic Acid", ["KeyO", "KeyH"]],
-  ["Other", "Sucrose", ["KeyO", "KeyS"]],
-  ["Other", "Urea", ["KeyO", "KeyU"]],
-  ["Other", "Water", ["KeyO", "KeyW"]],
-];
+const kMolecules = kit.kMolecules;
 const kFirst = "Phosphatidyl Ethanolamine Phospholipid";
 
 let session;
