@@ -1,6 +1,5 @@
-// The program calls OpenGL's own glCallLists; this one sees which glyphs are
-// drawn and hands the call on to the GL library (the desktop's; the page's GL
-// layer notes them itself).
+// The desktop builds' glCallLists: it sees which glyphs are drawn and hands
+// the call on to the GL library's own.
 #include <GL/gl.h>
 #include <dlfcn.h>
 #include <stdio.h>

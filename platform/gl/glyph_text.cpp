@@ -1,4 +1,4 @@
-// The characters a frame draws with glyph lists, as the layer's glCallLists notes them.
+// The characters a frame draws with glyph lists.
 #include "platform/gl/glyph_text.h"
 
 #include "platform/gl/gl_device_context.h"

@@ -36,10 +36,10 @@ void noteCalledLists(GLsizei count, GLenum type, const void* lists);
 // wglUseFontBitmapsA records the lists it built in the current rendering context.
 void addGlyphRange(const GlyphRange& range);
 
-// The layer defines glCallLists itself, to see the glyphs drawn, and calls
-// the GL library's own through this: the library's function `name`, past the
-// layer's. When the library has none the process ends, saying so on stderr,
-// rather than draw no text without a word.
+// The desktop builds define glCallLists themselves (glyph_call_lists.cpp),
+// to see the glyphs drawn, and call the GL library's own through this: the
+// library's function `name`, past theirs. When the library has none the
+// process ends, saying so on stderr, rather than draw no text without a word.
 void* nextGlFunction(const char* name);
 
 // What the frame drawn on a window's device context since its last swap says;

@@ -11,7 +11,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const {test, before, after} = require("node:test");
-const {compare, sceneColours} = require("../support/browser/frame_compare.cjs");
+const {compare, kTolerances, sceneColours} = require("../support/browser/frame_compare.cjs");
 const {readPng} = require("../support/browser/png.cjs");
 const kit = require("./kit.cjs");
 
@@ -53,7 +53,7 @@ async function pictureMatches(name, number) {
   const file = path.join(temporary, `${number}-${width}x${height}.png`);
   execFileSync(snapshot, [`--molecule=${number}`, `--size=${width}x${height}`, file]);
   const desktop = readPng(fs.readFileSync(file));
-  const report = compare(shown.rgb, desktop.rgb, width, height, sceneColours());
+  const report = compare(shown.rgb, desktop.rgb, width, height, sceneColours(), kTolerances.swiftshader);
   assert.ok(report.withinTolerance, `${name} at ${width}x${height}: ${report.text}`);
 }
 

@@ -83,7 +83,7 @@ public:
             return false;
         if (!context->pipeline) {
             auto pipeline = std::make_unique<platform::webgl::Pipeline>();
-            if (!platform::webgl::createPipeline(pipeline.get(), context->depthBits))
+            if (!platform::webgl::createPipeline(pipeline.get()))
                 return false;
             context->pipeline = std::move(pipeline);
         }

@@ -1,3 +1,4 @@
+// The current context of the WebGL layer, its stacks, and the lit colour the raster position takes.
 #include "platform/gl/webgl/fixed_function_context.h"
 
 #include "platform/gl/webgl/pipeline.h"

@@ -46,7 +46,6 @@ struct PixelStore {
 struct AttributeRecord {
     GLbitfield mask = 0;
     GLenum matrixMode = GL_MODELVIEW;
-    bool normalize = false;
     GLint viewport[4] = {0, 0, 0, 0};
     GLuint listBase = 0;
 };
@@ -91,7 +90,6 @@ struct FixedFunctionContext {
     std::vector<Matrix> texture;
 
     GLint viewport[4] = {0, 0, 0, 0};
-    bool viewportSet = false;
 
     bool lighting = false;
     bool light0 = false;
@@ -99,7 +97,6 @@ struct FixedFunctionContext {
     bool cullFace = false;
     bool depthTest = false;
     bool texture2D = false;
-    bool normalize = false;
     GLenum cullMode = GL_BACK;
 
     PrimitiveRecorder recorder;

@@ -51,8 +51,6 @@ bool* flagFor(FixedFunctionContext* c, GLenum cap)
         return &c->depthTest;
     case GL_TEXTURE_2D:
         return &c->texture2D;
-    case GL_NORMALIZE:
-        return &c->normalize;
     default:
         return nullptr;
     }
@@ -498,7 +496,6 @@ void GLAPIENTRY glPushAttrib(GLbitfield mask)
     platform::webgl::AttributeRecord record;
     record.mask = mask;
     record.matrixMode = c->matrixMode;
-    record.normalize = c->normalize;
     std::memcpy(record.viewport, c->viewport, sizeof record.viewport);
     record.listBase = c->listBase;
     c->attributes.push_back(record);
@@ -513,7 +510,6 @@ void GLAPIENTRY glPopAttrib()
     c->attributes.pop_back();
     if (record.mask & GL_TRANSFORM_BIT) {
         c->matrixMode = record.matrixMode;
-        c->normalize = record.normalize;
     }
     if (record.mask & GL_VIEWPORT_BIT)
         glViewport(record.viewport[0], record.viewport[1], record.viewport[2], record.viewport[3]);

@@ -1,3 +1,4 @@
+// Matrices as Mesa builds and multiplies them, and those of gluPerspective and gluLookAt.
 #include "platform/gl/webgl/matrix.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The images of gluBuild2DMipmaps: GLU's power-of-two size and the box-filtered levels below it.
 #include "platform/gl/webgl/mipmaps.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The shader programs, buffers and framebuffer that draw the fixed-function state on WebGL 2.
 #include "platform/gl/webgl/pipeline.h"
 
 #include <webgl/webgl1.h>
@@ -205,7 +206,7 @@ void setConstantMatrices(const FixedFunctionContext& c)
 
 }  // namespace
 
-bool createPipeline(Pipeline* p, int depthBits)
+bool createPipeline(Pipeline* p)
 {
     p->sceneProgram = linkProgram(kSceneVertexShader, kSceneFragmentShader);
     p->bitmapProgram = linkProgram(kBitmapVertexShader, kBitmapFragmentShader);
@@ -250,7 +251,6 @@ bool createPipeline(Pipeline* p, int depthBits)
     emscripten_glGenFramebuffers(1, &p->framebuffer);
     emscripten_glGenRenderbuffers(1, &p->colourBuffer);
     emscripten_glGenRenderbuffers(1, &p->depthBuffer);
-    (void)depthBits;
     const char* renderer = reinterpret_cast<const char*>(emscripten_glGetString(GL_RENDERER));
     p->renderer = std::string("Kelvarin fixed function on ") + (renderer ? renderer : "WebGL 2");
     return true;

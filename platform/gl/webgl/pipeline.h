@@ -48,7 +48,7 @@ struct Pipeline {
 
 // Makes the programs and buffers in the current WebGL context; false (with
 // the reason reported) if a shader does not build.
-bool createPipeline(Pipeline* pipeline, int depthBits);
+bool createPipeline(Pipeline* pipeline);
 void destroyPipeline(Pipeline* pipeline);
 
 // Fits the framebuffer to the drawable's size (its contents are lost when

@@ -1,3 +1,4 @@
+// Immediate-mode primitives split into triangles as Mesa splits them, and shared vertices indexed.
 #include "platform/gl/webgl/primitives.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// gluSphere's fans and quad strips, vertex by vertex as GLU emits them.
 #include "platform/gl/webgl/sphere_mesh.h"
 
 #include <cmath>

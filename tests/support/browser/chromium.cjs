@@ -1,6 +1,8 @@
-// Debian's chromium, headless, with SwiftShader's WebGL, driven through the
-// DevTools protocol by puppeteer-core; its profile is a fresh folder that
-// goes with it.
+// Debian's chromium, headless, driven through the DevTools protocol by
+// puppeteer-core; its profile is a fresh folder that goes with it. WebGL
+// comes from SwiftShader, Chromium's own software renderer, or, asked for,
+// from Mesa's llvmpipe through ANGLE's EGL back end: the renderer the
+// desktop build's offscreen tools draw with.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -20,14 +22,22 @@ function chromiumOnPath() {
   throw new Error('chromium is not on PATH (scripts/install-deps.sh --web installs it)');
 }
 
+const kWebGlFlags = {
+  swiftshader: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  // Chromium keeps software GL drivers off its list unless told otherwise.
+  llvmpipe: ['--use-angle=gl-egl', '--ignore-gpu-blocklist'],
+};
+
 // Resolves to { browser, close }; close ends the browser and removes its
-// profile. `options.args` adds flags of chromium's.
+// profile. `options.webgl` is 'swiftshader' (the default) or 'llvmpipe';
+// `options.args` adds flags of chromium's.
 async function launchChromium(options = {}) {
+  const webgl = options.webgl || 'swiftshader';
+  if (!kWebGlFlags[webgl]) throw new Error(`no WebGL renderer called ${webgl}`);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarin-chromium-'));
   const args = [
     '--headless',
-    '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader',
+    ...kWebGlFlags[webgl],
     '--disable-gpu-sandbox',
     '--no-first-run',
     '--disable-background-networking',

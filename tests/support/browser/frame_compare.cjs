@@ -13,20 +13,24 @@ function sceneColours() {
   return colours;
 }
 
+// Pure black (the label's glyphs and the background) must match exactly:
+// the glyphs are the same bitmaps at the same raster position. The room's
+// faces are flat colours and match but for a corner pixel. The atoms:
 // SwiftShader and Mesa's llvmpipe rasterise the same triangles with their
-// own precision, so their colours interpolated across a sphere's triangles
+// own precision, so the colours interpolated across a sphere's triangles
 // round apart by 1 here and there, by a few levels where the shading is
-// steep at a sphere's rim, and the pixels on a silhouette, where two
-// spheres cut each other or at the room's corners may fall to either side.
-// Measured over these frames: at most 21 % of the atoms' pixels apart by 1,
-// at most 2.6 % by more (most by 2 to 4). Pure black (the label's glyphs and
-// the background) must match exactly: the glyphs are the same bitmaps at
-// the same raster position.
-const kOffByOneShare = 0.3;
-const kFurtherShare = 0.04;
-const kFurtherAllowance = 20;
+// steep at a sphere's rim, and pixels on a silhouette, where two spheres cut
+// each other or at the room's corners fall to either side. Measured over
+// these 42 frames: at most 24 % of the atoms' pixels apart by 1, at most
+// 2.6 % by more (most by 2 to 4). On llvmpipe itself at most 0.14 % are
+// apart by 1 and at most 3 pixels of a frame by more (where two spheres
+// meet at equal depth).
+const kTolerances = {
+  swiftshader: { renderer: /SwiftShader/, offByOneShare: 0.3, furtherShare: 0.04, furtherAllowance: 20 },
+  llvmpipe: { renderer: /llvmpipe/, offByOneShare: 0.005, furtherShare: 0.0005, furtherAllowance: 4 },
+};
 
-function compare(web, desktop, width, height, flat) {
+function compare(web, desktop, width, height, flat, tolerance) {
   let offByOne = 0, further = 0, largest = 0, atoms = 0, blackApart = 0;
   for (let i = 0; i < width * height; ++i) {
     const w = web.subarray(i * 3, i * 3 + 3), d = desktop.subarray(i * 3, i * 3 + 3);
@@ -40,11 +44,11 @@ function compare(web, desktop, width, height, flat) {
   }
   const share = (n) => (atoms ? (100 * n / atoms).toFixed(2) : '0') + ' %';
   return {
-    withinTolerance: blackApart === 0 && offByOne <= kOffByOneShare * atoms &&
-      further <= kFurtherShare * atoms + kFurtherAllowance,
+    withinTolerance: blackApart === 0 && offByOne <= tolerance.offByOneShare * atoms &&
+      further <= tolerance.furtherShare * atoms + tolerance.furtherAllowance,
     text: `${atoms} atom pixels; ${offByOne} apart by 1 (${share(offByOne)}), ${further} by more ` +
       `(${share(further)}, largest ${largest}); ${blackApart} black in one only`,
   };
 }
 
-module.exports = { compare, sceneColours };
+module.exports = { compare, kTolerances, sceneColours };

@@ -1,8 +1,10 @@
 // The WebGL layer draws the program's frames as the desktop's GL does: each
 // built-in molecule at two sizes, drawn by renderFrame in headless Chromium
 // (SwiftShader) and read back with the program's own frame capture, against
-// kelvarin-snapshot (Mesa) at the same size and view.
-//   node frame_pixels_test.cjs PAGE_FOLDER KELVARIN_SNAPSHOT
+// kelvarin-snapshot (Mesa's llvmpipe) at the same size and view; and the
+// same in Chromium on llvmpipe, where the layer and Mesa's own fixed
+// function meet almost to the pixel.
+//   node frame_pixels_test.cjs swiftshader|llvmpipe PAGE_FOLDER KELVARIN_SNAPSHOT
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -11,7 +13,7 @@ const path = require('path');
 const { launchChromium } = require('../../../support/browser/chromium.cjs');
 const { readPng } = require('../../../support/browser/png.cjs');
 const { serveFolder } = require('../../../support/browser/static_server.cjs');
-const { compare, sceneColours } = require('../../../support/browser/frame_compare.cjs');
+const { compare, kTolerances, sceneColours } = require('../../../support/browser/frame_compare.cjs');
 
 const kMoleculeCount = 14;
 // Each molecule at the window's first size and a wide one, as the viewer
@@ -23,13 +25,15 @@ const kCases = [
 ];
 
 async function main() {
-  const [pageFolder, snapshot] = process.argv.slice(2);
+  const [renderer, pageFolder, snapshot] = process.argv.slice(2);
+  const tolerance = kTolerances[renderer];
+  if (!tolerance) throw new Error(`no tolerance for the renderer ${renderer}`);
   const temporary = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarin-webgl-frames-'));
   const server = await serveFolder(pageFolder);
   let chromium;
   const failures = [];
   try {
-    chromium = await launchChromium();
+    chromium = await launchChromium({ webgl: renderer });
     const page = await chromium.browser.newPage();
     const pageErrors = [];
     page.on('pageerror', (error) => pageErrors.push(String(error)));
@@ -38,6 +42,15 @@ async function main() {
     });
     await page.goto(server.url);
     await page.waitForFunction(() => window.framePageReady === true);
+    const webGlRenderer = await page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl2');
+      if (!gl) return 'no WebGL 2';
+      const info = gl.getExtension('WEBGL_debug_renderer_info');
+      return gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER);
+    });
+    console.log(`WebGL 2 renderer: ${webGlRenderer}`);
+    if (!tolerance.renderer.test(webGlRenderer))
+      throw new Error(`Chromium draws with ${webGlRenderer}, not ${renderer}`);
 
     const flat = sceneColours();
     for (const view of kCases) {
@@ -64,7 +77,7 @@ async function main() {
         const desktop = readPng(fs.readFileSync(png));
         if (desktop.width !== width || desktop.height !== height)
           throw new Error(`kelvarin-snapshot drew ${desktop.width}x${desktop.height}, not ${width}x${height}`);
-        const report = compare(web, desktop.rgb, width, height, flat);
+        const report = compare(web, desktop.rgb, width, height, flat, tolerance);
         const line = `molecule ${molecule}, ${width}x${height}, yaw ${view.yaw}, pitch ${view.pitch}, ` +
           `distance ${view.distance}: ${report.text}`;
         console.log(line);
