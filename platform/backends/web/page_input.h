@@ -14,9 +14,9 @@
 namespace platform::web {
 
 enum class PageEventKind {
-    key = 1,     // a: down, b: auto-repeat, c: modifiers; code, key
-    button = 2,  // a: 0 left, 1 right, 2 middle; b: pressed; c, d: client pixels; e: modifiers
-    size = 3,    // a, b: client pixels; c, d: outer pixels; e: by the user; f: SIZE_* type
+    key = 1,      // a: down, b: auto-repeat, c: modifiers; code, key
+    button = 2,   // a: 0 left, 1 right, 2 middle; b: pressed; c, d: client pixels; e: modifiers
+    size = 3,     // a, b: client pixels; c, d: outer pixels; e: by the user; f: SIZE_* type
     close = 5,    // the close box
     command = 6,  // a: the menu item's or dialog button's id
     blur = 7,     // the page lost the keyboard
