@@ -97,6 +97,12 @@ for (const [opener, [name, open]] of Object.entries(kOpeners)) {
 test("while a dialog is open the picture takes no keys, and afterwards it does", async () => {
   await kit.altKey(page, "Slash");
   await shownDialog();
+  await page.keyboard.press("Tab");
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("Tab");
+  await page.keyboard.up("Shift");
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), "OK",
+               "Tab keeps the focus in the dialog");
   await page.keyboard.press("KeyR");
   await page.keyboard.press("Escape");
   await dialogGone();

@@ -744,7 +744,10 @@ Module.kelvarinPage = (function () {
     frame.root.addEventListener("keydown", function (event) {
       keyDownFor(handle, event);
       // Space is the focused button's own: it clicks it, as on the desktop.
-      if (event.key !== " " && event.key !== "Tab")
+      // Tab moves among the dialog's buttons and never leaves the dialog.
+      if (event.key === "Tab")
+        cycleFocus(d.buttons, event);
+      else if (event.key !== " ")
         event.preventDefault();
     });
     dialogs.set(handle, d);
@@ -754,6 +757,15 @@ Module.kelvarinPage = (function () {
     if (focus === frame.root)
       frame.root.tabIndex = -1;
     focus.focus({preventScroll: true});
+  }
+
+  function cycleFocus(buttons, event) {
+    event.preventDefault();
+    if (!buttons.length)
+      return;
+    const at = buttons.indexOf(document.activeElement);
+    const step = event.shiftKey ? buttons.length - 1 : 1;
+    buttons[at < 0 ? 0 : (at + step) % buttons.length].focus({preventScroll: true});
   }
 
   function setDialogIcon(handle, control, argb, width, height) {
@@ -803,7 +815,9 @@ Module.kelvarinPage = (function () {
         cancel.addEventListener("click", function () { end(IDCANCEL); });
       frame.close.addEventListener("click", function () { end(refusal); });
       frame.root.addEventListener("keydown", function (event) {
-        if (event.key === "Enter") {
+        if (event.key === "Tab") {
+          cycleFocus(cancel ? [ok, cancel] : [ok], event);
+        } else if (event.key === "Enter") {
           event.preventDefault();
           end(document.activeElement === cancel ? IDCANCEL : IDOK);
         } else if (event.key === "Escape") {
