@@ -232,7 +232,8 @@ async function main() {
   const args = process.argv.slice(2);
   const pairsAt = args.indexOf('--pairs');
   const pairs = pairsAt >= 0 ? Number(args[pairsAt + 1]) : 11;
-  const [site, xyzTool, peers] = args.filter((a, i) => !a.startsWith('--') && i !== pairsAt + 1);
+  const [site, xyzTool, peers] =
+      args.filter((a, i) => !a.startsWith('--') && (pairsAt < 0 || i !== pairsAt + 1));
   const {launchChromium} = require('../../tests/support/browser/chromium.cjs');
 
   const molecule = firstMoleculePdb(xyzTool);
