@@ -3,7 +3,9 @@
 // program's first molecule as 104 spheres on a 525 x 530 canvas.
 //   - first frame: each viewer's page alternates with a bare page that only
 //     makes a WebGL context and clears it, PAIRS times, each load in a fresh
-//     browser context; the first frame is the first animation frame at
+//     browser context (--fresh-browser: in a browser of its own, started for
+//     it, whose GPU process starts with the page's first WebGL context); the
+//     first frame is the first animation frame at
 //     which the canvas shows more than the clear colour. Reported as the
 //     median's ratio to the bare page's median.
 //   - what the page loads, gzipped (level 9), every file the server sent.
@@ -12,7 +14,7 @@
 //   - still: the main thread's time over 5 s with nothing moving.
 // The peers are npm's 3dmol, ngl and molstar, which run_bench.sh installs
 // into the build folder; they are served locally and the page never uses them.
-//   bench/web/run_bench.sh [--pairs N]
+//   bench/web/run_bench.sh [--pairs N] [--fresh-browser]
 'use strict';
 const {execFileSync} = require('child_process');
 const fs = require('fs');
@@ -162,7 +164,17 @@ function probe() {
   requestAnimationFrame(tick);
 }
 
-async function firstFrame(browser, url) {
+// In a fresh browser context, or with `fresh` in a browser of its own, whose
+// first WebGL context costs the GPU process's start as well.
+async function firstFrame(browser, url, fresh, launchChromium) {
+  if (fresh) {
+    const own = await launchChromium();
+    try {
+      return await firstFrame(own.browser, url, false);
+    } finally {
+      await own.close();
+    }
+  }
   const context = await browser.createBrowserContext();
   try {
     const tab = await context.newPage();
@@ -232,6 +244,7 @@ async function main() {
   const args = process.argv.slice(2);
   const pairsAt = args.indexOf('--pairs');
   const pairs = pairsAt >= 0 ? Number(args[pairsAt + 1]) : 11;
+  const fresh = args.includes('--fresh-browser');
   const [site, xyzTool, peers] =
       args.filter((a, i) => !a.startsWith('--') && (pairsAt < 0 || i !== pairsAt + 1));
   const {launchChromium} = require('../../tests/support/browser/chromium.cjs');
@@ -250,16 +263,17 @@ async function main() {
       const own = [];
       let files = [];
       for (let i = 0; i < pairs; i++) {
-        bare.push(await firstFrame(chromium.browser, server.url + 'bare.html'));
+        bare.push(await firstFrame(chromium.browser, server.url + 'bare.html', fresh, launchChromium));
         server.fetched.length = 0;
-        own.push(await firstFrame(chromium.browser, server.url + viewer.url));
+        own.push(await firstFrame(chromium.browser, server.url + viewer.url, fresh, launchChromium));
         files = server.fetched.slice();
       }
       const {fps, still} = await turningAndStill(chromium.browser, server, viewer);
       rows.push({viewer: viewer.name, bare: median(bare), first: median(own),
                  ratio: median(own) / median(bare), gzipped: gzippedSize(files), fps, still});
     }
-    console.log(`${molecule.count} spheres, ${kWidth} x ${kHeight}, ${pairs} pairs, headless chromium (SwiftShader)`);
+    console.log(`${molecule.count} spheres, ${kWidth} x ${kHeight}, ${pairs} pairs, headless chromium ` +
+                `(SwiftShader), each load in ${fresh ? 'a browser of its own' : 'a fresh browser context'}`);
     console.log('viewer            first frame  bare page  ratio  loads (gzip)  turning  still (5 s)');
     for (const r of rows) {
       console.log(`${r.viewer.padEnd(16)} ${r.first.toFixed(0).padStart(9)} ms ${r.bare.toFixed(0).padStart(7)} ms` +

@@ -2,7 +2,7 @@
 # Builds the page (scripts/web.sh --no-serve) and kelvarin-xyz, installs the
 # peers from bench/web/package-lock.json into build-web/bench-peers/, and
 # measures the page beside them (run_bench.cjs says how).
-#   bench/web/run_bench.sh [--pairs N]
+#   bench/web/run_bench.sh [--pairs N] [--fresh-browser]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ./scripts/web.sh --no-serve
