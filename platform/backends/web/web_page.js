@@ -557,7 +557,6 @@ Module.kelvarinPage = (function () {
     const w = menu.window;
     const n = w.titles.length;
     const level = menu.stack[menu.stack.length - 1];
-    let handled = true;
     switch (event.key) {
     case "Escape":
       if (menu.stack.length > 1) {
@@ -637,10 +636,9 @@ Module.kelvarinPage = (function () {
       }
     }
     }
-    if (handled) {
-      event.preventDefault();
-      event.stopPropagation();
-    }
+    // The open menus take every key, as Win32's menu loop does.
+    event.preventDefault();
+    event.stopPropagation();
   }
 
   function menuOutside(event) {
