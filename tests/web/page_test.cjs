@@ -47,6 +47,12 @@ test("the picture is drawn at the device pixel ratio", async () => {
     assert.equal(shown.height, 1060);
     const css = await page.evaluate(() => document.querySelector(".kv-window").getBoundingClientRect().width);
     assert.equal(css, 533);
+    // The same page moved to a screen of ratio 1 draws at that ratio.
+    await page.setViewport({width: 820, height: 700, deviceScaleFactor: 1});
+    await kit.waitInPage(page, () => document.querySelector(".kv-picture").width === 525,
+                         "the picture at ratio 1");
+    await kit.waitForPicture(page, null, "Still");
+    assert.equal((await kit.picture(page)).height, 530);
     assert.deepEqual(sharp.errors, []);
   } finally {
     await sharp.close();

@@ -111,8 +111,7 @@ Module.kelvarinPage = (function () {
   }
 
   function keyDownFor(handle, event) {
-    if (!heldCodes.has(event.code) || !event.repeat)
-      heldCodes.set(event.code, handle);
+    heldCodes.set(event.code, handle);
     postKey(handle, event, true);
   }
 
@@ -285,6 +284,27 @@ Module.kelvarinPage = (function () {
         reportSize(w, false);
     }
   });
+
+  // A new device pixel ratio (the browser's zoom, another screen) leaves the
+  // CSS sizes as they were but not the pixels behind them. Browsers tell of
+  // it by a media query's change or by a resize of the page.
+  let knownRatio = ratio();
+  function pixelRatioMayHaveChanged() {
+    if (ratio() === knownRatio)
+      return;
+    knownRatio = ratio();
+    for (const w of windows.values()) {
+      if (!w.ended && !w.root.classList.contains("kv-unshown"))
+        reportSize(w, false);
+    }
+    watchPixelRatio();
+  }
+  function watchPixelRatio() {
+    matchMedia(`(resolution: ${knownRatio}dppx)`)
+        .addEventListener("change", pixelRatioMayHaveChanged, {once: true});
+  }
+  watchPixelRatio();
+  window.addEventListener("resize", pixelRatioMayHaveChanged);
 
   function setIcon(handle, argb, width, height) {
     const w = windows.get(handle);
