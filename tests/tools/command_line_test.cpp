@@ -2,6 +2,7 @@
 // viewer and both tools.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "tests/support/child_process.h"
@@ -228,6 +229,24 @@ TEST(CommandLine, XyzReportsOutputThatCannotBeWritten)
         EXPECT_EQ(run.exitCode, 1) << c.what << "\n" << run.err;
         EXPECT_EQ(run.err, std::string("kelvarin-xyz: write error: ") + c.reason + "\n") << c.what;
     }
+}
+
+// As other tools do, and as its manual page says: a reader that goes away
+// ends it by SIGPIPE, with no message.
+TEST(CommandLine, XyzEndsBySigpipeWhenItsReaderHasGone)
+{
+    child::Scratch scratch;
+    // The reader is gone before the first write: the table would fit in a
+    // pipe's buffer, which a slow reader could leave it to fill.
+    const child::Outcome run = child::runScript(
+        "mkfifo pipe; exec 4<>pipe 5>pipe 4<&-; " + kXyz + " >&5; echo $?", scratch.path());
+    EXPECT_EQ(run.out, std::to_string(128 + SIGPIPE) + "\n");
+    EXPECT_EQ(run.err, "");
+    const std::string page = child::readFile(KELVARIN_SOURCE_DIR "/packaging/man/kelvarin-xyz.1.in");
+    const size_t status = page.find("\n.SH EXIT STATUS\n");
+    ASSERT_NE(status, std::string::npos);
+    const std::string section = page.substr(status, page.find("\n.SH ", status + 1) - status);
+    EXPECT_NE(section.find("ended by the signal\n.BR SIGPIPE"), std::string::npos) << section;
 }
 
 TEST(CommandLine, XyzWithNoArgumentsWritesTheTableAndSucceeds)
