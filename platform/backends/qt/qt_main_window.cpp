@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/api/win32_functions.h"
@@ -24,6 +25,12 @@
 
 namespace platform::window {
 namespace {
+
+std::vector<std::unique_ptr<QtNativeWindow>>& nativeRecords()
+{
+    static std::vector<std::unique_ptr<QtNativeWindow>> records;
+    return records;
+}
 
 // The frame the window manager put around the last window; the guess for
 // the next one until its own frame is known.
@@ -246,12 +253,15 @@ void QtMainWindow::changeEvent(QEvent* event)
 }
 
 // The outer size was set with a guessed frame. The first time the window
-// manager's own frame shows, or Qt's decoration is made, the size is set again
-// with it; from then on every size is the window manager's and only reported.
+// manager's own frame is known, or Qt's decoration is made, the size is set
+// again with it; from then on every size is the window manager's and only
+// reported.
 void QtMainWindow::noticeFrame()
 {
-    if (native_->frameKnown || !windowHandle() || !isVisible() ||
-        framePixels(native_) == native_->assumedFrame)
+    // A frame not said yet is not a frame of nothing: the next window's guess
+    // would be lost, and its outer size with it.
+    if (native_->frameKnown || !windowHandle() || !isVisible() || !native_->drawable ||
+        !native_->drawable->frameKnown() || framePixels(native_) == native_->assumedFrame)
         return;
     native_->frameKnown = true;
     lastFrame() = framePixels(native_);
@@ -285,9 +295,7 @@ void createQtMainWindow(HWND window)
         QCoreApplication::applicationName() == QStringLiteral("kelvarin"))
         QCoreApplication::setApplicationName(QString::fromLatin1(windowClass->name.c_str()));
 
-    auto* native = new QtNativeWindow;
-    native->window = window;
-    setNativeWindow(window, native);
+    QtNativeWindow* native = newNativeRecord(window);
     native->main = new QtMainWindow(native);
     native->client = new QtClientWidget(native, native->main);
     native->main->setCentralWidget(native->client);
@@ -417,7 +425,19 @@ void releaseNative(QtNativeWindow* native)
     native->drawable.reset();
     delete native->main.data();
     delete native->dialog.data();
-    delete native;
+    auto& records = nativeRecords();
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [native](const auto& record) { return record.get() == native; }),
+                  records.end());
+}
+
+QtNativeWindow* newNativeRecord(HWND window)
+{
+    nativeRecords().push_back(std::make_unique<QtNativeWindow>());
+    QtNativeWindow* native = nativeRecords().back().get();
+    native->window = window;
+    setNativeWindow(window, native);
+    return native;
 }
 
 }  // namespace platform::window
