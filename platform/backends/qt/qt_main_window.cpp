@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
@@ -11,6 +12,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/api/win32_functions.h"
 #include "platform/backends/qt/qt_accessibility.h"
@@ -87,6 +90,36 @@ UINT sizeTypeOf(const QWidget* main)
     if (main->isMinimized())
         return SIZE_MINIMIZED;
     return main->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+}
+
+// The largest side of a window OpenGL draws: GL_MAX_VIEWPORT_DIMS of Mesa's
+// drivers (llvmpipe's among them) and of most others. A larger window makes
+// llvmpipe's rasteriser crash; Qt sizes a window so, at least, at a scale
+// where its menu bar alone is that large.
+constexpr int kLargestDrawnSide = 16384;
+
+// A scale at which the window cannot be drawn ends the program with a
+// message, as a display it cannot draw on does; at any other scale the
+// window manager may not make the window larger than that either.
+void refuseSizesNoGlDraws(QtMainWindow* main)
+{
+    const qreal ratio = pixelRatio(main);
+    // Laid out as it will be shown: the menu bar's height follows its font.
+    main->ensurePolished();
+    if (main->layout())
+        main->layout()->activate();
+    const QSize logical = main->size().expandedTo(main->minimumSizeHint());
+    const int width = toPixels(logical.width(), ratio);
+    const int height = toPixels(logical.height(), ratio);
+    if (width > kLargestDrawnSide || height > kLargestDrawnSide) {
+        std::fprintf(stderr,
+                     "kelvarin: at this screen's scale (%g device pixels a pixel, from "
+                     "QT_SCALE_FACTOR, QT_FONT_DPI or the desktop) the window needs %d x %d "
+                     "device pixels, more than OpenGL can draw (%d x %d at most).\n",
+                     double(ratio), width, height, kLargestDrawnSide, kLargestDrawnSide);
+        std::exit(1);
+    }
+    main->setMaximumSize(toLogical(kLargestDrawnSide, ratio), toLogical(kLargestDrawnSide, ratio));
 }
 
 }  // namespace
@@ -321,6 +354,7 @@ void createQtMainWindow(HWND window)
     // first buffer at the size the window has then.
     native->createdOuterSize = QSize(w->outerWidth, w->outerHeight);
     native->main->applyOuterSize();
+    refuseSizesNoGlDraws(native->main);
     native->main->winId();
     native->main->fitInnerPixels();
 
@@ -361,6 +395,8 @@ void showQtWindow(HWND window, int showCommand)
         else
             widget->show();
         if (native->main) {
+            // Shown, the window has the size its layout asks at this scale.
+            refuseSizesNoGlDraws(native->main);
             // A decoration Qt draws itself is made as the window is shown,
             // before the compositor sizes it and the first buffer goes out.
             native->main->noticeFrame();
