@@ -1,3 +1,4 @@
+// Qt key events as the model's key reports, and their posting.
 #include "platform/backends/qt/qt_key_map.h"
 
 #include <QKeyEvent>
@@ -117,6 +118,13 @@ bool keyReportOf(const QKeyEvent& event, KeyReport* report)
         key.character = text.at(0).unicode();
     *report = key;
     return true;
+}
+
+void postQtKey(HWND window, const QKeyEvent* event)
+{
+    KeyReport key;
+    if (keyReportOf(*event, &key))
+        inputKey(window, key);
 }
 
 }  // namespace platform::window

@@ -1,3 +1,4 @@
+// The WindowSystem on Qt: polling, waiting, windows, dialogs, message boxes and surfaces.
 #include "platform/backends/qt/qt_window_system.h"
 
 #include <QAbstractEventDispatcher>
@@ -8,7 +9,6 @@
 #include "platform/backends/qt/qt_accessibility.h"
 #include "platform/backends/qt/qt_menu_bar.h"
 #include "platform/backends/qt/qt_native_window.h"
-#include "platform/model/window_records.h"
 #include "platform/system/diagnostics.h"
 
 namespace platform::window {
@@ -46,7 +46,11 @@ public:
     }
     void showWindow(HWND window, int showCommand) override
     {
-        showQtWindow(window, showCommand);
+        const QtNativeWindow* native = nativeOf(window);
+        if (native && native->dialog)
+            showQtDialog(window, showCommand);
+        else
+            showQtWindow(window, showCommand);
         restoreCurrentContext();
     }
     void destroyWindow(HWND window) override
