@@ -242,7 +242,8 @@ TEST(CommandLine, XyzEndsBySigpipeWhenItsReaderHasGone)
         "mkfifo pipe; exec 4<>pipe 5>pipe 4<&-; " + kXyz + " >&5; echo $?", scratch.path());
     EXPECT_EQ(run.out, std::to_string(128 + SIGPIPE) + "\n");
     EXPECT_EQ(run.err, "");
-    const std::string page = child::readFile(KELVARIN_SOURCE_DIR "/packaging/man/kelvarin-xyz.1.in");
+    const std::string page =
+        child::readFile(KELVARIN_SOURCE_DIR "/packaging/man/kelvarin-xyz.1.in");
     const size_t status = page.find("\n.SH EXIT STATUS\n");
     ASSERT_NE(status, std::string::npos);
     const std::string section = page.substr(status, page.find("\n.SH ", status + 1) - status);

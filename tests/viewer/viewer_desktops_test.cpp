@@ -497,8 +497,8 @@ class ViewerLosingItsDisplay : public ViewerUnderOpenbox {};
 TEST_P(ViewerLosingItsDisplay, EndsWithAboutOpenAndLeavesNothingOfItsOwnAllocated)
 {
     ASSERT_EQ(xvfb::run("xdotool windowactivate --sync " + xid + " key alt+question"), 0);
-    const std::string about = xvfb::output(
-        "timeout 120 xdotool search --sync --onlyvisible --name '^About' | head -n 1");
+    const std::string about =
+        xvfb::output("timeout 120 xdotool search --sync --onlyvisible --name '^About' | head -n 1");
     ASSERT_FALSE(about.empty()) << "no About box: " << viewer->errSoFar();
     xvfb::stop(&display);
     const child::Outcome outcome = viewer->wait(kPatience);

@@ -1,4 +1,4 @@
-// The guard that removes a half-written picture when a signal ends the program.
+// The new picture's file, which no signal leaves behind: unnamed where the filesystem allows.
 #include "tools/snapshot/interrupted_write.h"
 
 #include <fcntl.h>
@@ -16,10 +16,9 @@ namespace {
 // below 65; glibc keeps the two below SIGRTMIN for itself.
 std::vector<int> endingSignals()
 {
-    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT,
-                                SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE,
-                                SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
-                                SIGIO,   SIGPWR,  SIGSYS};
+    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 #ifdef SIGSTKFLT
     signals.push_back(SIGSTKFLT);
 #endif
@@ -62,8 +61,7 @@ private:
 std::string hiddenName()
 {
     static std::mt19937 random{std::random_device{}()};
-    static const char letters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string name = ".kelvarin-snapshot-";
     for (int i = 0; i < 6; ++i)
         name += letters[random() % (sizeof letters - 1)];

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -129,11 +129,11 @@ bool resolve(const std::string& requested, Target* target, std::string* error)
                 return false;
             }
             std::string text(size_t(status.st_size) + 1 > PATH_MAX ? size_t(status.st_size) + 1
-                                                                    : PATH_MAX,
+                                                                   : PATH_MAX,
                              '\0');
             const ssize_t length = readlinkat(folder, name.c_str(), text.data(), text.size());
             if (length <= 0 || ++links > kLinkLimit) {
-                *error = length < 0   ? systemError()
+                *error = length < 0    ? systemError()
                          : length == 0 ? std::string("it is a symbolic link to nothing")
                                        : std::string(std::strerror(ELOOP));
                 close(folder);

@@ -72,8 +72,8 @@ bool windowManagerCountsFrames()
         return false;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, 0, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM,
-                         0, 4096),
+        xcb_get_property(connection, 0, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0,
+                         4096),
         nullptr);
     bool listed = false;
     if (reply && reply->format == 32) {
@@ -192,7 +192,8 @@ public:
     void frameChanged(xcb_window_t window)
     {
         QtMainWindow* main = native_->main;
-        if (main && main->testAttribute(Qt::WA_WState_Created) && xcb_window_t(main->winId()) == window)
+        if (main && main->testAttribute(Qt::WA_WState_Created) &&
+            xcb_window_t(main->winId()) == window)
             QTimer::singleShot(0, main, [main] { main->noticeFrame(); });
     }
 
@@ -270,8 +271,7 @@ private:
             xcb_get_property(connection, 0, xcb_window_t(main->winId()),
                              atom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4);
         xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
-        const bool set =
-            reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16;
+        const bool set = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16;
         if (set) {
             const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
             *frame =

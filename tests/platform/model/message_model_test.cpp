@@ -448,12 +448,12 @@ TEST_F(MessageModel, TheEditingKeysAndTheArrowsAreExtended)
         bool extended;
     };
     const Case cases[] = {
-        {VK_INSERT, 0x52, true},  {VK_DELETE, 0x53, true},   {VK_HOME, 0x47, true},
-        {VK_END, 0x4F, true},     {VK_PRIOR, 0x49, true},    {VK_NEXT, 0x51, true},
-        {VK_LEFT, 0x4B, true},    {VK_UP, 0x48, true},       {VK_RIGHT, 0x4D, true},
-        {VK_DOWN, 0x50, true},    {kNumpad0, 0x52, false},   {kNumpad8, 0x48, false},
-        {kClear, 0x4C, false},    {VK_RETURN, 0x1C, false},  {VK_ESCAPE, 0x01, false},
-        {VK_SPACE, 0x39, false},  {'R', 0x13, false},        {VK_F10, 0x44, false},
+        {VK_INSERT, 0x52, true}, {VK_DELETE, 0x53, true},  {VK_HOME, 0x47, true},
+        {VK_END, 0x4F, true},    {VK_PRIOR, 0x49, true},   {VK_NEXT, 0x51, true},
+        {VK_LEFT, 0x4B, true},   {VK_UP, 0x48, true},      {VK_RIGHT, 0x4D, true},
+        {VK_DOWN, 0x50, true},   {kNumpad0, 0x52, false},  {kNumpad8, 0x48, false},
+        {kClear, 0x4C, false},   {VK_RETURN, 0x1C, false}, {VK_ESCAPE, 0x01, false},
+        {VK_SPACE, 0x39, false}, {'R', 0x13, false},       {VK_F10, 0x44, false},
     };
     for (const Case& c : cases) {
         const LPARAM lParam =

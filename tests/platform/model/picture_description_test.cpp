@@ -92,10 +92,10 @@ TEST(GlyphText, OnlyTheListsOfARangeSpellAndAGlyphOfCharacterZeroSaysNothing)
 {
     // Lists 1000 to 1095 draw 32 to 127; 2000 and 2001 draw characters 0 and 1.
     const std::vector<platform::GlyphRange> ranges = {{1000, 96, 32}, {2000, 2, 0}};
-    const GLubyte edges[] = {0, 95, 96};           // from 1000: the first, the last, one past
-    const GLbyte back[] = {-50, -101, -128};       // from 1100: 1050 'R', 999 none, 972 none
-    const GLshort backShort[] = {-100, -1};        // from 1100: 1000 ' ', 1099 none
-    const GLubyte lowGlyphs[] = {0, 1, 0};         // from 2000: characters 0, 1, 0
+    const GLubyte edges[] = {0, 95, 96};      // from 1000: the first, the last, one past
+    const GLbyte back[] = {-50, -101, -128};  // from 1100: 1050 'R', 999 none, 972 none
+    const GLshort backShort[] = {-100, -1};   // from 1100: 1000 ' ', 1099 none
+    const GLubyte lowGlyphs[] = {0, 1, 0};    // from 2000: characters 0, 1, 0
     struct Case {
         GLuint base;
         GLsizei count;

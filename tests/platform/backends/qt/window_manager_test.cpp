@@ -132,9 +132,8 @@ TEST_F(UnderOpenbox, ASecondWindowGetsItsOuterSizeToo)
 {
     DestroyWindow(window);
     window = nullptr;
-    ASSERT_TRUE(recording::pumpUntil([] {
-        return xvfb::output("xdotool search --onlyvisible --name '^Recording$'").empty();
-    }));
+    ASSERT_TRUE(recording::pumpUntil(
+        [] { return xvfb::output("xdotool search --onlyvisible --name '^Recording$'").empty(); }));
     window = recording::createWindow(733, 684);
     ASSERT_NE(window, nullptr);
     ShowWindow(window, SW_SHOWNORMAL);
