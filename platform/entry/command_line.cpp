@@ -41,8 +41,8 @@ CommandLine readCommandLine(int argc, const char* const* argv,
                          nullptr, kFirstValue + int(i)});
     table.push_back({nullptr, 0, nullptr, 0});
 
-    // getopt_long may move the operands behind the options in its array; the
-    // words themselves stay as they are.
+    // getopt_long takes the words as an array it may change; the words
+    // themselves stay as they are.
     std::vector<char*> words;
     for (int i = 0; i < argc; ++i)
         words.push_back(const_cast<char*>(argv[i]));

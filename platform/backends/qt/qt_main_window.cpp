@@ -27,6 +27,7 @@
 namespace platform::window {
 namespace {
 
+// Every native record until releaseNative takes it (newNativeRecord).
 std::vector<std::unique_ptr<QtNativeWindow>>& nativeRecords()
 {
     static std::vector<std::unique_ptr<QtNativeWindow>> records;
@@ -91,9 +92,9 @@ UINT sizeTypeOf(const QWidget* main)
 }
 
 // The largest side of a window OpenGL draws: GL_MAX_VIEWPORT_DIMS of Mesa's
-// drivers (llvmpipe's among them) and of most others. A larger window makes
-// llvmpipe's rasteriser crash; Qt sizes a window so, at least, at a scale
-// where its menu bar alone is that large.
+// drivers (llvmpipe's among them) and of most others. llvmpipe's rasteriser
+// crashed in a larger one, which Qt makes at a scale where the menu bar
+// alone is that tall.
 constexpr int kLargestDrawnSide = 16384;
 
 // A scale at which the window cannot be drawn ends the program with a
