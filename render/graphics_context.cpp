@@ -1,5 +1,6 @@
 #include "render/graphics_context.h"
 
+#include "render/display_scale.h"
 #include "render/opengl.h"
 #include "render/projection.h"
 
@@ -9,6 +10,8 @@ namespace {
 
 constexpr int kGlyphCount = 96;
 constexpr int kFirstGlyph = 32;
+constexpr int kGlyphHeight = 24;  // the cell's, at 96 dpi
+constexpr int kGlyphWidth = 10;
 
 PIXELFORMATDESCRIPTOR sceneFormat()
 {
@@ -50,9 +53,9 @@ ContextSetUp setUpGraphicsContext(HDC deviceContext, HGLRC* renderingContext, in
 
     graphicsContext.fontListBase = glGenLists(kGlyphCount);
 
-    HFONT font =
-        CreateFontA(24, 10, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial");
+    HFONT font = CreateFontA(scaledToDisplay(kGlyphHeight), scaledToDisplay(kGlyphWidth), 0, 0,
+                             FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial");
     HGDIOBJ previousFont = SelectObject(deviceContext, font);
     wglUseFontBitmapsA(deviceContext, kFirstGlyph, kGlyphCount, graphicsContext.fontListBase);
     SelectObject(deviceContext, previousFont);
