@@ -634,6 +634,33 @@ INSTANTIATE_TEST_SUITE_P(Scales, ViewerAtScale, testing::Values("1", "1.5", "2")
                                         : std::string("Times") + info.param;
                          });
 
+// A deep-colour X screen, 30 bits with 10 a channel, has no 8-bit GL config:
+// the window takes a deeper one and shows the room and its label.
+TEST(ViewerOnDeepColourX11, ShowsTheRoomAndTheLabel)
+{
+    requirePrograms({"Xvfb"});
+    xvfb::Session deep;
+    deep.depth = 30;
+    ASSERT_TRUE(xvfb::start(&deep)) << "Xvfb of 30 bits did not start";
+    FrameProbe probe;
+    ASSERT_TRUE(probe.ready());
+    auto viewer = startViewer(child::environmentWith(counted(probe)));
+    Box box;
+    EXPECT_TRUE(waitUntil([&] {
+        if (probe.frames() == 0)
+            return false;
+        box = pictureIn(screen());
+        return box.width() > 400 && box.height() > 400;
+    })) << "the viewer showed no room: "
+        << viewer->errSoFar();
+    const Shot s = screen();
+    EXPECT_GT(count(s, box, kLabel, box.top + box.height() / 20, box.top + box.height() / 4, 30),
+              1500);
+    EXPECT_TRUE(viewer->running()) << viewer->errSoFar();
+    viewer.reset();
+    xvfb::stop(&deep);
+}
+
 // Wayland alone: no X server anywhere, the compositor headless.
 TEST(ViewerOnHeadlessWayland, PresentsFramesAndTheCompositorShowsTheRoom)
 {

@@ -23,6 +23,7 @@
 #include <GL/glx.h>
 
 #include "platform/api/win32_functions.h"
+#include "platform/gl/colour_config.h"
 #include "platform/model/window_input.h"
 #include "platform/model/window_records.h"
 #include "platform/system/diagnostics.h"
@@ -51,9 +52,12 @@ int attribute(Display* display, GLXFBConfig config, int name)
     return value;
 }
 
-// 8-bit RGB, no alpha, stencil, accumulation buffer or multisampling,
-// double-buffered, and the least depth of at least depthBits: the offscreen
-// device context's choice, so the window's pixels are the snapshot tool's.
+// At least 8 bits per colour channel, no stencil, accumulation buffer or
+// multisampling, double-buffered, a depth of at least depthBits: of those,
+// exact 8-bit RGB without alpha and the least depth, the offscreen device
+// context's choice, so the window's pixels are the snapshot tool's; on a
+// deep-colour screen, which has no 8-bit configs, the nearest deeper one
+// (colour_config.h).
 GLXFBConfig chooseConfig(Display* display, int depthBits)
 {
     const int wanted[] = {GLX_X_RENDERABLE,
@@ -76,23 +80,24 @@ GLXFBConfig chooseConfig(Display* display, int depthBits)
     int count = 0;
     GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), wanted, &count);
     GLXFBConfig best = nullptr;
-    int bestDepth = 0;
+    ColourConfig bestTraits;
     for (int i = 0; i < count; ++i) {
         const GLXFBConfig c = configs[i];
-        if (attribute(display, c, GLX_RED_SIZE) != 8 ||
-            attribute(display, c, GLX_GREEN_SIZE) != 8 ||
-            attribute(display, c, GLX_BLUE_SIZE) != 8 ||
-            attribute(display, c, GLX_ALPHA_SIZE) != 0 ||
-            attribute(display, c, GLX_STENCIL_SIZE) != 0 ||
+        ColourConfig traits;
+        traits.red = attribute(display, c, GLX_RED_SIZE);
+        traits.green = attribute(display, c, GLX_GREEN_SIZE);
+        traits.blue = attribute(display, c, GLX_BLUE_SIZE);
+        traits.alpha = attribute(display, c, GLX_ALPHA_SIZE);
+        traits.depth = attribute(display, c, GLX_DEPTH_SIZE);
+        if (!configFits(traits, depthBits) || attribute(display, c, GLX_STENCIL_SIZE) != 0 ||
             attribute(display, c, GLX_SAMPLES) != 0 ||
             attribute(display, c, GLX_ACCUM_RED_SIZE) != 0 ||
             attribute(display, c, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG ||
             attribute(display, c, GLX_VISUAL_ID) == 0)
             continue;
-        const int depth = attribute(display, c, GLX_DEPTH_SIZE);
-        if (!best || depth < bestDepth) {
+        if (!best || betterConfig(traits, bestTraits)) {
             best = c;
-            bestDepth = depth;
+            bestTraits = traits;
         }
     }
     if (configs)
@@ -302,7 +307,8 @@ private:
         XVisualInfo* visual = config ? glXGetVisualFromFBConfig(display, config) : nullptr;
         if (!visual) {
             reportFailure(
-                "GL surface: GLX has no window config with 8-bit RGB and a %d-bit depth buffer",
+                "GL surface: GLX has no window config with at least 8 bits per colour and a "
+                "%d-bit depth buffer",
                 depthBits);
             return nullptr;
         }
