@@ -473,6 +473,25 @@ TEST_P(Viewer, AltQuestionMarkOpensAboutAndEscapeClosesIt)
     xdotool("key r");
 }
 
+// F10, or Alt pressed and released alone, lights the first menu title; the
+// same key again leaves the menu bar as it was, and the keys reach the
+// program again.
+TEST_P(Viewer, F10OrALoneAltPressedAgainLeavesMenuMode)
+{
+    for (const char* key : {"F10", "alt"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(probe.settle());
+        const Shot before = screen();
+        xdotool(std::string("key ") + key);
+        ASSERT_TRUE(changesFrom(before)) << "no title lit";
+        xdotool(std::string("key ") + key);
+        EXPECT_TRUE(returnsTo(before)) << "the title stayed lit";
+        xdotool("key r");
+        EXPECT_TRUE(changesFrom(before)) << "R did not reach the program";
+        xdotool("key r");
+    }
+}
+
 TEST_P(Viewer, FileExitEndsWithCodeZero)
 {
     const Shot before = screen();
