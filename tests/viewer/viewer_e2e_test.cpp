@@ -25,6 +25,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/held_keys.h"
 #include "tests/support/image.h"
+#include "tests/support/openbox_session.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/room_colours.h"
 #include "tests/support/swap_probe.h"
@@ -702,6 +703,44 @@ INSTANTIATE_TEST_SUITE_P(Scales, ViewerAtScale,
                                         ? std::string("OneAndAHalf")
                                         : std::string("Times") + info.param.factor;
                          });
+
+// Minimised while it turns, the viewer draws nothing; restored, it turns on.
+TEST(ViewerMinimisedUnderOpenbox, DrawsNothingAndTurnsAgainOnRestore)
+{
+    requirePrograms({"Xvfb", "xdotool", "openbox"});
+    xvfb::Session display;
+    ASSERT_TRUE(xvfb::start(&display)) << "Xvfb did not start";
+    openbox::Session windowManager;
+    ASSERT_TRUE(openbox::start(&windowManager)) << windowManager.problem;
+    FrameProbe probe;
+    ASSERT_TRUE(probe.ready());
+    auto viewer = startViewer(child::environmentWith(counted(probe, {"QT_QPA_PLATFORM=xcb"})));
+    const std::string id = xvfb::output(
+        "timeout 120 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
+    ASSERT_FALSE(id.empty()) << "the viewer showed no window: " << viewer->errSoFar();
+    const std::string window = std::to_string(std::stoul(id));
+    ASSERT_TRUE(waitUntil([&] { return probe.frames() > 0; })) << "no frame presented";
+    ASSERT_EQ(xvfb::run("xdotool windowactivate --sync " + window + " key r"), 0);
+    const long turning = probe.frames();
+    ASSERT_TRUE(waitUntil([&] { return probe.frames() >= turning + 30; })) << "no turning";
+
+    ASSERT_EQ(xvfb::run("xdotool windowminimize --sync " + window), 0);
+    ASSERT_TRUE(probe.settle()) << "frames went on while minimised";
+    const long minimised = probe.frames();
+    ASSERT_TRUE(probe.settle());
+    EXPECT_EQ(probe.frames(), minimised);
+
+    ASSERT_EQ(xvfb::run("xdotool windowactivate --sync " + window), 0);
+    EXPECT_TRUE(waitUntil([&] { return probe.frames() >= minimised + 30; }))
+        << "no turning after the restore";
+    const Shot restored = screen();
+    EXPECT_TRUE(waitUntil([&] { return !image::sameIn(screen(), restored, pictureIn(restored)); }))
+        << "the picture stood still after the restore";
+    EXPECT_TRUE(viewer->running()) << viewer->errSoFar();
+    viewer.reset();
+    openbox::stop(&windowManager);
+    xvfb::stop(&display);
+}
 
 // A deep-colour X screen, 30 bits with 10 a channel, has no 8-bit GL config:
 // the window takes a deeper one and shows the room and its label.
