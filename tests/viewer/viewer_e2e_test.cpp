@@ -775,8 +775,11 @@ TEST(ViewerOnWestonAtScaleTwo, FirstFrameIsTheSnapshotAtScaleTwoOutsideTheLabel)
     xvfb::stop(&display);
 }
 
-// Minimised while it turns, the viewer draws nothing; restored, it turns on.
-TEST(ViewerMinimisedUnderOpenbox, DrawsNothingAndTurnsAgainOnRestore)
+// Minimised while it turns, the viewer presents nothing; restored, it turns
+// on. (That its loop then waits, using no processor time, the message loop's
+// own test shows, and bench/viewer/minimised_cpu.py measures: an unmapped
+// window's drawable presents nothing either way.)
+TEST(ViewerMinimisedUnderOpenbox, PresentsNothingAndTurnsAgainOnRestore)
 {
     requirePrograms({"Xvfb", "xdotool", "openbox"});
     xvfb::Session display;
