@@ -1,3 +1,4 @@
+// The 96-dpi numbers scaled to the screen's dots per inch.
 #include "render/display_scale.h"
 
 #include <cstdint>

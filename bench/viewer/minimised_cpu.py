@@ -21,17 +21,15 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import displays  # noqa: E402
 import run_bench  # noqa: E402
 
 TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
 
 
-def wait_for(condition, limit_seconds=120.0, what="condition"):
-    deadline = time.monotonic() + limit_seconds
-    while not condition():
-        if time.monotonic() > deadline:
-            raise RuntimeError("timed out waiting for " + what)
-        time.sleep(0.05)
+def wait_for(condition, what):
+    displays.wait_for(condition, what, program="minimised_cpu")
 
 
 def start_openbox(display, folder):
@@ -45,7 +43,7 @@ def start_openbox(display, folder):
                              text=True, env=env).stdout
         return "window id" in out
 
-    wait_for(managing, what="openbox")
+    wait_for(managing, "openbox")
     return openbox
 
 
@@ -70,11 +68,11 @@ def measure(name, command, env, display, probe_lib, seconds, other_pids=lambda p
         proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             window = window_of(display, "Kelvarin")
-            wait_for(lambda: probe.read().swap_count > 0, what="a first frame")
+            wait_for(lambda: probe.read().swap_count > 0, "a first frame")
             run_bench.xdotool(display, "windowactivate", "--sync", window)
             run_bench.xdotool(display, "key", "--window", window, "r")
             start = probe.read().swap_count
-            wait_for(lambda: probe.read().swap_count > start + 30, what="turning")
+            wait_for(lambda: probe.read().swap_count > start + 30, "turning")
             others = other_pids(proc.pid)
             rows = [("turning", *sample(proc.pid, others, probe, seconds))]
             run_bench.xdotool(display, "windowminimize", "--sync", window)
@@ -83,8 +81,7 @@ def measure(name, command, env, display, probe_lib, seconds, other_pids=lambda p
             run_bench.xdotool(display, "windowactivate", "--sync", window)
             rows.append(("restored", *sample(proc.pid, others, probe, seconds)))
         finally:
-            proc.terminate()
-            proc.wait(30)
+            displays.stop(proc)
     print(f"{name}:")
     print(f"  {'state':<10} {'CPU ticks':>10} {'% of a core':>12} {'Wine ticks':>11} {'frames':>8}")
     for state, ticks, services, frames in rows:
@@ -113,7 +110,7 @@ def main():
         if not exe:
             sys.exit(f"no kelvarin.exe under {windows}: build it, or give --no-wine")
 
-    xvfb, display = run_bench.start_xvfb()
+    xvfb, display = displays.start_xvfb()
     with tempfile.TemporaryDirectory() as folder:
         openbox = start_openbox(display, folder)
         try:
@@ -132,10 +129,8 @@ def main():
                 finally:
                     wine.stop()
         finally:
-            openbox.terminate()
-            openbox.wait(10)
-            xvfb.terminate()
-            xvfb.wait(10)
+            displays.stop(openbox)
+            displays.stop(xvfb)
 
 
 if __name__ == "__main__":

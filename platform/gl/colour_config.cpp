@@ -1,3 +1,4 @@
+// The GL config a 24-bit pixel format gets.
 #include "platform/gl/colour_config.h"
 
 #include <tuple>
