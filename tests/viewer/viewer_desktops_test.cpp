@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -421,6 +423,77 @@ TEST_P(ViewerDecoratedByTheCompositor, WindowWithoutTheCompositorsFrameHasTheOut
         << "window geometry " << outer << " in device pixels";
     EXPECT_EQ(toplevels().front().decoration, wayland_log::Decoration::serverSide);
 }
+
+// The rows of a picture, in its top third, that hold the label's black.
+std::pair<int, int> labelRows(const image::Image& s)
+{
+    int top = s.height, bottom = 0;
+    for (int y = 0; y < s.height / 3; ++y) {
+        if (image::count(s, {0, y, s.width, y + 1}, colours::kLabel, 0) > 0) {
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
+    }
+    return {top, bottom};
+}
+
+// The first frame, which fills the laid-out client area from its corner, is
+// the snapshot tool's frame at the compositor's scale and that size outside
+// the label: the label is placed for the viewport's corner in the client
+// area, which the next size message applies. Its font is the scale's.
+class FirstFrameOnCompositor : public ViewerOnCompositor {};
+
+TEST_P(FirstFrameOnCompositor, IsTheSnapshotAtTheScaleOutsideTheLabel)
+{
+    const int scale = GetParam().scale;
+    const unsigned long root = std::stoul(rootWindow(), nullptr, 16);
+    const std::string png = folder.path("snapshot.png");
+    image::Image drawn;
+    Box box;
+    int liveTop = 0, liveBottom = 0, drawnTop = 0, drawnBottom = 0, differs = -1;
+    std::string first;
+    // A compositor may still fade or zoom the window in: the picture it
+    // comes to, and the snapshot at that picture's size.
+    EXPECT_TRUE(poll::until(
+        [&] {
+            image::Image shot;
+            if (!image::waitUntilSteady(root, std::chrono::milliseconds(300), kPatience, &shot))
+                return false;
+            box = image::boundingBox(
+                shot, {colours::kXWalls, colours::kZWalls, colours::kFloorAndCeiling}, 2);
+            if (box.width() < 500 * scale || box.height() < 500 * scale)
+                return false;
+            if (drawn.width != box.width() || drawn.height != box.height()) {
+                const std::string size =
+                    std::to_string(box.width()) + "x" + std::to_string(box.height());
+                if (xvfb::run(std::string(KELVARIN_SNAPSHOT) + " " + png + " --size " + size +
+                              " --scale " + std::to_string(scale)) != 0 ||
+                    !image::fromPng(png, &drawn))
+                    return false;
+                std::tie(drawnTop, drawnBottom) = labelRows(drawn);
+            }
+            const image::Image live = image::crop(shot, box);
+            std::tie(liveTop, liveBottom) = labelRows(live);
+            const int top = std::min(liveTop, drawnTop);
+            const int bottom = std::max(liveBottom, drawnBottom);
+            std::string below;
+            differs = image::differing(live, drawn, {0, 0, live.width, top}, &first);
+            differs += image::differing(live, drawn, {0, bottom, live.width, live.height}, &below);
+            first = first.empty() ? below : first;
+            return differs == 0;
+        },
+        kPatience))
+        << differs << " pixels differ, " << first << " in a " << box.width() << "x" << box.height()
+        << " picture";
+    EXPECT_LT(drawnTop, drawnBottom) << "no label in the snapshot";
+    EXPECT_LT(liveTop, liveBottom) << "no label in the window";
+    EXPECT_EQ(liveBottom - liveTop, drawnBottom - drawnTop) << "the label's font";
+}
+
+// Where Qt draws the decoration. kwin's compositing changes a few pixels a
+// little (6 by one unit at scale 1, 2 where atoms meet at scale 2).
+INSTANTIATE_TEST_SUITE_P(Desktops, FirstFrameOnCompositor,
+                         testing::Values(kWeston1, kWeston2, kMutter1, kMutter2), nameOf);
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ViewerOnCompositor,
                          testing::Values(kWeston1, kWeston2, kMutter1, kMutter2, kKwin1, kKwin2),

@@ -20,7 +20,6 @@
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -704,76 +703,6 @@ INSTANTIATE_TEST_SUITE_P(Scales, ViewerAtScale,
                                         ? std::string("OneAndAHalf")
                                         : std::string("Times") + info.param.factor;
                          });
-
-// The rows of a picture, in its top third, that hold the label's black.
-std::pair<int, int> labelRows(const Shot& s)
-{
-    int top = s.height, bottom = 0;
-    for (int y = 0; y < s.height / 3; ++y) {
-        if (image::count(s, {0, y, s.width, y + 1}, kLabel, 0) > 0) {
-            top = std::min(top, y);
-            bottom = y + 1;
-        }
-    }
-    return {top, bottom};
-}
-
-// On Wayland at scale 2 (weston's output scale) the first frame, which fills
-// the laid-out client area from its corner, is the snapshot tool's frame at
-// scale 2 and that size outside the label: the label is placed for the
-// viewport's corner in the client area, which the next size message applies.
-TEST(ViewerOnWestonAtScaleTwo, FirstFrameIsTheSnapshotAtScaleTwoOutsideTheLabel)
-{
-    requirePrograms({"Xvfb", "weston"});
-    xvfb::Session display;
-    display.width = 1600;
-    display.height = 1500;
-    ASSERT_TRUE(xvfb::start(&display)) << "Xvfb did not start";
-    weston::Session nested;
-    ASSERT_TRUE(weston::startNested(&nested, 1400, 1400, 2)) << "weston did not start";
-    FrameProbe probe;
-    ASSERT_TRUE(probe.ready());
-    auto viewer = startViewer(weston::clientEnvironment(nested, counted(probe)));
-    Box box;
-    ASSERT_TRUE(waitUntil([&] {
-        if (probe.frames() == 0)
-            return false;
-        box = pictureIn(screen());
-        return box.width() > 1000 && box.height() > 1000;
-    })) << "the viewer showed no picture of twice the size: "
-        << box.width() << "x" << box.height() << "\n"
-        << viewer->errSoFar();
-    ASSERT_TRUE(probe.settle());
-    const Shot s = screen();
-    box = pictureIn(s);
-    char folder[] = "/tmp/kelvarin-viewer-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string png = std::string(folder) + "/snapshot.png";
-    const std::string size = std::to_string(box.width()) + "x" + std::to_string(box.height());
-    Shot drawn;
-    const bool made = xvfb::run(std::string(KELVARIN_SNAPSHOT) + " " + png + " --size " + size +
-                                " --scale 2") == 0 &&
-                      image::fromPng(png, &drawn);
-    std::remove(png.c_str());
-    rmdir(folder);
-    ASSERT_TRUE(made);
-    const Shot live = image::crop(s, box);
-    const auto [liveTop, liveBottom] = labelRows(live);
-    const auto [drawnTop, drawnBottom] = labelRows(drawn);
-    ASSERT_LT(drawnTop, drawnBottom) << "no label in the snapshot";
-    ASSERT_LT(liveTop, liveBottom) << "no label in the window";
-    // The label's font is twice the 96-dpi one in both.
-    EXPECT_EQ(liveBottom - liveTop, drawnBottom - drawnTop);
-    const int top = std::min(liveTop, drawnTop);
-    const int bottom = std::max(liveBottom, drawnBottom);
-    std::string above, below;
-    EXPECT_EQ(image::differing(live, drawn, {0, 0, live.width, top}, &above), 0) << above;
-    EXPECT_EQ(image::differing(live, drawn, {0, bottom, live.width, live.height}, &below), 0)
-        << below << " in a " << size << " picture";
-    viewer.reset();
-    weston::stop(&nested);
-    xvfb::stop(&display);
-}
 
 // Minimised while it turns, the viewer presents nothing; restored, it turns
 // on. (That its loop then waits, using no processor time, the message loop's
