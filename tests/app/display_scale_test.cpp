@@ -7,6 +7,7 @@
 #include "app/resize_rule.h"
 #include "platform/model/window_system.h"
 #include "render/display_scale.h"
+#include "render/graphics_context.h"
 #include "render/viewport.h"
 #include "resources/resource_ids.h"
 #include "tests/app/app_fixture.h"
@@ -33,6 +34,8 @@ TEST_F(DisplayScale, WindowAndMinimumSizeAreTheScaledNumbers)
     for (const ScaleCase& c : cases) {
         SCOPED_TRACE(c.scale);
         resetToStartUp();
+        // The entry function runs once per case: the last run's context is gone.
+        graphicsContext = GraphicsContext{};
         source = &platform::useScriptedWindowSystem();
         source->useOffscreenSurfaces();
         source->setDisplayScale(c.scale);
