@@ -2,6 +2,7 @@
 #include "render/graphics_context.h"
 
 #include "render/display_scale.h"
+#include "render/label_font.h"
 #include "render/opengl.h"
 #include "render/projection.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 constexpr int kGlyphCount = 96;
 constexpr int kFirstGlyph = 32;
-constexpr int kGlyphHeight = 24;  // the cell's, at 96 dpi
-constexpr int kGlyphWidth = 10;
 
 PIXELFORMATDESCRIPTOR sceneFormat()
 {
@@ -54,9 +53,11 @@ ContextSetUp setUpGraphicsContext(HDC deviceContext, HGLRC* renderingContext, in
 
     graphicsContext.fontListBase = glGenLists(kGlyphCount);
 
-    HFONT font = CreateFontA(scaledToDisplay(kGlyphHeight), scaledToDisplay(kGlyphWidth), 0, 0,
-                             FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial");
+    // The font's size is a 96-dpi one, drawn at the screen's.
+    HFONT font =
+        CreateFontA(scaledToDisplay(kLabelFontHeight), scaledToDisplay(kLabelFontWidth), 0, 0,
+                    kLabelFontWeight, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kLabelFontFace);
     HGDIOBJ previousFont = SelectObject(deviceContext, font);
     wglUseFontBitmapsA(deviceContext, kFirstGlyph, kGlyphCount, graphicsContext.fontListBase);
     SelectObject(deviceContext, previousFont);

@@ -5,11 +5,12 @@
 
 #include "render/display_scale.h"
 #include "render/halve_down.h"
+#include "render/label_font.h"
 
 namespace {
 
 // The glyph font's nominal width at 96 dpi.
-constexpr int kCharacterWidth = 10;
+constexpr int kCharacterWidth = kLabelFontWidth;
 
 }  // namespace
 
