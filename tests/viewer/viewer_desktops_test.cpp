@@ -608,8 +608,9 @@ TEST_P(ViewerLosingItsDisplay, EndsWithAboutOpenAndLeavesNothingOfItsOwnAllocate
     EXPECT_EQ(ownFrames, "") << outcome.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Once, ViewerLosingItsDisplay, testing::Values("1"),
-                         [](const testing::TestParamInfo<const char*>&) {
+INSTANTIATE_TEST_SUITE_P(Once, ViewerLosingItsDisplay,
+                         testing::Values(UnderOpenbox{"1", {533, 584}}),
+                         [](const testing::TestParamInfo<UnderOpenbox>&) {
                              return std::string("AtScaleOne");
                          });
 
