@@ -45,8 +45,12 @@ test("the picture is drawn at the device pixel ratio", async () => {
     const shown = await kit.picture(page);
     assert.equal(shown.width, 1050);
     assert.equal(shown.height, 1060);
-    const css = await page.evaluate(() => document.querySelector(".kv-window").getBoundingClientRect().width);
-    assert.equal(css, 533);
+    // The program's window is twice as many device pixels, the same CSS size.
+    const css = await page.evaluate(() => {
+      const box = document.querySelector(".kv-window").getBoundingClientRect();
+      return [box.width, box.height];
+    });
+    assert.deepEqual(css, [533, 584]);
     // The same page moved to a screen of ratio 1 draws at that ratio.
     await page.setViewport({width: 820, height: 700, deviceScaleFactor: 1});
     await kit.waitInPage(page, () => document.querySelector(".kv-picture").width === 525,

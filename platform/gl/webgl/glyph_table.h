@@ -1,6 +1,6 @@
 // Glyph bitmaps rasterised at build time by the native FreeType, as the
-// Linux build's wglUseFontBitmapsA makes them, for the one font the program
-// asks for (tools/glyph_table writes glyph_table.cpp).
+// Linux build's wglUseFontBitmapsA makes them, for the font the program asks
+// for at each common display scale (tools/glyph_table writes glyph_table.cpp).
 #pragma once
 
 #include <cstdint>
@@ -21,14 +21,21 @@ struct GlyphTableEntry {
     int16_t xOrigin;
     int16_t yOrigin;
     int16_t advance;
-    uint32_t offset;  // into kGlyphTableBits: glBitmap rows, bottom-up, 4-byte aligned
+    uint32_t offset;  // into the set's bits: glBitmap rows, bottom-up, 4-byte aligned
 };
 
 constexpr int kGlyphTableFirst = 32;
 constexpr int kGlyphTableCount = 96;
 
-extern const GlyphTableFont kGlyphTableFont;
-extern const GlyphTableEntry kGlyphTable[kGlyphTableCount];
-extern const uint8_t kGlyphTableBits[];
+// One font size: kGlyphTableCount glyphs from kGlyphTableFirst on.
+struct GlyphTableSet {
+    GlyphTableFont font;
+    const GlyphTableEntry* glyphs;
+    const uint8_t* bits;
+};
+
+// By height, smallest first.
+extern const GlyphTableSet kGlyphTableSets[];
+extern const int kGlyphTableSetCount;
 
 }  // namespace platform::webgl
