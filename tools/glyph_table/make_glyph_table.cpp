@@ -2,6 +2,7 @@
 // glyph by glyph as wglUseFontBitmapsA does, into the C++ table the browser
 // build draws its label from: one set for each common display scale, at the
 // size the program asks for there.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -22,6 +23,20 @@ constexpr int kTableDpis[] = {96, 192};
 bool wholePixels(float value)
 {
     return static_cast<float>(static_cast<int>(value)) == value;
+}
+
+// Whether the glyph's numbers fit the table's fields and its rows are
+// padded to 4 bytes, as the table's writer reads them.
+bool fitsEntry(const platform::GlyphBitmap& g, size_t offset)
+{
+    const size_t stride = (size_t(g.width + 7) / 8 + 3) / 4 * 4;
+    if (g.width < 0 || g.height < 0 || g.rows.size() != stride * size_t(g.height))
+        return false;
+    for (int v : {g.width, g.height, int(g.xOrigin), int(g.yOrigin), int(g.advance)}) {
+        if (v < INT8_MIN || v > INT8_MAX)
+            return false;
+    }
+    return offset <= UINT16_MAX;
 }
 
 struct WrittenSet {
@@ -58,8 +73,11 @@ bool writeSet(int dpi, int index, WrittenSet* set)
         const int code = platform::webgl::kGlyphTableFirst + i;
         platform::GlyphBitmap glyph;
         if (!platform::renderGlyph(face, static_cast<unsigned long>(code), &glyph) ||
-            !wholePixels(glyph.xOrigin) || !wholePixels(glyph.yOrigin)) {
-            std::fprintf(stderr, "kelvarin-glyph-table: character %d does not render at %dx%d\n",
+            !wholePixels(glyph.xOrigin) || !wholePixels(glyph.yOrigin) ||
+            !fitsEntry(glyph, offset)) {
+            std::fprintf(stderr,
+                         "kelvarin-glyph-table: character %d does not render at %dx%d, or "
+                         "past the table's fields\n",
                          code, font.height, font.width);
             platform::closeGlyphFace(face);
             return false;
@@ -68,12 +86,17 @@ bool writeSet(int dpi, int index, WrittenSet* set)
                       glyph.height, int(glyph.xOrigin), int(glyph.yOrigin), int(glyph.advance),
                       offset, code);
         set->entries += line;
-        for (size_t b = 0; b < glyph.rows.size(); ++b) {
-            std::snprintf(line, sizeof line, "%s%u,", (offset + b) % 16 == 0 ? "\n    " : "",
-                          unsigned(glyph.rows[b]));
-            set->bits += line;
+        // The rows as they are, without the padding to 4 bytes.
+        const size_t rowBytes = size_t(glyph.width + 7) / 8;
+        const size_t stride = (rowBytes + 3) / 4 * 4;
+        for (size_t r = 0; r < size_t(glyph.height); ++r) {
+            for (size_t b = 0; b < rowBytes; ++b) {
+                std::snprintf(line, sizeof line, "%s%u,", offset % 16 == 0 ? "\n    " : "",
+                              unsigned(glyph.rows[r * stride + b]));
+                set->bits += line;
+                ++offset;
+            }
         }
-        offset += glyph.rows.size();
     }
     platform::closeGlyphFace(face);
     return true;

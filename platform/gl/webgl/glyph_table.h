@@ -15,13 +15,14 @@ struct GlyphTableFont {
     const char* fontFile;  // the file fontconfig matched, by name
 };
 
+// Small fields keep the page small; the generator checks that each fits.
 struct GlyphTableEntry {
-    int16_t width;
-    int16_t height;
-    int16_t xOrigin;
-    int16_t yOrigin;
-    int16_t advance;
-    uint32_t offset;  // into the set's bits: glBitmap rows, bottom-up, 4-byte aligned
+    int8_t width;
+    int8_t height;
+    int8_t xOrigin;
+    int8_t yOrigin;
+    int8_t advance;
+    uint16_t offset;  // into the set's bits: glBitmap rows, bottom-up, byte-aligned
 };
 
 constexpr int kGlyphTableFirst = 32;
