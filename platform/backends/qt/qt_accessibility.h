@@ -14,5 +14,8 @@ void makeClientAccessible(QtNativeWindow* native);
 // The picture's name, description and animated state, each change an
 // accessibility event a screen reader can speak.
 void describeQtPicture(QtNativeWindow* native, const PictureDescription& description);
+// Gives the focus event a closed menu or dialog owes the picture, once the
+// program has done what the command asked; called when it waits for input.
+void announceOwedFocus();
 
 }  // namespace platform::window
