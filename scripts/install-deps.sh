@@ -32,7 +32,7 @@ test=(
   dbus-daemon at-spi2-core python3-pyatspi
   # A real screen reader listens to the viewer: Orca over speech-dispatcher's
   # dummy output, whose debug log records what it speaks.
-  orca speech-dispatcher
+  orca speech-dispatcher libglib2.0-bin
   file lintian appstream desktop-file-utils gtk-update-icon-cache librsvg2-bin man-db bash-completion
   wine wine64
   clang libclang-rt-14-dev llvm clang-format
