@@ -74,7 +74,12 @@ QAccessibleInterface* pictureFactory(const QString&, QObject* object)
 
 void announce(QWidget* client, const QString& text)
 {
-    auto* announcement = client->findChild<Announcement*>(QString(), Qt::FindDirectChildrenOnly);
+    // Not a QObject of its own meta-object: findChild would take any child.
+    Announcement* announcement = nullptr;
+    for (QObject* child : client->children()) {
+        if (auto* found = dynamic_cast<Announcement*>(child))
+            announcement = found;
+    }
     if (!announcement)
         announcement = new Announcement(client);
     announcement->text = text;
