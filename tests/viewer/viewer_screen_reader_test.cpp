@@ -228,6 +228,29 @@ TEST_P(ScreenReader, SaysTheMoleculePickedWithTheArrows)
         << orca::show(said);
 }
 
+TEST_P(ScreenReader, SaysMenusAsMenusAndTheLetterThatPicksAnItem)
+{
+    ASSERT_TRUE(pressFor("F10", "File")) << heard();
+    ASSERT_TRUE(says("menu")) << heard();
+    ASSERT_TRUE(pressFor("Right", "Molecule")) << heard();
+    ASSERT_TRUE(says("menu")) << heard();
+    for (const char* item : {"Fatty Acids", "Glycerides", "Phospholipids", "Steroids", "Vitamins"})
+        ASSERT_TRUE(pressFor("Down", item)) << heard();
+    ASSERT_TRUE(says("submenu")) << heard();
+    // Where Am I: the item, where it is in its menu, the key that picks it.
+    ASSERT_TRUE(pressFor("KP_Enter", "5 of 6")) << heard();
+    ASSERT_TRUE(says("submenu")) << heard();
+    ASSERT_TRUE(pressFor("Right", "Vitamin C")) << heard();
+    ASSERT_TRUE(pressFor("KP_Enter", "1 of 2")) << heard();
+    const std::vector<std::string> said = spoken();
+    EXPECT_TRUE(orca::inOrder(said, {"File", "menu", "Molecule", "menu", "Vitamins", "submenu",
+                                     "Vitamins", "5 of 6", "V", "submenu", "Vitamin C", "1 of 2",
+                                     "C"}))
+        << orca::show(said);
+    for (const std::string& phrase : said)
+        EXPECT_EQ(phrase.find("Alt+"), std::string::npos) << phrase;
+}
+
 TEST_P(ScreenReader, ReadsBothDialogsAndComesBackToThePicture)
 {
     ASSERT_TRUE(holdFor("alt+h", "Help")) << heard();
