@@ -20,11 +20,13 @@ endfunction()
 # each other's servers of the time their waits allow.
 set(KELVARIN_GUI_TEST_PROCESSORS 2)
 
-# kelvarin_add_test(NAME SOURCES a.cpp ... [LIBS lib ...] [LABELS l ...] [RUN_UNDER cmd ...])
+# kelvarin_add_test(NAME SOURCES a.cpp ... [LIBS lib ...] [LABELS l ...] [RUN_UNDER cmd ...]
+#                   [RESOURCE_LOCK name])
 # A GoogleTest executable whose tests CTest discovers one by one; with
-# RUN_UNDER, each runs as an argument of that command (e.g. dbus-run-session --).
+# RUN_UNDER, each runs as an argument of that command (e.g. dbus-run-session --);
+# with RESOURCE_LOCK, no two tests holding that lock run at once.
 function(kelvarin_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;RUN_UNDER" ${ARGN})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;LABELS;RUN_UNDER" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_RUN_UNDER)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${T_RUN_UNDER}")
@@ -34,8 +36,12 @@ function(kelvarin_add_test name)
   if("gui" IN_LIST T_LABELS)
     set(processors ${KELVARIN_GUI_TEST_PROCESSORS})
   endif()
+  set(lock)
+  if(T_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" PROCESSORS ${processors})
+    PROPERTIES LABELS "${T_LABELS}" PROCESSORS ${processors} ${lock})
 endfunction()
 
 # What the Windows build's package is called; the tests that unpack it use it too.

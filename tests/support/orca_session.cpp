@@ -72,6 +72,16 @@ std::string plainText(const std::string& ssml)
 
 bool start(Session* session)
 {
+    // Orca will not start while another Orca of the same user runs: one a
+    // test of another build has started ends with that test.
+    if (!poll::until(
+            [] {
+                return child::runScript("pgrep -u \"$(id -u)\" -x orca", "").exitCode == 1;
+            },
+            poll::kPatience, 250ms)) {
+        session->problem = "another Orca of this user runs, and Orca starts only once";
+        return false;
+    }
     session->home = std::make_unique<child::Scratch>();
     const child::Scratch& home = *session->home;
     for (const char* folder : {"config", "config/speech-dispatcher", "data", "cache", "run", "speech"})

@@ -123,9 +123,18 @@ protected:
                                                       : child::environmentWith(bridgeOn),
                                                   "");
         // The nested compositor's window has the X server's keyboard, as
-        // the one window of a desktop would.
-        if (GetParam() == Desktop::wayland)
-            xdotool("windowfocus --sync " + std::to_string(Desktops::nested.xWindow));
+        // the one window of a desktop would: asked of openbox, which may
+        // still be busy with the window of the test before.
+        if (GetParam() == Desktop::wayland) {
+            const std::string window = std::to_string(Desktops::nested.xWindow);
+            ASSERT_TRUE(poll::until(
+                [&] {
+                    return xvfb::run("xdotool windowactivate --sync " + window) == 0 &&
+                           xvfb::output("xdotool getwindowfocus") == window + "\n";
+                },
+                kPatience, 200ms))
+                << "weston's window never had the keyboard";
+        }
         ASSERT_TRUE(says(kFirstPicture)) << "Orca never spoke the picture; it said:\n"
                                          << orca::heardSoFar(reader);
     }
