@@ -46,3 +46,6 @@ endfunction()
 
 # What the Windows build's package is called; the tests that unpack it use it too.
 set(KELVARIN_WINDOWS_PACKAGE_NAME kelvarin-${PROJECT_VERSION}-windows-x86_64)
+
+# Where the browser tests' DevTools client (tests/support/browser) is installed.
+set(KELVARIN_BROWSER_KIT_MODULES ${CMAKE_BINARY_DIR}/browser_kit/node_modules)

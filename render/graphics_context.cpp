@@ -1,5 +1,7 @@
+// The pixel format, the rendering context set up and torn down, and the viewport set.
 #include "render/graphics_context.h"
 
+#include "render/label_font.h"
 #include "render/opengl.h"
 #include "render/projection.h"
 
@@ -50,9 +52,9 @@ ContextSetUp setUpGraphicsContext(HDC deviceContext, HGLRC* renderingContext, in
 
     graphicsContext.fontListBase = glGenLists(kGlyphCount);
 
-    HFONT font =
-        CreateFontA(24, 10, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial");
+    HFONT font = CreateFontA(kLabelFontHeight, kLabelFontWidth, 0, 0, kLabelFontWeight, 0, 0, 0,
+                             ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, kLabelFontFace);
     HGDIOBJ previousFont = SelectObject(deviceContext, font);
     wglUseFontBitmapsA(deviceContext, kFirstGlyph, kGlyphCount, graphicsContext.fontListBase);
     SelectObject(deviceContext, previousFont);

@@ -29,7 +29,7 @@ configure_and_build() {
   cmake -S . -B "$dir" "$@" && cmake --build "$dir" -j"$jobs"
 }
 
-step "installing packages" ./scripts/install-deps.sh --test --generators || exit 1
+step "installing packages" ./scripts/install-deps.sh --test --generators --web || exit 1
 
 # The tests on display servers (label gui) each start an Xvfb, a weston, a
 # window manager or Wine beside the program under test; each asks CTest for
@@ -45,7 +45,7 @@ fi
 # what the Windows tests check and run under Wine.
 if step "Windows build" configure_and_build build-windows \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release &&
-  step "Windows package" cmake --build build-windows --target package; then
+  step "Windows package" ./tests/windows/check_zip.sh build-windows; then
   step "Windows tests" ctest --test-dir build --output-on-failure -j"$jobs" -L "windows|wine"
 else
   not_built "Windows tests"

@@ -6,7 +6,9 @@
 // scales, read from the X server; and the About box made transient for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -484,6 +486,42 @@ INSTANTIATE_TEST_SUITE_P(Scales, ViewerUnderOpenbox, testing::Values("1", "1.5",
                              return std::string(info.param) == "1.5"
                                         ? std::string("OneAndAHalf")
                                         : std::string("Times") + info.param;
+                         });
+
+// An X server that dies ends the viewer, here with About open: what the
+// program's own code made is gone with it. The sanitizer build reports a
+// leak with the frames of its stack, a frame of the program's own naming a
+// file of its sources; elsewhere the test sees the viewer end.
+class ViewerLosingItsDisplay : public ViewerUnderOpenbox {};
+
+TEST_P(ViewerLosingItsDisplay, EndsWithAboutOpenAndLeavesNothingOfItsOwnAllocated)
+{
+    ASSERT_EQ(xvfb::run("xdotool windowactivate --sync " + xid + " key alt+question"), 0);
+    const std::string about =
+        xvfb::output("timeout 120 xdotool search --sync --onlyvisible --name '^About' | head -n 1");
+    ASSERT_FALSE(about.empty()) << "no About box: " << viewer->errSoFar();
+    xvfb::stop(&display);
+    const child::Outcome outcome = viewer->wait(kPatience);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_TRUE(outcome.exitCode == 1 || outcome.signal == SIGPIPE)
+        << "exit code " << outcome.exitCode << ", signal " << outcome.signal << "\n"
+        << outcome.err;
+    // A stack frame of the program's own: " in function /source/dir/file.cpp:line".
+    std::string ownFrames;
+    for (size_t at = 0; at < outcome.err.size();) {
+        const size_t end = std::min(outcome.err.find('\n', at), outcome.err.size());
+        const std::string line = outcome.err.substr(at, end - at);
+        if (line.find(" " KELVARIN_SOURCE_DIR "/") != std::string::npos &&
+            (line.find(".cpp:") != std::string::npos || line.find(".h:") != std::string::npos))
+            ownFrames += line + "\n";
+        at = end + 1;
+    }
+    EXPECT_EQ(ownFrames, "") << outcome.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Once, ViewerLosingItsDisplay, testing::Values("1"),
+                         [](const testing::TestParamInfo<const char*>&) {
+                             return std::string("AtScaleOne");
                          });
 
 }  // namespace

@@ -1,3 +1,4 @@
+// kelvarin-snapshot's options read and checked.
 #include "tools/snapshot/snapshot_options.h"
 
 #include <cerrno>
@@ -21,6 +22,13 @@ const char* const kSnapshotHelp =
     "      --help         display this help and exit\n"
     "      --version      output version information and exit\n"
     "\n"
+    "Numbers are decimal: digits, with '-' in front of a negative one; DEG and D\n"
+    "may have a fraction and an exponent (2.5, -1e-3). Nothing else is a number:\n"
+    "no '+' in front, no spaces, no hexadecimal, no inf or nan.\n"
+    "\n"
+    "Environment: KELVARIN_DEBUG=1 (print why the offscreen OpenGL surface or\n"
+    "context could not be made), KELVARIN_TIMELINE=1 (print a time stamp for\n"
+    "each step of the drawing).\n"
     "Exit status: 0 when the picture is written, 1 when it cannot be drawn or\n"
     "written, 2 for a wrong command line.\n";
 
@@ -28,25 +36,55 @@ namespace {
 
 constexpr int kMaxSide = 8192;
 
+// The one way every number of the command line is written: decimal digits,
+// '-' in front of a negative one, and where `whole` is false an optional
+// fraction and exponent. strtod and strtol would also take leading blanks, a
+// '+', hexadecimal, inf and nan.
+bool isDecimal(const char* text, bool whole)
+{
+    const char* p = text;
+    if (*p == '-')
+        ++p;
+    const auto digits = [&p] {
+        const char* start = p;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        return p - start;
+    };
+    long count = digits();
+    if (!whole && *p == '.') {
+        ++p;
+        count += digits();
+    }
+    if (count == 0)
+        return false;
+    if (!whole && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (digits() == 0)
+            return false;
+    }
+    return *p == '\0';
+}
+
 bool parseNumber(const char* text, double* value)
 {
-    if (!*text)
+    if (!isDecimal(text, false))
         return false;
-    char* end = nullptr;
-    *value = std::strtod(text, &end);
+    *value = std::strtod(text, nullptr);
     // strtod flags underflow too, with the nearest double as its result, which
     // draws like 0; overflow comes back as infinity.
-    return *end == '\0' && std::isfinite(*value);
+    return std::isfinite(*value);
 }
 
 bool parseInteger(const char* text, long* value)
 {
-    if (!*text)
+    if (!isDecimal(text, true))
         return false;
-    char* end = nullptr;
     errno = 0;
-    *value = std::strtol(text, &end, 10);
-    return errno == 0 && *end == '\0';
+    *value = std::strtol(text, nullptr, 10);
+    return errno == 0;
 }
 
 bool parseSize(const char* text, int* width, int* height)
@@ -104,7 +142,7 @@ bool parseSnapshotOptions(int argc, const char* const* argv, SnapshotOptions* op
         } else {
             double number = 0;
             if (!parseNumber(value.c_str(), &number)) {
-                *error = "--" + name + " must be a finite number, not '" + value + "'";
+                *error = "--" + name + " must be a finite decimal number, not '" + value + "'";
                 return false;
             }
             if (name == "yaw") {
@@ -122,6 +160,10 @@ bool parseSnapshotOptions(int argc, const char* const* argv, SnapshotOptions* op
     }
     if (line.operands.empty()) {
         *error = "no output file given";
+        return false;
+    }
+    if (line.operands[0].empty()) {
+        *error = "the output file name is empty";
         return false;
     }
     if (line.operands.size() > 1) {

@@ -16,7 +16,6 @@
 #include "platform/backends/qt/qt_wayland_dialog.h"
 #include "platform/model/dialog_units.h"
 #include "platform/model/window_input.h"
-#include "platform/model/window_records.h"
 #include "platform/model/window_system.h"
 #include "platform/system/timeline.h"
 
@@ -210,12 +209,10 @@ void createQtDialog(HWND dialog, const DialogTemplate& t, const std::vector<HICO
 {
     ensureApplication();
     prepareDialogMarks();
-    QtNativeWindow* owner = nativeOf(dialog->owner);
+    QtNativeWindow* owner = nativeOf(windowFacts(dialog).owner);
     QWidget* parent = owner && owner->main ? static_cast<QWidget*>(owner->main) : nullptr;
 
-    auto* native = new QtNativeWindow;
-    native->window = dialog;
-    setNativeWindow(dialog, native);
+    QtNativeWindow* native = newNativeRecord(dialog);
     auto* widget = new QtDialog(parent, dialog, t.style);
     native->dialog = widget;
     widget->setWindowFlags(

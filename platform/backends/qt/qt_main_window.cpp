@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/api/win32_functions.h"
 #include "platform/backends/qt/qt_accessibility.h"
@@ -17,12 +21,18 @@
 #include "platform/backends/qt/qt_menu_bar.h"
 #include "platform/backends/qt/qt_native_window.h"
 #include "platform/model/window_input.h"
-#include "platform/model/window_records.h"
 #include "platform/model/window_system.h"
 #include "platform/system/timeline.h"
 
 namespace platform::window {
 namespace {
+
+// Every native record until releaseNative takes it (newNativeRecord).
+std::vector<std::unique_ptr<QtNativeWindow>>& nativeRecords()
+{
+    static std::vector<std::unique_ptr<QtNativeWindow>> records;
+    return records;
+}
 
 // The frame the window manager put around the last window; the guess for
 // the next one until its own frame is known.
@@ -81,6 +91,36 @@ UINT sizeTypeOf(const QWidget* main)
     return main->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
 }
 
+// The largest side of a window OpenGL draws: GL_MAX_VIEWPORT_DIMS of Mesa's
+// drivers (llvmpipe's among them) and of most others. llvmpipe's rasteriser
+// crashed in a larger one, which Qt makes at a scale where the menu bar
+// alone is that tall.
+constexpr int kLargestDrawnSide = 16384;
+
+// A scale at which the window cannot be drawn ends the program with a
+// message, as a display it cannot draw on does; at any other scale the
+// window manager may not make the window larger than that either.
+void refuseSizesNoGlDraws(QtMainWindow* main)
+{
+    const qreal ratio = pixelRatio(main);
+    // Laid out as it will be shown: the menu bar's height follows its font.
+    main->ensurePolished();
+    if (main->layout())
+        main->layout()->activate();
+    const QSize logical = main->size().expandedTo(main->minimumSizeHint());
+    const int width = toPixels(logical.width(), ratio);
+    const int height = toPixels(logical.height(), ratio);
+    if (width > kLargestDrawnSide || height > kLargestDrawnSide) {
+        std::fprintf(stderr,
+                     "kelvarin: at this screen's scale (%g device pixels a pixel, from "
+                     "QT_SCALE_FACTOR, QT_FONT_DPI or the desktop) the window needs %d x %d "
+                     "device pixels, more than OpenGL can draw (%d x %d at most).\n",
+                     double(ratio), width, height, kLargestDrawnSide, kLargestDrawnSide);
+        std::exit(1);
+    }
+    main->setMaximumSize(toLogical(kLargestDrawnSide, ratio), toLogical(kLargestDrawnSide, ratio));
+}
+
 }  // namespace
 
 QRect clientPixelRect(const QtNativeWindow* native)
@@ -99,8 +139,7 @@ QRect clientPixelRect(const QtNativeWindow* native)
 
 void reportClientSize(QtNativeWindow* native, bool byUser)
 {
-    const HWND__* w = liveWindow(native->window);
-    if (!w || !native->main || !native->client)
+    if (!windowFacts(native->window).alive || !native->main || !native->client)
         return;
     const UINT type = sizeTypeOf(native->main);
     native->sizeAtLastReport = native->main->size();
@@ -160,14 +199,14 @@ QSize QtMainWindow::innerPixels(QSize outer) const
 
 void QtMainWindow::applyOuterSize()
 {
-    const HWND__* w = liveWindow(native_->window);
-    if (!w)
+    const WindowFacts w = windowFacts(native_->window);
+    if (!w.alive)
         return;
     native_->assumedFrame = native_->frameKnown ? framePixels(native_) : lastFrame();
     const qreal ratio = pixelRatio(this);
     ++native_->programmaticChanges;
     // Qt's own minimum, in logical pixels, never above the exact one.
-    const QSize minimum = innerPixels(QSize(w->minTrackSize.x, w->minTrackSize.y));
+    const QSize minimum = innerPixels(QSize(w.minTrackSize.x, w.minTrackSize.y));
     setMinimumSize(int(minimum.width() / ratio), int(minimum.height() / ratio));
     const QSize inner = innerPixels(native_->createdOuterSize);
     resize(toLogical(inner.width(), ratio), toLogical(inner.height(), ratio));
@@ -177,10 +216,10 @@ void QtMainWindow::applyOuterSize()
 
 void QtMainWindow::fitInnerPixels()
 {
-    const HWND__* w = liveWindow(native_->window);
-    if (!w || !native_->drawable)
+    const WindowFacts w = windowFacts(native_->window);
+    if (!w.alive || !native_->drawable)
         return;
-    native_->drawable->setSizeHintPixels(innerPixels(QSize(w->minTrackSize.x, w->minTrackSize.y)));
+    native_->drawable->setSizeHintPixels(innerPixels(QSize(w.minTrackSize.x, w.minTrackSize.y)));
     if (windowState() == Qt::WindowNoState)
         native_->drawable->setWindowPixelSize(innerPixels(native_->createdOuterSize));
 }
@@ -223,12 +262,15 @@ void QtMainWindow::changeEvent(QEvent* event)
 }
 
 // The outer size was set with a guessed frame. The first time the window
-// manager's own frame shows, or Qt's decoration is made, the size is set again
-// with it; from then on every size is the window manager's and only reported.
+// manager's own frame is known, or Qt's decoration is made, the size is set
+// again with it; from then on every size is the window manager's and only
+// reported.
 void QtMainWindow::noticeFrame()
 {
-    if (native_->frameKnown || !windowHandle() || !isVisible() ||
-        framePixels(native_) == native_->assumedFrame)
+    // A frame not said yet is not a frame of nothing: the next window's guess
+    // would be lost, and its outer size with it.
+    if (native_->frameKnown || !windowHandle() || !isVisible() || !native_->drawable ||
+        !native_->drawable->frameKnown() || framePixels(native_) == native_->assumedFrame)
         return;
     native_->frameKnown = true;
     lastFrame() = framePixels(native_);
@@ -254,50 +296,44 @@ bool QtMainWindow::event(QEvent* event)
 void createQtMainWindow(HWND window)
 {
     ensureApplication();
-    const HWND__* w = liveWindow(window);
-    const WindowClass* windowClass = w->windowClass;
+    const WindowFacts w = windowFacts(window);
     // X11's WM_CLASS comes from the application name when the first native
     // window is made.
-    if (windowClass && !windowClass->name.empty() &&
-        QCoreApplication::applicationName() == QStringLiteral("kelvarin"))
-        QCoreApplication::setApplicationName(QString::fromLatin1(windowClass->name.c_str()));
+    if (!w.className.empty() && QCoreApplication::applicationName() == QStringLiteral("kelvarin"))
+        QCoreApplication::setApplicationName(QString::fromLatin1(w.className.c_str()));
 
-    auto* native = new QtNativeWindow;
-    native->window = window;
-    setNativeWindow(window, native);
+    QtNativeWindow* native = newNativeRecord(window);
     native->main = new QtMainWindow(native);
     native->client = new QtClientWidget(native, native->main);
     native->main->setCentralWidget(native->client);
     makeClientAccessible(native);
     native->drawable = createClientDrawable(native);
 
-    native->main->setWindowTitle(QString::fromLatin1(w->title.c_str()));
-    if (windowClass) {
-        QIcon icon;
-        for (const HICON__* i : {windowClass->info.hIcon, windowClass->info.hIconSm}) {
-            const QPixmap pixmap = pixmapOf(i);
-            if (!pixmap.isNull())
-                icon.addPixmap(pixmap);
-        }
-        if (!icon.isNull())
-            native->main->setWindowIcon(icon);
-        if (windowClass->info.hCursor && windowClass->info.hCursor->systemCursor)
-            native->client->setCursor(Qt::ArrowCursor);
-        if (windowClass->hasMenu)
-            buildQtMenuBar(native, windowClass->menu);
+    native->main->setWindowTitle(QString::fromLatin1(w.title.c_str()));
+    QIcon icon;
+    for (const HICON__* i : {w.icon, w.smallIcon}) {
+        const QPixmap pixmap = pixmapOf(i);
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
     }
+    if (!icon.isNull())
+        native->main->setWindowIcon(icon);
+    if (w.cursor && w.cursor->systemCursor)
+        native->client->setCursor(Qt::ArrowCursor);
+    if (w.menu)
+        buildQtMenuBar(native, *w.menu);
     // Sized before its native window is made: a compositor is handed the
     // first buffer at the size the window has then.
-    native->createdOuterSize = QSize(w->outerWidth, w->outerHeight);
+    native->createdOuterSize = QSize(w.outerWidth, w.outerHeight);
     native->main->applyOuterSize();
+    refuseSizesNoGlDraws(native->main);
     native->main->winId();
     native->main->fitInnerPixels();
 
     // Until the first show lays the window out, the client area is what the
     // menu bar leaves of the size inside the frame.
     const qreal ratio = pixelRatio(native->main);
-    const int menuHeight =
-        windowClass && windowClass->hasMenu ? native->main->menuBar()->sizeHint().height() : 0;
+    const int menuHeight = w.menu ? native->main->menuBar()->sizeHint().height() : 0;
     const QSize inner = innerPixelSize(native);
     inputInitialClientSize(window, inner.width(),
                            std::max(0, inner.height() - toPixels(menuHeight, ratio)));
@@ -327,6 +363,8 @@ void showQtWindow(HWND window, int showCommand)
             main->showNormal();
         else
             main->show();
+        // Shown, the window has the size its layout asks at this scale.
+        refuseSizesNoGlDraws(main);
         // A decoration Qt draws itself is made as the window is shown,
         // before the compositor sizes it and the first buffer goes out.
         main->noticeFrame();
@@ -386,7 +424,19 @@ void releaseNative(QtNativeWindow* native)
     native->drawable.reset();
     delete native->main.data();
     delete native->dialog.data();
-    delete native;
+    auto& records = nativeRecords();
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [native](const auto& record) { return record.get() == native; }),
+                  records.end());
+}
+
+QtNativeWindow* newNativeRecord(HWND window)
+{
+    nativeRecords().push_back(std::make_unique<QtNativeWindow>());
+    QtNativeWindow* native = nativeRecords().back().get();
+    native->window = window;
+    setNativeWindow(window, native);
+    return native;
 }
 
 }  // namespace platform::window

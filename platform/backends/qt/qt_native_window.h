@@ -1,6 +1,7 @@
 // The Qt side of a top-level window: a QMainWindow with the class menu as its
 // menu bar and a widget as its client area, and the Qt side of a dialog. The
-// widgets turn Qt events into the model's messages.
+// widgets report Qt's events to the model (window_input.h), which makes the
+// messages.
 #pragma once
 
 #include <QDialog>
@@ -45,6 +46,10 @@ struct QtNativeWindow {
 };
 
 QtNativeWindow* nativeOf(HWND window);
+// A new native record for `window`, kept until releaseNative deletes it.
+// Those still kept when the program ends (a display that dies has Qt end it
+// with windows open) go with the program's other statics.
+QtNativeWindow* newNativeRecord(HWND window);
 void ensureApplication();
 // The X server's connection; null on other platforms.
 xcb_connection_t* x11Connection();

@@ -6,6 +6,7 @@
 #include "platform/model/window_input.h"
 #include "platform/model/window_records.h"
 #include "platform/system/diagnostics.h"
+#include "tests/platform/model/button_sequences.h"
 #include "tests/platform/model/key_sequences.h"
 #include "tests/platform/model/recording_window.h"
 #include "tests/support/scripted_windows.h"
@@ -433,6 +434,35 @@ TEST_F(MessageModel, KeyReportsBecomeWin32sMessagesAndBits)
     }
 }
 
+// The keys of the block between the letters and the keypad, and the arrows,
+// have the extended bit (24); their keypad twins and the rest do not.
+TEST_F(MessageModel, TheEditingKeysAndTheArrowsAreExtended)
+{
+    using platform::window::KeyAction;
+    using platform::window::keyMessageFor;
+    // Win32's codes of keys the program does not name.
+    constexpr UINT kNumpad0 = 0x60, kNumpad8 = 0x68, kClear = 0x0C;
+    struct Case {
+        UINT virtualKey;
+        unsigned scanCode;
+        bool extended;
+    };
+    const Case cases[] = {
+        {VK_INSERT, 0x52, true}, {VK_DELETE, 0x53, true},  {VK_HOME, 0x47, true},
+        {VK_END, 0x4F, true},    {VK_PRIOR, 0x49, true},   {VK_NEXT, 0x51, true},
+        {VK_LEFT, 0x4B, true},   {VK_UP, 0x48, true},      {VK_RIGHT, 0x4D, true},
+        {VK_DOWN, 0x50, true},   {kNumpad0, 0x52, false},  {kNumpad8, 0x48, false},
+        {kClear, 0x4C, false},   {VK_RETURN, 0x1C, false}, {VK_ESCAPE, 0x01, false},
+        {VK_SPACE, 0x39, false}, {'R', 0x13, false},       {VK_F10, 0x44, false},
+    };
+    for (const Case& c : cases) {
+        const LPARAM lParam =
+            keyMessageFor({c.virtualKey, c.scanCode, KeyAction::press, 0, 0}, false).lParam;
+        EXPECT_EQ((lParam >> 24) & 1, c.extended ? 1 : 0) << std::hex << c.virtualKey;
+        EXPECT_EQ((lParam >> 16) & 0xff, LPARAM(c.scanCode)) << std::hex << c.virtualKey;
+    }
+}
+
 TEST_F(MessageModel, TheKeyStateSaysWhetherAPressIsARepeat)
 {
     using platform::window::kKeyWasDown;
@@ -464,6 +494,19 @@ TEST_F(MessageModel, KeySequencesGiveTheMessagesTheQtBackendGives)
         sequence.script(*source, window);
         drain();
         EXPECT_EQ(keys::describe(recording::log()), keys::describe(sequence.expected));
+    }
+}
+
+// The same table the Qt backend's test clicks with a real pointer.
+TEST_F(MessageModel, ButtonSequencesGiveTheMessagesTheQtBackendGives)
+{
+    for (const buttons::Sequence& sequence : buttons::sequences()) {
+        SCOPED_TRACE(sequence.name);
+        SetUp();
+        HWND window = shownWindow();
+        buttons::script(sequence, *source, window);
+        drain();
+        EXPECT_EQ(buttons::describe(recording::log()), buttons::describe(sequence.expected));
     }
 }
 
@@ -507,7 +550,7 @@ TEST_F(MessageModel, ADisabledWindowTakesNoReportAndADestroyedOneNone)
     EXPECT_FALSE(inputCloseRequest(window));
     EXPECT_FALSE(inputCommand(window, 104));
     inputKey(window, KeyReport{VK_UP, 0, KeyAction::press, 0, 0});
-    inputButton(window, WM_LBUTTONDOWN, kMouseLeft, 5, 5);
+    inputButton(window, ButtonReport{MouseButton::left, true, 5, 5, 0});
     EXPECT_TRUE(drain().empty());
 
     window->enabled = true;

@@ -116,6 +116,55 @@ TEST(SnapshotOptions, TinyNumbersAreNumbersAndOverflowIsNot)
     }
 }
 
+// One rule for every number: decimal digits, '-' for a negative one, and a
+// fraction and an exponent only where the value need not be whole.
+TEST(SnapshotOptions, EveryNumberIsWrittenInPlainDecimal)
+{
+    struct Case {
+        const char* option;
+        const char* value;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"--molecule", "5", true},    {"--molecule", "05", true},     {"--molecule", "-0", true},
+        {"--molecule", "+5", false},  {"--molecule", " 5", false},    {"--molecule", "5 ", false},
+        {"--molecule", "0x5", false}, {"--molecule", "5.0", false},   {"--molecule", "5e0", false},
+        {"--molecule", "-", false},   {"--molecule", "", false},      {"--yaw", "16", true},
+        {"--yaw", "-2.5", true},      {"--yaw", ".5", true},          {"--yaw", "5.", true},
+        {"--yaw", "1e3", true},       {"--yaw", "1E+3", true},        {"--yaw", "-1e-3", true},
+        {"--yaw", "0x10", false},     {"--yaw", "0X1p4", false},      {"--yaw", "+16", false},
+        {"--yaw", " 16", false},      {"--yaw", "16 ", false},        {"--yaw", "\t16", false},
+        {"--yaw", "1e", false},       {"--yaw", "e3", false},         {"--yaw", ".", false},
+        {"--yaw", "-.e1", false},     {"--yaw", "1,5", false},        {"--yaw", "infinity", false},
+        {"--yaw", "nan", false},      {"--pitch", "+1e2", false},     {"--pitch", "1e2", true},
+        {"--distance", "+50", false}, {"--distance", "-50.25", true}, {"--distance", " -50", false},
+        {"--size", "64x64", true},    {"--size", "064x0064", true},   {"--size", "+64x+64", false},
+        {"--size", "64x+64", false},  {"--size", " 64x64", false},    {"--size", "64 x64", false},
+        {"--size", "64x64 ", false},  {"--size", "0x40x64", false},   {"--size", "64.0x64", false},
+        {"--size", "64x6e1", false},
+    };
+    for (const Case& c : cases) {
+        SnapshotOptions o;
+        std::string error;
+        auto a = argv({"a.png", c.option, c.value});
+        EXPECT_EQ(parseSnapshotOptions(int(a.size()), a.data(), &o, &error), c.taken)
+            << c.option << " '" << c.value << "': " << error;
+        if (!c.taken) {
+            EXPECT_NE(error.find(std::string("'") + c.value + "'"), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(SnapshotOptions, AnEmptyOutputNameIsAUsageError)
+{
+    for (const auto& a : {argv({""}), argv({"--size", "8x8", ""}), argv({"--", ""})}) {
+        SnapshotOptions o;
+        std::string error;
+        EXPECT_FALSE(parseSnapshotOptions(int(a.size()), a.data(), &o, &error));
+        EXPECT_EQ(error, "the output file name is empty");
+    }
+}
+
 TEST(SnapshotOptions, VersionAsksForNoPicture)
 {
     SnapshotOptions o;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <unistd.h>
 
+#include "tests/platform/model/button_sequences.h"
 #include "tests/platform/model/key_sequences.h"
 #include "tests/platform/model/recording_window.h"
 #include "tests/support/image.h"
@@ -127,11 +128,61 @@ TEST_F(QtBackend, KeySequencesGiveTheMessagesTheScriptedSystemGives)
     }
 }
 
+// The same table the scripted window system's test runs: the two give the
+// same messages and wParams for the same clicks.
+TEST_F(QtBackend, ButtonSequencesGiveTheMessagesTheScriptedSystemGives)
+{
+    const QWidget* client = QApplication::focusWidget();
+    ASSERT_NE(client, nullptr);
+    const QPoint origin = client->mapTo(client->window(), QPoint(0, 0));
+    for (const buttons::Sequence& sequence : buttons::sequences()) {
+        SCOPED_TRACE(sequence.name);
+        recording::clear();
+        ASSERT_EQ(xvfb::run("xdotool" + buttons::xdotool(sequence, xid, origin.x(), origin.y())),
+                  0);
+        const size_t messages = sequence.expected.size();
+        ASSERT_TRUE(pumpUntil([messages] { return buttons::count(recording::log()) >= messages; }))
+            << buttons::describe(recording::log());
+        EXPECT_EQ(buttons::describe(recording::log()), buttons::describe(sequence.expected));
+    }
+}
+
 // As in Win32, a window is on screen when ShowWindow returns, so a frame
 // drawn right after it is presented.
 TEST_F(QtBackend, ShowWindowReturnsWithTheWindowOnScreen)
 {
     EXPECT_TRUE(exposedWhenShown);
+}
+
+// The wait for the exposure ends with the exposure: its own limit, a
+// single-shot timer of no object's, never fires when the window is exposed
+// in time, shown anew or shown again while on screen.
+TEST_F(QtBackend, ShowWindowWaitsForTheExposureAndNoLonger)
+{
+    class LimitTimers : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            const auto* timer = qobject_cast<QTimer*>(watched);
+            if (event->type() == QEvent::Timer && timer && timer->isSingleShot() &&
+                !timer->parent())
+                ++fired;
+            return false;
+        }
+        int fired = 0;
+    };
+    ShowWindow(window, SW_HIDE);
+    ASSERT_TRUE(pumpUntil([] { return !recordingWindowExposed(); }));
+    LimitTimers limits;
+    QCoreApplication::instance()->installEventFilter(&limits);
+    ShowWindow(window, SW_SHOWNORMAL);
+    const bool exposedAnew = recordingWindowExposed();
+    ShowWindow(window, SW_SHOWNORMAL);
+    const bool stillExposed = recordingWindowExposed();
+    QCoreApplication::instance()->removeEventFilter(&limits);
+    EXPECT_TRUE(exposedAnew);
+    EXPECT_TRUE(stillExposed);
+    EXPECT_EQ(limits.fired, 0);
 }
 
 TEST_F(QtBackend, AltShiftSlashGivesSysCharQuestionMark)
