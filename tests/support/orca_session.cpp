@@ -16,12 +16,11 @@ std::vector<std::string> environment(const child::Scratch& home)
 {
     // GSettings in memory: Orca turns the desktop's accessibility switch on
     // through it, which would otherwise reach the user's own settings.
-    return child::environmentWith({"HOME=" + home.path(), "XDG_CONFIG_HOME=" + home.path("config"),
-                                   "XDG_DATA_HOME=" + home.path("data"),
-                                   "XDG_CACHE_HOME=" + home.path("cache"),
-                                   "XDG_RUNTIME_DIR=" + home.path("run"),
-                                   "GSETTINGS_BACKEND=memory"},
-                                  {"SESSION_MANAGER", "WAYLAND_DISPLAY"});
+    return child::environmentWith(
+        {"HOME=" + home.path(), "XDG_CONFIG_HOME=" + home.path("config"),
+         "XDG_DATA_HOME=" + home.path("data"), "XDG_CACHE_HOME=" + home.path("cache"),
+         "XDG_RUNTIME_DIR=" + home.path("run"), "GSETTINGS_BACKEND=memory"},
+        {"SESSION_MANAGER", "WAYLAND_DISPLAY"});
 }
 
 // Whether Orca has its keystroke listener on the accessibility bus, the last
@@ -75,16 +74,15 @@ bool start(Session* session)
     // Orca will not start while another Orca of the same user runs: one a
     // test of another build has started ends with that test.
     if (!poll::until(
-            [] {
-                return child::runScript("pgrep -u \"$(id -u)\" -x orca", "").exitCode == 1;
-            },
+            [] { return child::runScript("pgrep -u \"$(id -u)\" -x orca", "").exitCode == 1; },
             poll::kPatience, 250ms)) {
         session->problem = "another Orca of this user runs, and Orca starts only once";
         return false;
     }
     session->home = std::make_unique<child::Scratch>();
     const child::Scratch& home = *session->home;
-    for (const char* folder : {"config", "config/speech-dispatcher", "data", "cache", "run", "speech"})
+    for (const char* folder :
+         {"config", "config/speech-dispatcher", "data", "cache", "run", "speech"})
         mkdir(home.path(folder).c_str(), 0700);
     // The dummy module speaks nothing, and opens its sound device all the
     // same: ALSA's null device is there on every machine.
@@ -120,8 +118,8 @@ bool start(Session* session)
     session->reader = std::make_unique<child::Process>(reader);
     if (!session->reader->waitFor([&] { return listening(home); }, poll::kPatience)) {
         const child::Outcome outcome = session->reader->wait(0ms);
-        session->problem = "Orca did not come to listen to the keyboard:\n" + outcome.out +
-                           outcome.err;
+        session->problem =
+            "Orca did not come to listen to the keyboard:\n" + outcome.out + outcome.err;
         return false;
     }
     return true;
@@ -191,8 +189,9 @@ std::vector<std::string> spokenIn(const std::string& log)
             if (end == std::string::npos || end + 1 >= log.size())
                 break;
             const char next = log[end + 1];
-            if (next == '{' || next == '\n' || (next == ' ' && end + 2 < log.size() &&
-                                                (log[end + 2] == '{' || log[end + 2] == '\n')))
+            if (next == '{' || next == '\n' ||
+                (next == ' ' && end + 2 < log.size() &&
+                 (log[end + 2] == '{' || log[end + 2] == '\n')))
                 break;
             ++end;
         }

@@ -413,7 +413,9 @@ TEST_P(AccessibleViewer, ShowsTheFrameThePictureAndEveryMenuItemByName)
         const bool opensMenu = std::any_of(kMenu.begin(), kMenu.end(), [&](const MenuEntry& e) {
             return !e.path.empty() && e.path.back() == name;
         });
-        EXPECT_EQ(item->description, entry.path.empty() ? "menu" : opensMenu ? "submenu" : "")
+        EXPECT_EQ(item->description, entry.path.empty() ? "menu"
+                                     : opensMenu        ? "submenu"
+                                                        : "")
             << name;
     }
 }

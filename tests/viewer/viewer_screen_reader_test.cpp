@@ -117,11 +117,11 @@ protected:
         ASSERT_TRUE(Desktops::ready) << Desktops::problem;
         ASSERT_TRUE(orca::start(&reader)) << reader.problem;
         const std::vector<std::string> bridgeOn = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
-        viewer = std::make_unique<child::Process>(std::vector<std::string>{KELVARIN_VIEWER},
-                                                  GetParam() == Desktop::wayland
-                                                      ? weston::clientEnvironment(Desktops::nested, bridgeOn)
-                                                      : child::environmentWith(bridgeOn),
-                                                  "");
+        viewer = std::make_unique<child::Process>(
+            std::vector<std::string>{KELVARIN_VIEWER},
+            GetParam() == Desktop::wayland ? weston::clientEnvironment(Desktops::nested, bridgeOn)
+                                           : child::environmentWith(bridgeOn),
+            "");
         // The nested compositor's window has the X server's keyboard, as
         // the one window of a desktop would: asked of openbox, which may
         // still be busy with the window of the test before.
@@ -204,8 +204,8 @@ TEST_P(ScreenReader, SaysThePictureAtStartAndMovingAndStillForR)
     ASSERT_TRUE(pressFor("r", "Moving")) << heard();
     ASSERT_TRUE(pressFor("r", "Still")) << heard();
     const std::vector<std::string> said = spoken();
-    EXPECT_TRUE(orca::inOrder(said, {"Kelvarin frame", kFirstPicture, "Still", "r ", "Moving",
-                                     "r ", "Still"}))
+    EXPECT_TRUE(orca::inOrder(
+        said, {"Kelvarin frame", kFirstPicture, "Still", "r ", "Moving", "r ", "Still"}))
         << orca::show(said);
 }
 
@@ -216,8 +216,8 @@ TEST_P(ScreenReader, SaysTheMoleculePickedByItsLettersAndMovingForRAfterIt)
     ASSERT_TRUE(pressFor("w", "Water image")) << heard();
     ASSERT_TRUE(pressFor("r", "Moving")) << heard();
     const std::vector<std::string> said = spoken();
-    EXPECT_TRUE(orca::inOrder(said, {"Hyaluronic Acid", "w ", "Water image", "Still", "r ",
-                                     "Moving"}))
+    EXPECT_TRUE(
+        orca::inOrder(said, {"Hyaluronic Acid", "w ", "Water image", "Still", "r ", "Moving"}))
         << orca::show(said);
 }
 
@@ -252,9 +252,9 @@ TEST_P(ScreenReader, SaysMenusAsMenusAndTheLetterThatPicksAnItem)
     ASSERT_TRUE(pressFor("Right", "Vitamin C")) << heard();
     ASSERT_TRUE(pressFor("KP_Enter", "1 of 2")) << heard();
     const std::vector<std::string> said = spoken();
-    EXPECT_TRUE(orca::inOrder(said, {"File", "menu", "Molecule", "menu", "Vitamins", "submenu",
-                                     "Vitamins", "5 of 6", "V", "submenu", "Vitamin C", "1 of 2",
-                                     "C"}))
+    EXPECT_TRUE(
+        orca::inOrder(said, {"File", "menu", "Molecule", "menu", "Vitamins", "submenu", "Vitamins",
+                             "5 of 6", "V", "submenu", "Vitamin C", "1 of 2", "C"}))
         << orca::show(said);
     for (const std::string& phrase : said)
         EXPECT_EQ(phrase.find("Alt+"), std::string::npos) << phrase;

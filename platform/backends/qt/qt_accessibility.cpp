@@ -1,4 +1,5 @@
-// The client area as one picture for assistive technology, named by the text its frame drew.
+// The client area as one picture for assistive technology, named by the text its frame drew,
+// announcing when it starts and stops turning, and given the focus back after menus and dialogs.
 #include "platform/backends/qt/qt_accessibility.h"
 
 #include <QAccessible>
@@ -47,9 +48,7 @@ public:
 
 class AnnouncementAccessible : public QAccessibleObject {
 public:
-    explicit AnnouncementAccessible(Announcement* announcement) : QAccessibleObject(announcement)
-    {
-    }
+    explicit AnnouncementAccessible(Announcement* announcement) : QAccessibleObject(announcement) {}
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QString text(QAccessible::Text t) const override
     {
@@ -65,7 +64,7 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 };
 
-QAccessibleInterface* pictureFactory(const QString&, QObject* object)
+QAccessibleInterface* accessibleFactory(const QString&, QObject* object)
 {
     if (QAccessibleInterface* entry = menuEntryAccessible(object))
         return entry;
@@ -132,7 +131,7 @@ void makeClientAccessible(QtNativeWindow* native)
 {
     static bool installed = false;
     if (!installed) {
-        QAccessible::installFactory(pictureFactory);
+        QAccessible::installFactory(accessibleFactory);
         qApp->installEventFilter(new ClosingWatch(qApp));
         installed = true;
     }
