@@ -71,8 +71,8 @@ std::string plainText(const std::string& ssml)
 
 bool start(Session* session)
 {
-    // Orca will not start while another Orca of the same user runs: one a
-    // test of another build has started ends with that test.
+    // Orca will not start while another Orca of the same user runs; one
+    // that another test started ends with that test.
     if (!poll::until(
             [] { return child::runScript("pgrep -u \"$(id -u)\" -x orca", "").exitCode == 1; },
             poll::kPatience, 250ms)) {
@@ -140,16 +140,6 @@ std::string heardSoFar(const Session& session)
         at = end;
     }
     return out;
-}
-
-bool heard(const Session& session, const std::string& text)
-{
-    return heardSoFar(session).find(text) != std::string::npos;
-}
-
-bool hears(const Session& session, const std::string& text, std::chrono::milliseconds limit)
-{
-    return poll::until([&] { return heard(session, text); }, limit, 100ms);
 }
 
 bool stop(Session* session, const std::function<void()>& poke)

@@ -5,7 +5,6 @@
 // it ends; speech-dispatcher's log shows each phrase as it arrives.
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,12 +26,8 @@ struct Session {
 // keyboard; false, with `problem` said, when either did not come up.
 bool start(Session* session);
 
-// Whether speech-dispatcher has been given a phrase containing `text` so
-// far; the phrases are in the order Orca spoke them.
-bool heard(const Session& session, const std::string& text);
-// Waits until it has, within `limit`.
-bool hears(const Session& session, const std::string& text, std::chrono::milliseconds limit);
-// What speech-dispatcher has been given so far, one phrase a line.
+// What speech-dispatcher has been given so far, one phrase a line, in the
+// order Orca spoke them, as plain text.
 std::string heardSoFar(const Session& session);
 
 // Ends Orca and reads what it spoke from its log into `spoken`. Orca acts
