@@ -21,10 +21,16 @@ constexpr std::chrono::seconds kStartLimit{120};
 
 bool startOnce(Session* session)
 {
-    std::vector<std::string> argv = {"Xvfb",      "-displayfd",
-                                     "1",         "-screen",
-                                     "0",         "1024x768x" + std::to_string(session->depth),
-                                     "-nolisten", "tcp"};
+    std::vector<std::string> argv = {"Xvfb",
+                                     "-displayfd",
+                                     "1",
+                                     "-screen",
+                                     "0",
+                                     std::to_string(session->width) + "x" +
+                                         std::to_string(session->height) + "x" +
+                                         std::to_string(session->depth),
+                                     "-nolisten",
+                                     "tcp"};
     if (session->withoutGlx)
         argv.insert(argv.end(), {"-extension", "GLX"});
     child::Start start;

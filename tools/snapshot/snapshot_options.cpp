@@ -8,6 +8,7 @@
 
 #include "molecules/molecule_table.h"
 #include "platform/entry/command_line.h"
+#include "render/display_scale.h"
 
 const char* const kSnapshotHelp =
     "Usage: kelvarin-snapshot [OPTION]... OUT.png\n"
@@ -18,7 +19,10 @@ const char* const kSnapshotHelp =
     "      --yaw=DEG      turn about the vertical axis (default 0)\n"
     "      --pitch=DEG    turn about the X axis (default 0)\n"
     "      --distance=D   signed camera distance, -100 to 100 (default 50)\n"
-    "      --size=WxH     client area in pixels, 1 to 8192 each (default 525x530)\n"
+    "      --size=WxH     client area in pixels, 1 to 8192 each (default 525x530\n"
+    "                     at scale 1, that times the scale at others)\n"
+    "      --scale=S      draw as on a screen at S times 96 dpi, 0.5 to 5 (default\n"
+    "                     1): the label's font S times as large\n"
     "      --help         display this help and exit\n"
     "      --version      output version information and exit\n"
     "\n"
@@ -35,6 +39,11 @@ const char* const kSnapshotHelp =
 namespace {
 
 constexpr int kMaxSide = 8192;
+constexpr double kMinScale = 0.5;
+constexpr double kMaxScale = 5.0;
+// The client area the viewer's window starts with, at 96 dpi.
+constexpr int kDefaultWidth = 525;
+constexpr int kDefaultHeight = 530;
 
 // The one way every number of the command line is written: decimal digits,
 // '-' in front of a negative one, and where `whole` is false an optional
@@ -109,9 +118,13 @@ bool parseSnapshotOptions(int argc, const char* const* argv, SnapshotOptions* op
                           std::string* error)
 {
     *options = SnapshotOptions();
-    const platform::CommandLine line = platform::readCommandLine(
-        argc, argv,
-        {{"molecule", true}, {"yaw", true}, {"pitch", true}, {"distance", true}, {"size", true}});
+    const platform::CommandLine line = platform::readCommandLine(argc, argv,
+                                                                 {{"molecule", true},
+                                                                  {"yaw", true},
+                                                                  {"pitch", true},
+                                                                  {"distance", true},
+                                                                  {"size", true},
+                                                                  {"scale", true}});
     switch (line.request) {
     case platform::CommandRequest::Help:
         options->showHelp = true;
@@ -125,6 +138,7 @@ bool parseSnapshotOptions(int argc, const char* const* argv, SnapshotOptions* op
     case platform::CommandRequest::Run:
         break;
     }
+    bool sized = false;
     for (const auto& [name, value] : line.options) {
         if (name == "molecule") {
             long index = 0;
@@ -139,13 +153,20 @@ bool parseSnapshotOptions(int argc, const char* const* argv, SnapshotOptions* op
                     "--size must be WxH with whole numbers from 1 to 8192, not '" + value + "'";
                 return false;
             }
+            sized = true;
         } else {
             double number = 0;
             if (!parseNumber(value.c_str(), &number)) {
                 *error = "--" + name + " must be a finite decimal number, not '" + value + "'";
                 return false;
             }
-            if (name == "yaw") {
+            if (name == "scale") {
+                if (number < kMinScale || number > kMaxScale) {
+                    *error = "--scale must be from 0.5 to 5, not '" + value + "'";
+                    return false;
+                }
+                options->scale = number;
+            } else if (name == "yaw") {
                 options->yaw = number;
             } else if (name == "pitch") {
                 options->pitch = number;
@@ -176,7 +197,17 @@ bool parseSnapshotOptions(int argc, const char* const* argv, SnapshotOptions* op
         return false;
     }
     options->outputPath = line.operands[0];
+    if (!sized) {
+        const int dpi = snapshotDpi(*options);
+        options->width = scaledToDpi(kDefaultWidth, dpi);
+        options->height = scaledToDpi(kDefaultHeight, dpi);
+    }
     return true;
+}
+
+int snapshotDpi(const SnapshotOptions& options)
+{
+    return int(std::lround(kBaseDpi * options.scale));
 }
 
 double wrapDegrees(double degrees)

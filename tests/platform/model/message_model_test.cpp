@@ -1,6 +1,8 @@
 // The Win32 message rules of the window layer, on the scripted source.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/gl/gl_device_context.h"
 #include "platform/model/keyboard_translation.h"
 #include "platform/model/window_input.h"
@@ -602,7 +604,29 @@ TEST_F(MessageModel, AWindowWithNoDrawableHasNoDeviceContext)
     platform::clearFailure();
     EXPECT_EQ(GetDC(window), nullptr);
     EXPECT_EQ(platform::lastFailure(), "GetDC: the window system has no drawable for the window");
-    EXPECT_EQ(GetDC(nullptr), nullptr);
+}
+
+// The screen's device context draws nothing; it tells the dots per inch the
+// window system's scale gives, for the screen and for a window alike.
+TEST_F(MessageModel, TheScreensDeviceContextTellsTheDotsPerInchOfTheScale)
+{
+    HWND window = shownWindow();
+    source->useOffscreenSurfaces();
+    for (const auto& [scale, dpi] : {std::pair{1.0, 96}, {1.25, 120}, {1.5, 144}, {2.0, 192}}) {
+        source->setDisplayScale(scale);
+        HDC screen = GetDC(nullptr);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), dpi) << scale;
+        EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), dpi) << scale;
+        const PIXELFORMATDESCRIPTOR asked = {sizeof(PIXELFORMATDESCRIPTOR), 1,
+                                             PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER};
+        EXPECT_EQ(ChoosePixelFormat(screen, &asked), 0);
+        EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+        HDC dc = GetDC(window);
+        ASSERT_NE(dc, nullptr);
+        EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), dpi) << scale;
+        ReleaseDC(window, dc);
+    }
 }
 
 TEST_F(MessageModel, AnOffscreenDrawableOfTheClientSizeAndBeginPaintHandsItsContextBack)

@@ -49,6 +49,29 @@ TEST(SnapshotOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.width, 64);
     EXPECT_EQ(o.height, 32);
 
+    // A scale draws at that many dots per inch over 96 and, with no size
+    // given, grows the picture with it; a given size stays as given.
+    struct ScaleCase {
+        std::vector<const char*> arguments;
+        double scale;
+        int dpi, width, height;
+    };
+    const ScaleCase scales[] = {
+        {argv({"s.png", "--scale", "2"}), 2.0, 192, 1050, 1060},
+        {argv({"s.png", "--scale=1.5"}), 1.5, 144, 788, 795},
+        {argv({"s.png", "--scale", "1.25", "--size", "700x600"}), 1.25, 120, 700, 600},
+        {argv({"--size", "700x600", "s.png", "--scale", "0.5"}), 0.5, 48, 700, 600},
+        {argv({"s.png", "--scale", "5"}), 5.0, 480, 2625, 2650},
+    };
+    for (const ScaleCase& c : scales) {
+        ASSERT_TRUE(parseSnapshotOptions(int(c.arguments.size()), c.arguments.data(), &o, &error))
+            << error;
+        EXPECT_EQ(o.scale, c.scale);
+        EXPECT_EQ(snapshotDpi(o), c.dpi) << c.scale;
+        EXPECT_EQ(o.width, c.width) << c.scale;
+        EXPECT_EQ(o.height, c.height) << c.scale;
+    }
+
     a = argv({"--size", "10x10", "--help"});
     ASSERT_TRUE(parseSnapshotOptions(int(a.size()), a.data(), &o, &error)) << error;
     EXPECT_TRUE(o.showHelp);
@@ -71,6 +94,10 @@ TEST(SnapshotOptions, RejectsBadCommandLines)
         argv({"a.png", "--size", "525x-3"}),
         argv({"a.png", "--size", "9000x10"}),
         argv({"a.png", "--zoom", "2"}),
+        argv({"a.png", "--scale", "0.4"}),
+        argv({"a.png", "--scale", "5.5"}),
+        argv({"a.png", "--scale", "2x"}),
+        argv({"a.png", "--scale", "inf"}),
         argv({"-V"}),
         argv({"a.png", "-v"}),
         argv({"-"}),
