@@ -63,6 +63,29 @@ test("the picture is drawn at the device pixel ratio", async () => {
   }
 });
 
+// The label's font at 1.5 is 36x15, which the page's glyph table has no set
+// for: it draws the nearest, 24x10 (glyph_set_choice_test holds the choice).
+test("at a ratio of 1.5 the window keeps its CSS size and the picture has the ratio's pixels", async () => {
+  const between = await kit.open({viewport: {width: 800, height: 700, deviceScaleFactor: 1.5}});
+  try {
+    const page = await between.newPage();
+    await kit.started(page);
+    const css = await page.evaluate(() => {
+      const box = document.querySelector(".kv-window").getBoundingClientRect();
+      return [Math.round(box.width), Math.round(box.height)];
+    });
+    assert.deepEqual(css, [533, 584]);
+    const [group, name] = kit.kMolecules[1];
+    await kit.chooseByMouse(page, ["Molecule", group, name]);
+    await kit.waitForPicture(page, name, "Still");
+    const shown = await kit.picture(page);
+    assert.deepEqual([shown.width, shown.height], [Math.round(525 * 1.5), Math.round(530 * 1.5)]);
+    assert.deepEqual(between.errors, []);
+  } finally {
+    await between.close();
+  }
+});
+
 test("the accessibility tree has the menu bar, its shortcuts and the described picture", async () => {
   const page = await session.newPage();
   await kit.started(page);

@@ -1,7 +1,7 @@
 // kelvarin-glyph-table: rasterises the label's font with the native FreeType,
 // glyph by glyph as wglUseFontBitmapsA does, into the C++ table the browser
-// build draws its label from: one set for each common display scale, at the
-// size the program asks for there.
+// build draws its label from: one set for each display scale it keeps, at
+// the size the program asks for there.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -15,9 +15,9 @@
 
 namespace {
 
-// The dots per inch of device pixel ratios 1 and 2. Ratios 1.25, 1.5 and 3
-// would each add a set too, but the five together make the page about 16 KB
-// larger gzipped, past its budget; they draw the nearest set instead.
+// The dots per inch of device pixel ratios 1 and 2. Sets for 1.25, 1.5 and 3
+// too would make the page some 10 KB larger gzipped, well past its budget;
+// those ratios draw the nearest set instead.
 constexpr int kTableDpis[] = {96, 192};
 
 bool wholePixels(float value)

@@ -1,6 +1,6 @@
 // Glyph bitmaps rasterised at build time by the native FreeType, as the
 // Linux build's wglUseFontBitmapsA makes them, for the font the program asks
-// for at each common display scale (tools/glyph_table writes glyph_table.cpp).
+// for at display scales 1 and 2 (tools/glyph_table writes glyph_table.cpp).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // wglUseFontBitmapsA in the browser: the lists hold the glyphs of the table
 // rasterised at build time, so the label has the Linux build's pixels at
-// each common display scale.
+// the display scales the table has, and the nearest size elsewhere.
 #include <GL/gl.h>
 
 #include <cstring>
