@@ -410,8 +410,9 @@ TEST_P(AccessibleViewer, ShowsTheFrameThePictureAndEveryMenuItemByName)
         else
             EXPECT_EQ(item->bindings, "") << name;
         // Qt has no role the bridge sends as a menu: the description says it.
+        const std::string title = name;  // a lambda may not capture a structured binding
         const bool opensMenu = std::any_of(kMenu.begin(), kMenu.end(), [&](const MenuEntry& e) {
-            return !e.path.empty() && e.path.back() == name;
+            return !e.path.empty() && e.path.back() == title;
         });
         EXPECT_EQ(item->description, entry.path.empty() ? "menu"
                                      : opensMenu        ? "submenu"
