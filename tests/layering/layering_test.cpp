@@ -3,10 +3,13 @@
 // program's layers reach the platform only through platform/win32.h, and Qt
 // is known only to the Qt backend and to the tests of that backend. Inside the
 // platform, the message model, the resource reader and the GL side include
-// nothing from a window system's folder or the start-up that picks one, no
-// window system includes another's, and the scripted one reaches the model
-// only through its two seams (window_input.h, window_system.h). Links point
-// down like includes: no platform library needs a symbol of the program's.
+// nothing from a window system's folder or the start-up that picks one, nor a
+// window-system or GL-driver header (X11, xcb, Wayland, GLX, EGL): those are
+// the backends' and, one API each, the GL drawables' (platform/gl/glx/,
+// platform/gl/egl/). No window system includes another's, and a backend
+// reaches the model only through its seams (window_input.h, window_system.h
+// and the plain records they speak in). Links point down like includes: no
+// platform library needs a symbol of the program's.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -40,6 +43,25 @@ const std::string kQtBackend = "platform/backends/qt/";
 const std::vector<std::string> kWindowSystems = {kQtBackend, "platform/backends/scripted/"};
 const std::string kPlatformEntry = "platform/entry/";
 const std::string kScriptedSystem = "platform/backends/scripted/";
+const std::string kBackends = "platform/backends/";
+const std::string kModel = "platform/model/";
+// What any backend may include of the model: its two seams and the plain
+// helpers they speak in.
+const std::set<std::string> kBackendSeesOfTheModel = {
+    "platform/model/window_input.h",
+    "platform/model/window_system.h",
+    "platform/model/dialog_units.h",
+    "platform/model/picture_description.h",
+};
+// The model's window records, which the Qt backend still reads until
+// WindowFacts carries what it needs of them.
+const std::string kWindowRecords = "platform/model/window_records.h";
+// The GL drawables, one folder per API, and the driver and window-system
+// headers each may include.
+const std::map<std::string, std::set<std::string>> kDrawableApis = {
+    {"platform/gl/glx/", {"glx", "x11", "xcb"}},
+    {"platform/gl/egl/", {"egl"}},
+};
 // What the scripted window system may include of the platform: the model's
 // two seams and the plain records and helpers they speak in.
 const std::set<std::string> kScriptedSystemSees = {
@@ -86,6 +108,36 @@ bool isQtHeader(const std::string& name)
     return startsWith(name, "Q") || startsWith(name, "qpa/") || std::regex_match(name, lowerCase);
 }
 
+// The window system or GL driver a system header belongs to; empty for
+// others (the C++ library, GL and GLU themselves, FreeType, fontconfig).
+std::string driverOf(const std::string& name)
+{
+    static const std::vector<std::pair<std::string, std::string>> kPrefixes = {
+        {"GL/glx", "glx"}, {"EGL/", "egl"},         {"KHR/", "egl"}, {"X11/", "x11"},
+        {"xcb/", "xcb"},   {"wayland-", "wayland"}, {"GLES", "egl"}, {"gbm.h", "wayland"},
+    };
+    for (const auto& [prefix, driver] : kPrefixes) {
+        if (startsWith(name, prefix))
+            return driver;
+    }
+    return "";
+}
+
+// The rule for one system header of a platform file: window systems and GL
+// drivers are the backends', the start-up's and, one API each, the drawables'.
+std::string driverRuleBroken(const std::string& file, const std::string& name)
+{
+    const std::string driver = driverOf(name);
+    if (driver.empty() || !startsWith(file, "platform/") || startsWith(file, kBackends) ||
+        startsWith(file, kPlatformEntry))
+        return "";
+    for (const auto& [folder, drivers] : kDrawableApis) {
+        if (startsWith(file, folder))
+            return drivers.count(driver) ? "" : "a GL drawable includes another API's header";
+    }
+    return "the toolkit-free platform includes a window-system or GL-driver header";
+}
+
 std::vector<Include> includesOf(const fs::path& file)
 {
     static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
@@ -128,6 +180,9 @@ std::string platformRuleBroken(const std::string& file, const std::string& targe
     if (ownSystem == kScriptedSystem && startsWith(target, "platform/") &&
         targetSystem != kScriptedSystem && !kScriptedSystemSees.count(target))
         return "the scripted window system reaches past window_input.h and window_system.h";
+    if (!ownSystem.empty() && startsWith(target, kModel) && !kBackendSeesOfTheModel.count(target) &&
+        !(ownSystem == kQtBackend && target == kWindowRecords))
+        return "a window system reaches past the model's seams";
     return "";
 }
 
@@ -149,6 +204,9 @@ std::vector<Violation> violationsIn(const fs::path& root, const std::string& fil
         if (include.system) {
             if (isQtHeader(include.name) && !startsWith(file, kQtBackend) && !testsTheQtBackend)
                 found.push_back({where, include.name, "Qt outside the Qt backend"});
+            const std::string driverRule = driverRuleBroken(file, include.name);
+            if (!driverRule.empty())
+                found.push_back({where, include.name, driverRule});
             continue;
         }
         const std::string target = resolve(root, file, include);
@@ -336,7 +394,7 @@ TEST_F(PlantedTree, ThePlatformsModelKnowsNoWindowSystemAndNoneKnowsAnother)
           {"\"scripted_window_system.h\"", "\"platform/model/window_input.h\"",
            "\"platform/backends/qt/qt_key_map.h\"", "<QObject>",
            "\"platform/model/message_queue.h\"", "\"platform/api/win32_types.h\""});
-    plant("platform/backends/qt/qt_keyboard.cpp",
+    plant("platform/backends/qt/qt_key_map.cpp",
           {"<QKeyEvent>", "\"qt_key_map.h\"", "\"platform/model/window_input.h\""});
     plant("platform/entry/window_systems.cpp",
           {"\"window_systems.h\"", "\"platform/backends/qt/qt_window_system.h\"",
@@ -358,6 +416,48 @@ TEST_F(PlantedTree, ThePlatformsModelKnowsNoWindowSystemAndNoneKnowsAnother)
         {"platform/backends/scripted/scripted_window_system.cpp:5", "QObject"},
         {"platform/backends/scripted/scripted_window_system.cpp:6",
          "platform/model/message_queue.h"},
+    };
+    EXPECT_EQ(found, expected) << describe(layeringViolations(root));
+}
+
+TEST_F(PlantedTree, WindowSystemAndDriverHeadersStayWithTheBackendsAndTheirDrawables)
+{
+    plant("platform/gl/glx/glx_window.h", {});
+    plant("platform/model/window_registry.cpp",
+          {"<X11/Xlib.h>", "<xcb/xcb.h>", "<wayland-client.h>", "<vector>"});
+    plant("platform/resources/res_file.cpp", {"<EGL/egl.h>", "<cstdint>"});
+    plant("platform/system/clock.cpp", {"<GL/glx.h>", "<time.h>"});
+    plant("platform/gl/wgl_context.cpp",
+          {"<GL/gl.h>", "<GL/glx.h>", "<ft2build.h>", "\"platform/gl/glx/glx_window.h\""});
+    plant("platform/gl/glx/glx_window.cpp", {"\"glx_window.h\"", "<GL/glx.h>", "<xcb/xcb.h>",
+                                             "<X11/Xlib.h>", "<EGL/egl.h>", "<QWindow>"});
+    plant("platform/gl/egl/egl_offscreen.cpp",
+          {"<EGL/egl.h>", "<EGL/eglext.h>", "<GL/glx.h>", "<wayland-client.h>"});
+    plant("platform/backends/qt/qt_x11_drawable.cpp",
+          {"<xcb/xcb.h>", "<QWindow>", "\"platform/gl/glx/glx_window.h\"",
+           "\"platform/model/window_input.h\"", "\"platform/model/window_records.h\"",
+           "\"platform/model/message_queue.h\""});
+    plant("platform/backends/scripted/scripted_window_system.cpp",
+          {"\"platform/model/window_system.h\"", "\"platform/model/window_records.h\""});
+    plant("platform/entry/window_systems.cpp", {"<X11/Xlib.h>", "<wayland-client.h>"});
+
+    std::set<std::pair<std::string, std::string>> found;
+    for (const Violation& v : layeringViolations(root))
+        found.insert({v.where, v.header});
+    const std::set<std::pair<std::string, std::string>> expected = {
+        {"platform/model/window_registry.cpp:2", "X11/Xlib.h"},
+        {"platform/model/window_registry.cpp:3", "xcb/xcb.h"},
+        {"platform/model/window_registry.cpp:4", "wayland-client.h"},
+        {"platform/resources/res_file.cpp:2", "EGL/egl.h"},
+        {"platform/system/clock.cpp:2", "GL/glx.h"},
+        {"platform/gl/wgl_context.cpp:3", "GL/glx.h"},
+        {"platform/gl/glx/glx_window.cpp:6", "EGL/egl.h"},
+        {"platform/gl/glx/glx_window.cpp:7", "QWindow"},
+        {"platform/gl/egl/egl_offscreen.cpp:4", "GL/glx.h"},
+        {"platform/gl/egl/egl_offscreen.cpp:5", "wayland-client.h"},
+        {"platform/backends/qt/qt_x11_drawable.cpp:7", "platform/model/message_queue.h"},
+        {"platform/backends/scripted/scripted_window_system.cpp:3",
+         "platform/model/window_records.h"},
     };
     EXPECT_EQ(found, expected) << describe(layeringViolations(root));
 }

@@ -1,4 +1,4 @@
-// A DIALOGEX template as a Qt dialog: controls placed at their dialog-unit
+// A DIALOGEX template as a Qt dialog, made and shown: controls placed at their dialog-unit
 // rectangles, converted with the dialog font's base units.
 #include <QDialog>
 #include <QFontMetrics>
@@ -11,13 +11,14 @@
 
 #include "platform/api/win32_functions.h"
 #include "platform/backends/qt/qt_icons.h"
-#include "platform/backends/qt/qt_input.h"
+#include "platform/backends/qt/qt_key_map.h"
 #include "platform/backends/qt/qt_native_window.h"
 #include "platform/backends/qt/qt_wayland_dialog.h"
 #include "platform/model/dialog_units.h"
 #include "platform/model/window_input.h"
 #include "platform/model/window_records.h"
 #include "platform/model/window_system.h"
+#include "platform/system/timeline.h"
 
 namespace platform::window {
 namespace {
@@ -251,6 +252,39 @@ void createQtDialog(HWND dialog, const DialogTemplate& t, const std::vector<HICO
     const int height = int(std::lround(client.height() * ratio));
     inputInitialClientSize(dialog, width, height);
     inputOuterSize(dialog, width, height);
+}
+
+void showQtDialog(HWND dialog, int showCommand)
+{
+    QtNativeWindow* native = nativeOf(dialog);
+    if (!native || !native->dialog)
+        return;
+    QDialog* widget = native->dialog;
+    switch (showCommand) {
+    case SW_HIDE:
+        widget->hide();
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+        widget->showMinimized();
+        break;
+    case SW_SHOWMAXIMIZED:
+        widget->showMaximized();
+        break;
+    default:
+        if (widget->isMinimized())
+            widget->showNormal();
+        else
+            widget->show();
+        // Told before its first buffer, GNOME's compositor centres it over
+        // its owner.
+        if (widget->windowModality() != Qt::NonModal)
+            markModalDialog(widget->windowHandle());
+        break;
+    }
+    markTimeline("shown");
+    if (showCommand != SW_HIDE && showCommand != SW_SHOWMINIMIZED && showCommand != SW_MINIMIZE)
+        activateQtWindow(dialog);
 }
 
 }  // namespace platform::window

@@ -119,4 +119,11 @@ bool keyReportOf(const QKeyEvent& event, KeyReport* report)
     return true;
 }
 
+void postQtKey(HWND window, const QKeyEvent* event)
+{
+    KeyReport key;
+    if (keyReportOf(*event, &key))
+        inputKey(window, key);
+}
+
 }  // namespace platform::window

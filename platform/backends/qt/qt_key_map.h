@@ -13,5 +13,7 @@ UINT virtualKeyForQtKey(int qtKey, bool keypad);
 // False for a key Win32 has no code for, and for the release that Qt sends
 // with each auto-repeated press (Win32 repeats only the key-down).
 bool keyReportOf(const QKeyEvent& event, KeyReport* report);
+// Reports a key press or release to the model for `window`.
+void postQtKey(HWND window, const QKeyEvent* event);
 
 }  // namespace platform::window

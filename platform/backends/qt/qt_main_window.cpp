@@ -16,7 +16,6 @@
 #include "platform/backends/qt/qt_icons.h"
 #include "platform/backends/qt/qt_menu_bar.h"
 #include "platform/backends/qt/qt_native_window.h"
-#include "platform/backends/qt/qt_wayland_dialog.h"
 #include "platform/model/window_input.h"
 #include "platform/model/window_records.h"
 #include "platform/model/window_system.h"
@@ -146,28 +145,6 @@ void flushClientSizeReport(QtNativeWindow* native)
     const bool byUser = native->sizeReportByUser;
     native->sizeReportByUser = false;
     reportClientSize(native, byUser);
-}
-
-QtClientWidget::QtClientWidget(QtNativeWindow* native, QWidget* parent)
-    : QWidget(parent), native_(native)
-{
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void QtClientWidget::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    if (native_->drawable)
-        native_->drawable->fitTo(clientPixelRect(native_));
-}
-
-void QtClientWidget::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (native_->drawable)
-        native_->drawable->fitTo(clientPixelRect(native_));
-    native_->awaitingStateSize = false;
-    scheduleClientSizeReport(native_, true);
 }
 
 QtMainWindow::QtMainWindow(QtNativeWindow* native) : native_(native) {}
@@ -330,39 +307,31 @@ void createQtMainWindow(HWND window)
 void showQtWindow(HWND window, int showCommand)
 {
     QtNativeWindow* native = nativeOf(window);
-    if (!native)
+    if (!native || !native->main)
         return;
-    QWidget* widget = native->main ? static_cast<QWidget*>(native->main) : native->dialog.data();
-    if (!widget)
-        return;
+    QtMainWindow* main = native->main;
     ++native->programmaticChanges;
     switch (showCommand) {
     case SW_HIDE:
-        widget->hide();
+        main->hide();
         break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-        widget->showMinimized();
+        main->showMinimized();
         break;
     case SW_SHOWMAXIMIZED:
-        widget->showMaximized();
+        main->showMaximized();
         break;
     default:
-        if (widget->isMinimized())
-            widget->showNormal();
+        if (main->isMinimized())
+            main->showNormal();
         else
-            widget->show();
-        if (native->main) {
-            // A decoration Qt draws itself is made as the window is shown,
-            // before the compositor sizes it and the first buffer goes out.
-            native->main->noticeFrame();
-            // Showing puts back the size Qt has in logical pixels.
-            native->main->fitInnerPixels();
-        } else if (native->dialog->windowModality() != Qt::NonModal) {
-            // Told before its first buffer, GNOME's compositor centres it
-            // over its owner.
-            markModalDialog(native->dialog->windowHandle());
-        }
+            main->show();
+        // A decoration Qt draws itself is made as the window is shown,
+        // before the compositor sizes it and the first buffer goes out.
+        main->noticeFrame();
+        // Showing puts back the size Qt has in logical pixels.
+        main->fitInnerPixels();
         break;
     }
     // Win32 has sent the size message by the time ShowWindow returns.

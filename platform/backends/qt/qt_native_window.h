@@ -11,6 +11,7 @@
 
 #include "platform/api/win32_types.h"
 #include "platform/backends/qt/qt_client_drawable.h"
+#include "platform/backends/qt/qt_client_widget.h"
 #include "platform/resources/resource_records.h"
 
 class QAction;
@@ -19,7 +20,6 @@ struct xcb_connection_t;
 namespace platform::window {
 
 class QtMainWindow;
-class QtClientWidget;
 
 // One per window record, in HWND__::native. It outlives the widgets while a
 // device context still draws for the client area.
@@ -55,6 +55,7 @@ void activateQtWindow(HWND window);
 void destroyQtWindow(HWND window);
 void createQtDialog(HWND dialog, const DialogTemplate& dialogTemplate,
                     const std::vector<HICON>& icons);
+void showQtDialog(HWND dialog, int showCommand);
 // Deletes the native record once the window is gone and no surface is left.
 void releaseNative(QtNativeWindow* native);
 // Reports the client area's size in device pixels to the model.
@@ -65,27 +66,6 @@ void scheduleClientSizeReport(QtNativeWindow* native, bool byUser);
 void flushClientSizeReport(QtNativeWindow* native);
 // The client area in device pixels inside the window, cut to what it shows.
 QRect clientPixelRect(const QtNativeWindow* native);
-
-// The client area: it takes the keyboard focus and the buttons. The program's
-// frames are shown by its drawable (qt_client_drawable.h), which takes no input
-// and where Qt never paints: only SwapBuffers changes what it shows.
-class QtClientWidget : public QWidget {
-public:
-    explicit QtClientWidget(QtNativeWindow* native, QWidget* parent);
-
-protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QtNativeWindow* native_;
-};
 
 class QtMainWindow : public QMainWindow {
 public:

@@ -46,7 +46,11 @@ public:
     }
     void showWindow(HWND window, int showCommand) override
     {
-        showQtWindow(window, showCommand);
+        const QtNativeWindow* native = nativeOf(window);
+        if (native && native->dialog)
+            showQtDialog(window, showCommand);
+        else
+            showQtWindow(window, showCommand);
         restoreCurrentContext();
     }
     void destroyWindow(HWND window) override

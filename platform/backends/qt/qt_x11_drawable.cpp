@@ -1,12 +1,11 @@
-// The drawable on X11: a GL window of its own, an X child of the main window
-// over the client widget, with the visual of a GLX config in the pixel
-// format's depth, made with the first rendering context. The program's
-// context draws straight into it and SwapBuffers swaps it, from the program's
-// own loop: Qt composites nothing and no other context takes part. It selects
-// no input, so the buttons go on to the client widget under it and the
-// keyboard focus stays there. A frame presented before it is exposed would be
-// lost; the exposure repaints instead.
-// Our Win32 names first: GL's headers leave an APIENTRY already defined alone.
+// The drawable on X11: a GL window of its own (glx_window.h), an X child of
+// the main window over the client widget, with the visual of a GLX config in
+// the pixel format's depth, made with the first rendering context. The
+// program's context draws straight into it and SwapBuffers swaps it, from the
+// program's own loop: Qt composites nothing and no other context takes part.
+// It selects no input, so the buttons go on to the client widget under it and
+// the keyboard focus stays there. A frame presented before it is exposed
+// would be lost; the exposure repaints instead.
 #include "platform/backends/qt/qt_client_drawable.h"
 #include "platform/backends/qt/qt_native_window.h"
 
@@ -19,86 +18,15 @@
 #include <cstring>
 #include <xcb/xcb.h>
 #include <xcb/xcb_icccm.h>
-// After Qt: Xlib's macros (None, Bool, ...) clash with Qt's names.
-#include <GL/glx.h>
 
-#include "platform/api/win32_functions.h"
+#include "platform/gl/glx/glx_window.h"
 #include "platform/model/window_input.h"
-#include "platform/model/window_records.h"
 #include "platform/system/diagnostics.h"
 #include "platform/system/timeline.h"
 
 namespace platform::window {
 
 namespace {
-
-struct NativeGlWindow {
-    Display* display = nullptr;
-    xcb_window_t window = 0;
-    xcb_colormap_t colormap = 0;
-    GLXFBConfig config = nullptr;
-    int depthBits = 0;
-    bool exposed = false;  // since it was mapped, as the X server has it
-    // While the context's creation waits for the window's first exposure:
-    // that exposure shows nothing the program has drawn, so it asks for no paint.
-    bool firstExposureAwaited = false;
-};
-
-int attribute(Display* display, GLXFBConfig config, int name)
-{
-    int value = 0;
-    glXGetFBConfigAttrib(display, config, name, &value);
-    return value;
-}
-
-// 8-bit RGB, no alpha, stencil, accumulation buffer or multisampling,
-// double-buffered, and the least depth of at least depthBits: the offscreen
-// device context's choice, so the window's pixels are the snapshot tool's.
-GLXFBConfig chooseConfig(Display* display, int depthBits)
-{
-    const int wanted[] = {GLX_X_RENDERABLE,
-                          True,
-                          GLX_DRAWABLE_TYPE,
-                          GLX_WINDOW_BIT,
-                          GLX_RENDER_TYPE,
-                          GLX_RGBA_BIT,
-                          GLX_DOUBLEBUFFER,
-                          True,
-                          GLX_RED_SIZE,
-                          8,
-                          GLX_GREEN_SIZE,
-                          8,
-                          GLX_BLUE_SIZE,
-                          8,
-                          GLX_DEPTH_SIZE,
-                          depthBits,
-                          0};
-    int count = 0;
-    GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), wanted, &count);
-    GLXFBConfig best = nullptr;
-    int bestDepth = 0;
-    for (int i = 0; i < count; ++i) {
-        const GLXFBConfig c = configs[i];
-        if (attribute(display, c, GLX_RED_SIZE) != 8 ||
-            attribute(display, c, GLX_GREEN_SIZE) != 8 ||
-            attribute(display, c, GLX_BLUE_SIZE) != 8 ||
-            attribute(display, c, GLX_ALPHA_SIZE) != 0 ||
-            attribute(display, c, GLX_STENCIL_SIZE) != 0 ||
-            attribute(display, c, GLX_SAMPLES) != 0 ||
-            attribute(display, c, GLX_ACCUM_RED_SIZE) != 0 ||
-            attribute(display, c, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG ||
-            attribute(display, c, GLX_VISUAL_ID) == 0)
-            continue;
-        const int depth = attribute(display, c, GLX_DEPTH_SIZE);
-        if (!best || depth < bestDepth) {
-            best = c;
-            bestDepth = depth;
-        }
-    }
-    if (configs)
-        XFree(configs);
-    return best;
-}
 
 class X11GlxDrawable;
 
@@ -151,17 +79,8 @@ public:
     void fitTo(const QRect& pixels) override
     {
         pixels_ = pixels;
-        xcb_connection_t* connection = x11Connection();
-        if (!gl_ || !connection)
-            return;
-        const uint32_t values[] = {
-            uint32_t(std::max(0, pixels.x())), uint32_t(std::max(0, pixels.y())),
-            uint32_t(std::max(1, pixels.width())), uint32_t(std::max(1, pixels.height()))};
-        xcb_configure_window(connection, gl_->window,
-                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                                 XCB_CONFIG_WINDOW_HEIGHT,
-                             values);
-        xcb_flush(connection);
+        if (gl_ && x11Connection())
+            placeGlxWindow(*gl_, pixels.x(), pixels.y(), pixels.width(), pixels.height());
     }
 
     bool usable() const override { return true; }
@@ -171,7 +90,7 @@ public:
     bool exposed() const override
     {
         const QWindow* main = native_->main ? native_->main->windowHandle() : nullptr;
-        return main && main->isExposed() && (!gl_ || gl_->exposed);
+        return main && main->isExposed() && (!gl_ || glExposed_);
     }
 
     std::unique_ptr<GlSurface> createSurface() override;
@@ -245,29 +164,30 @@ public:
 
     // A window's depth buffer comes with its visual: another depth is another
     // window, made while no context lives on the old one.
-    NativeGlWindow* glWindowWithDepth(int depthBits)
+    const GlxWindow* glWindowWithDepth(int depthBits)
     {
         if (gl_ && gl_->depthBits == depthBits)
-            return gl_;
+            return gl_.get();
         if (gl_ && liveContexts_ > 0) {
             reportFailure(
                 "GL surface: the client area's window already has a context of another depth");
             return nullptr;
         }
         destroyGlWindow();
-        NativeGlWindow* gl = createGlWindow(depthBits);
+        if (!createGlWindow(depthBits))
+            return nullptr;
         // Made over a window already on screen, it is shown as that window was.
         // Win32 has no such window: making a context over a painted client area
         // invalidates nothing, and the program's next frame fills it.
-        if (gl && native_->main->windowHandle()->isExposed()) {
-            gl->firstExposureAwaited = true;
+        if (native_->main->windowHandle()->isExposed()) {
+            firstExposureAwaited_ = true;
             waitUntilExposed();
-            gl->firstExposureAwaited = false;
+            firstExposureAwaited_ = false;
         }
-        return gl;
+        return gl_.get();
     }
 
-    NativeGlWindow* glWindow() const { return gl_; }
+    const GlxWindow* glWindow() const { return gl_.get(); }
     void contextMade() { ++liveContexts_; }
     void contextDeleted() { --liveContexts_; }
 
@@ -277,76 +197,45 @@ public:
         if (!gl_ || gl_->window != window)
             return false;
         if (unmapped) {
-            gl_->exposed = false;
+            glExposed_ = false;
         } else if (lastOfSeries) {
-            gl_->exposed = true;
+            glExposed_ = true;
             markTimeline("exposed");
-            if (!gl_->firstExposureAwaited)
+            if (!firstExposureAwaited_)
                 inputExposure(native_->window);
         }
         return true;
     }
 
 private:
-    NativeGlWindow* createGlWindow(int depthBits)
+    bool createGlWindow(int depthBits)
     {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         xcb_connection_t* connection = x11Connection();
         if (!x11 || !x11->display() || !connection || !native_->main ||
             !native_->main->windowHandle()) {
             reportFailure("GL surface: the main window has no X window to hold a GL window");
-            return nullptr;
+            return false;
         }
-        Display* display = x11->display();
-        const GLXFBConfig config = chooseConfig(display, depthBits);
-        XVisualInfo* visual = config ? glXGetVisualFromFBConfig(display, config) : nullptr;
-        if (!visual) {
-            reportFailure(
-                "GL surface: GLX has no window config with 8-bit RGB and a %d-bit depth buffer",
-                depthBits);
-            return nullptr;
-        }
-        auto* gl = new NativeGlWindow;
-        gl->display = display;
-        gl->config = config;
-        gl->depthBits = depthBits;
-        const auto parent = xcb_window_t(native_->main->winId());
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        gl->colormap = xcb_generate_id(connection);
-        xcb_create_colormap(connection, XCB_COLORMAP_ALLOC_NONE, gl->colormap, screen->root,
-                            xcb_visualid_t(visual->visualid));
-        gl->window = xcb_generate_id(connection);
-        // No background: what the last frame left stays until the next.
-        const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0,
-                                   XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY,
-                                   gl->colormap};
-        xcb_create_window(
-            connection, uint8_t(visual->depth), gl->window, parent, 0, 0, 1, 1, 0,
-            XCB_WINDOW_CLASS_INPUT_OUTPUT, xcb_visualid_t(visual->visualid),
-            XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP, values);
-        XFree(visual);
-        gl_ = gl;
-        fitTo(pixels_);
-        xcb_map_window(connection, gl->window);
-        xcb_flush(connection);
-        return gl;
+        gl_ =
+            createGlxWindow(x11->display(), connection, uint32_t(native_->main->winId()), depthBits,
+                            pixels_.x(), pixels_.y(), pixels_.width(), pixels_.height());
+        glExposed_ = false;
+        return gl_ != nullptr;
     }
 
     void destroyGlWindow()
     {
-        NativeGlWindow* gl = gl_;
-        if (!gl)
-            return;
-        gl_ = nullptr;
-        if (xcb_connection_t* connection = x11Connection()) {
-            xcb_destroy_window(connection, gl->window);
-            xcb_free_colormap(connection, gl->colormap);
-            xcb_flush(connection);
-        }
-        delete gl;
+        const std::unique_ptr<GlxWindow> gl = std::move(gl_);
+        if (gl && x11Connection())
+            destroyGlxWindow(*gl);
     }
 
-    NativeGlWindow* gl_ = nullptr;
+    std::unique_ptr<GlxWindow> gl_;
+    bool glExposed_ = false;  // since it was mapped, as the X server has it
+    // While the context's creation waits for the window's first exposure:
+    // that exposure shows nothing the program has drawn, so it asks for no paint.
+    bool firstExposureAwaited_ = false;
     int liveContexts_ = 0;
     QRect pixels_;
 };
@@ -385,70 +274,57 @@ public:
             reportFailure("GL surface: the client area already has a rendering context");
             return nullptr;
         }
-        NativeGlWindow* gl = drawable()->glWindowWithDepth(depthBits);
+        const GlxWindow* gl = drawable_->glWindowWithDepth(depthBits);
         if (!gl)
             return nullptr;
-        const GLXContext context =
-            glXCreateNewContext(gl->display, gl->config, GLX_RGBA_TYPE, nullptr, True);
-        if (!context) {
-            reportFailure("GL surface: glXCreateNewContext failed for the client area's window");
+        void* context = createGlxContext(*gl);
+        if (!context)
             return nullptr;
-        }
         current_ = context;
-        drawable()->contextMade();
+        drawable_->contextMade();
         return context;
     }
 
     bool makeCurrent(void* context) override
     {
-        const NativeGlWindow* gl = glWindow();
+        const GlxWindow* gl = drawable_->glWindow();
         if (!context || context != current_ || !gl)
             return false;
-        if (glXGetCurrentContext() == current_ && glXGetCurrentDrawable() == gl->window)
-            return true;
-        return glXMakeCurrent(gl->display, gl->window, current_);
+        return makeGlxContextCurrent(*gl, current_);
     }
 
     void doneCurrent(void* context) override
     {
-        const NativeGlWindow* gl = glWindow();
-        if (context && gl && glXGetCurrentContext() == context)
-            glXMakeCurrent(gl->display, 0, nullptr);
+        const GlxWindow* gl = drawable_->glWindow();
+        if (context && gl)
+            releaseGlxContext(*gl, context);
     }
 
     void deleteContext(void* context) override
     {
         if (!context)
             return;
-        const NativeGlWindow* gl = glWindow();
-        auto* display = gl ? gl->display : glXGetCurrentDisplay();
-        if (glXGetCurrentContext() == context)
-            glXMakeCurrent(display, 0, nullptr);
-        if (display)
-            glXDestroyContext(display, static_cast<GLXContext>(context));
+        deleteGlxContext(drawable_->glWindow(), context);
         if (context == current_) {
             current_ = nullptr;
-            drawable()->contextDeleted();
+            drawable_->contextDeleted();
         }
     }
 
     bool swapBuffers(void* context) override
     {
-        const NativeGlWindow* gl = glWindow();
-        if (!context || context != current_ || !gl || !drawable()->exposed() ||
-            glXGetCurrentContext() != context)
+        const GlxWindow* gl = drawable_->glWindow();
+        if (!context || context != current_ || !gl || !drawable_->exposed() ||
+            !glxContextIsCurrent(context))
             return false;
-        glXSwapBuffers(gl->display, gl->window);
+        swapGlxBuffers(*gl);
         return true;
     }
 
 private:
     // The surface keeps the window's native record, and with it the drawable.
-    X11GlxDrawable* drawable() const { return drawable_; }
-    NativeGlWindow* glWindow() const { return drawable_->glWindow(); }
-
     X11GlxDrawable* drawable_;
-    GLXContext current_ = nullptr;
+    void* current_ = nullptr;
 };
 
 std::unique_ptr<GlSurface> X11GlxDrawable::createSurface()

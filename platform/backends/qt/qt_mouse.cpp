@@ -1,9 +1,7 @@
-// The client area's input: keys, buttons and the keyboard focus.
-#include "platform/backends/qt/qt_input.h"
+// Qt's button events as the model's button input.
+#include "platform/backends/qt/qt_mouse.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QWindow>
 #include <cmath>
 
 #include "platform/api/win32_functions.h"
@@ -42,48 +40,6 @@ void postQtButton(QtNativeWindow* native, const QWidget* widget, const QMouseEve
     const int x = int(std::lround(event->position().x() * ratio));
     const int y = int(std::lround(event->position().y() * ratio));
     inputButton(native->window, message, flags, x, y);
-}
-
-bool QtClientWidget::event(QEvent* event)
-{
-    // Every key is the program's: no Qt shortcut or mnemonic takes it, and
-    // Tab does not move the focus away.
-    if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void QtClientWidget::keyPressEvent(QKeyEvent* event)
-{
-    postQtKey(native_->window, event);
-}
-
-void QtClientWidget::keyReleaseEvent(QKeyEvent* event)
-{
-    postQtKey(native_->window, event);
-}
-
-void QtClientWidget::mousePressEvent(QMouseEvent* event)
-{
-    setFocus(Qt::MouseFocusReason);
-    postQtButton(native_, this, event, true);
-}
-
-// The class asks for no double-click messages: a second press is a press.
-void QtClientWidget::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    postQtButton(native_, this, event, true);
-}
-
-void QtClientWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    postQtButton(native_, this, event, false);
 }
 
 }  // namespace platform::window
