@@ -384,11 +384,13 @@ TEST_P(Viewer, HeldLeftArrowTurnsTheMoleculeAndStopsWithinAFrameOrTwoOfTheReleas
     xdotool("keyup Left");
     const long released = probe.frames();
     ASSERT_TRUE(probe.settle());
-    // Counted from when xdotool has returned, the key-up sent: the loop's
-    // pass under way then (two frames when it fetched a paint: the paint's
-    // and the pass's own), one pass for the key-down the auto-repeats have
-    // merged into ahead of the key-up (input is fetched before any paint),
-    // the key-up's pass, and the one paint that can be pending after it.
+    // Counted from when xdotool has returned: the server has sent the
+    // key-up by then, and the loop's next fetch finds it queued. What the
+    // loop can still draw: the pass under way (two frames when it fetched a
+    // paint: the paint's and the pass's own), one pass for the key-down the
+    // auto-repeats have merged into ahead of the key-up (input is fetched
+    // before any paint), the key-up's own pass, and the one paint that can
+    // be pending after it.
     EXPECT_LE(probe.frames() - released, 5) << "frames after the release";
     const Shot stopped = screen();
     EXPECT_FALSE(image::sameIn(stopped, before, box));
