@@ -127,8 +127,10 @@ protected:
 
         // Wine and Mesa keep what they write (prefix, caches, menu entries)
         // inside this folder.
-        for (const char* sub : {"/prefix", "/home", "/cache", "/config", "/data"})
+        for (const char* sub : {"/prefix", "/home", "/cache", "/config", "/data", "/tmp"})
             ASSERT_EQ(mkdir((root + sub).c_str(), 0700), 0);
+        // The server's folder (wine-XXXXXX) too, which it leaves behind.
+        setenv("TMPDIR", (root + "/tmp").c_str(), 1);
         setenv("WINEPREFIX", (root + "/prefix").c_str(), 1);
         setenv("HOME", (root + "/home").c_str(), 1);
         setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
