@@ -1,3 +1,4 @@
+// The main window's class registered and the window made and shown.
 #include "app/main_window.h"
 
 #include "app/app_state.h"

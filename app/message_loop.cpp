@@ -1,3 +1,4 @@
+// The two-mode message loop: waiting for messages, or peeking and drawing a frame each pass.
 #include "app/message_loop.h"
 
 #include "render/frame.h"

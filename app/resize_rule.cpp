@@ -1,3 +1,4 @@
+// The scene viewport fitted to a client rectangle.
 #include "app/resize_rule.h"
 
 #include <cstdint>

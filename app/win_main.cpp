@@ -1,3 +1,4 @@
+// The entry function: start-up values, the main window, the graphics context and the loop.
 #include "app/win_main.h"
 
 #include <cstring>

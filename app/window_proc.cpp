@@ -1,3 +1,4 @@
+// MainWindowProc and DialogProc: messages into input flags, commands and frames.
 #include "app/window_proc.h"
 
 #include "app/app_state.h"

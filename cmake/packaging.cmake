@@ -11,12 +11,19 @@ find_program(KELVARIN_GZIP gzip REQUIRED)
 # The day PROJECT_VERSION was released; packaging/debian/changelog's top entry
 # carries the same version and day.
 set(KELVARIN_RELEASE_DATE 2026-12-18)
-set(KELVARIN_MAINTAINER "Kelvarin maintainers <maintainers@users.noreply.c-seed-3c77de56.example>")
-# Kelvarin has no homepage yet, so the screenshot's address sits under a
-# reserved domain until there is one; software centres fetch it, the package
-# does not.
-set(KELVARIN_SCREENSHOT_URL "https://kelvarin.example/screenshots/kelvarin.png"
-    CACHE STRING "Where the AppStream screenshot (docs/kelvarin.png) is published")
+# Kelvarin has no mail address of its own yet: until it does, one under the
+# reserved .invalid domain, which nobody receives, rather than anybody's.
+set(KELVARIN_MAINTAINER "Kelvarin maintainers <maintainers@kelvarin.invalid>")
+# Nor has it a host for the AppStream screenshot (docs/kelvarin.png): the
+# metainfo names none unless a distributor that publishes the picture gives
+# its address here; software centres fetch it, the package does not.
+set(KELVARIN_SCREENSHOT_URL "" CACHE STRING "Where the AppStream screenshot (docs/kelvarin.png) is published")
+if(KELVARIN_SCREENSHOT_URL)
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/metainfo/screenshots.xml.in KELVARIN_SCREENSHOTS)
+  string(CONFIGURE "${KELVARIN_SCREENSHOTS}" KELVARIN_SCREENSHOTS @ONLY)
+else()
+  set(KELVARIN_SCREENSHOTS "")
+endif()
 
 set(packaging_src ${PROJECT_SOURCE_DIR}/packaging)
 set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
@@ -71,20 +78,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/strip_comments.cmake)
 set(CPACK_KELVARIN_OBJCOPY ${CMAKE_OBJCOPY})
 
-# Two package builds of the same tree are byte for byte the same: every time
-# in the archive is the changelog's top entry's, unless SOURCE_DATE_EPOCH is
-# set already (as a Debian build sets it, from the same entry).
-find_program(KELVARIN_PARSECHANGELOG dpkg-parsechangelog REQUIRED)
-execute_process(
-  COMMAND ${KELVARIN_PARSECHANGELOG} -l ${packaging_src}/debian/changelog -STimestamp
-  OUTPUT_VARIABLE KELVARIN_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-  COMMAND_ERROR_IS_FATAL ANY)
-set(package_config ${PROJECT_BINARY_DIR}/package_config.cmake)
-file(WRITE ${package_config}
-  "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
-  "  set(ENV{SOURCE_DATE_EPOCH} ${KELVARIN_SOURCE_DATE_EPOCH})\n"
-  "endif()\n")
-set(CPACK_PROJECT_CONFIG_FILE ${package_config})
+include(${PROJECT_SOURCE_DIR}/cmake/source_date_epoch.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_member_modes.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 

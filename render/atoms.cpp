@@ -1,3 +1,4 @@
+// The atoms of a molecule drawn as GLU spheres in their element colours.
 #include "render/element_colours.h"
 #include "render/frame.h"
 #include "view/view_state.h"

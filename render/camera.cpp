@@ -1,3 +1,4 @@
+// The camera's side of the room's centre and its pose for a distance.
 #include "render/camera.h"
 
 #include <cfloat>

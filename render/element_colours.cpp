@@ -1,3 +1,4 @@
+// The table of element colours.
 #include "render/element_colours.h"
 
 ElementColour elementColour(char letter)

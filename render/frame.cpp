@@ -1,3 +1,4 @@
+// One frame drawn: camera, room, label and atoms, then the buffer swap.
 #include "render/frame.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// A drawn frame's pixels read back from the back buffer.
 #include "render/frame_capture.h"
 
 #include <cstring>

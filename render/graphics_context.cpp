@@ -1,3 +1,4 @@
+// The pixel format, the rendering context set up and torn down, and the viewport set.
 #include "render/graphics_context.h"
 
 #include "render/opengl.h"

@@ -1,3 +1,4 @@
+// The molecule label's position in a viewport.
 #include "render/label_placement.h"
 
 #include <cstdint>

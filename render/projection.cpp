@@ -1,3 +1,4 @@
+// The perspective projection's aspect ratio for a viewport.
 #include "render/projection.h"
 
 double perspectiveAspect(int width, int height)

@@ -1,3 +1,4 @@
+// The room's six faces, each in its wall's colour, seen from inside.
 #include "render/frame.h"
 #include "render/scene_colours.h"
 

@@ -1,3 +1,4 @@
+// The fixed scene state and the two bitmap textures loaded from the resources.
 #include <cstdlib>
 
 #include "render/graphics_context.h"

@@ -1,3 +1,4 @@
+// Text drawn at a window pixel with the font's glyph lists.
 #include "render/screen_text.h"
 
 #include <cstdarg>
@@ -35,6 +36,10 @@ void printAt(int x, int y, const char* format, ...)
 
     glPushAttrib(GL_LIST_BIT);
     glListBase(graphicsContext.fontListBase - 32);
+    // Where Windows does not run the program, the platform layer's own
+    // glCallLists takes this call: it notes the characters for screen readers
+    // and hands the call on to OpenGL's, and ends the program, saying so, when
+    // OpenGL has none.
     glCallLists(length, GL_UNSIGNED_BYTE, text);
     glPopAttrib();
 }

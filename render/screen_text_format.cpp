@@ -1,3 +1,4 @@
+// On-screen text formatted into its fixed buffer.
 #include "render/screen_text_format.h"
 
 #include <cstdio>

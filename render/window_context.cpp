@@ -1,3 +1,4 @@
+// The main window's device and rendering contexts made and released.
 #include "render/graphics_context.h"
 
 #include <cstdlib>

@@ -26,12 +26,16 @@ run=(
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64 icoutils libxml2-utils
+  # The Windows zip is packed with Info-ZIP's zip and checked with zipinfo.
+  zip unzip
   xvfb xdotool x11-utils imagemagick weston mutter openbox wmctrl
   # KDE's compositor and the frame it draws: the tests run a copy of kwin_wayland.
   kwin-wayland kwin-style-breeze
   dbus-daemon at-spi2-core python3-pyatspi
   file lintian appstream desktop-file-utils gtk-update-icon-cache librsvg2-bin man-db bash-completion
   wine wine64
+  # Open Babel reads kelvarin-xyz's output as another chemistry tool would.
+  openbabel
   clang libclang-rt-14-dev llvm clang-format
 )
 generators=(python3-rdkit python3-pil python3-numpy python3-scipy)

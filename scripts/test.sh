@@ -45,7 +45,7 @@ fi
 # what the Windows tests check and run under Wine.
 if step "Windows build" configure_and_build build-windows \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release &&
-  step "Windows package" cmake --build build-windows --target package; then
+  step "Windows package" ./tests/windows/check_zip.sh build-windows; then
   step "Windows tests" ctest --test-dir build --output-on-failure -j"$jobs" -L "windows|wine"
 else
   not_built "Windows tests"

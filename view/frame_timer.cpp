@@ -1,3 +1,4 @@
+// The frame timer's running mean and its restart.
 #include "view/frame_timer.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The six motion steps and the held-input pass.
 #include "view/motion_steps.h"
 
 #include "platform/win32.h"

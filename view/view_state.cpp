@@ -1,3 +1,4 @@
+// The view state and selectMolecule.
 #include "view/view_state.h"
 
 #include "molecules/molecule_table.h"

@@ -23,6 +23,7 @@
 #include "app/resize_rule.h"
 #include "platform/entry/program_resources.h"
 #include "platform/gl/gl_surface.h"
+#include "platform/gl/glx/glx_window.h"
 #include "platform/system/timeline.h"
 #include "platform/win32.h"
 #include "render/frame.h"
@@ -39,61 +40,6 @@ constexpr int kFirstMolecule = 0;
 constexpr int kWater = 3;
 constexpr int kLargestMolecule = 12;
 constexpr int kDepthBits = 16;
-
-int attribute(Display* display, GLXFBConfig config, int name)
-{
-    int value = 0;
-    glXGetFBConfigAttrib(display, config, name, &value);
-    return value;
-}
-
-// The viewer's window config: 8-bit RGB, no alpha, stencil, accumulation
-// buffer or multisampling, double-buffered, the least depth of at least 16.
-GLXFBConfig chooseConfig(Display* display)
-{
-    const int wanted[] = {GLX_X_RENDERABLE,
-                          True,
-                          GLX_DRAWABLE_TYPE,
-                          GLX_WINDOW_BIT,
-                          GLX_RENDER_TYPE,
-                          GLX_RGBA_BIT,
-                          GLX_DOUBLEBUFFER,
-                          True,
-                          GLX_RED_SIZE,
-                          8,
-                          GLX_GREEN_SIZE,
-                          8,
-                          GLX_BLUE_SIZE,
-                          8,
-                          GLX_DEPTH_SIZE,
-                          kDepthBits,
-                          None};
-    int count = 0;
-    GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), wanted, &count);
-    GLXFBConfig best = nullptr;
-    int bestDepth = 0;
-    for (int i = 0; i < count; ++i) {
-        const GLXFBConfig c = configs[i];
-        if (attribute(display, c, GLX_RED_SIZE) != 8 ||
-            attribute(display, c, GLX_GREEN_SIZE) != 8 ||
-            attribute(display, c, GLX_BLUE_SIZE) != 8 ||
-            attribute(display, c, GLX_ALPHA_SIZE) != 0 ||
-            attribute(display, c, GLX_STENCIL_SIZE) != 0 ||
-            attribute(display, c, GLX_SAMPLES) != 0 ||
-            attribute(display, c, GLX_ACCUM_RED_SIZE) != 0 ||
-            attribute(display, c, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG ||
-            attribute(display, c, GLX_VISUAL_ID) == 0)
-            continue;
-        const int depth = attribute(display, c, GLX_DEPTH_SIZE);
-        if (!best || depth < bestDepth) {
-            best = c;
-            bestDepth = depth;
-        }
-    }
-    if (configs)
-        XFree(configs);
-    return best;
-}
 
 class GlxWindowSurface : public platform::GlSurface {
 public:
@@ -164,7 +110,8 @@ int main(int argc, char** argv)
         return 1;
     }
     platform::markTimeline("display open");
-    const GLXFBConfig config = chooseConfig(display);
+    // The viewer's own window config.
+    const GLXFBConfig config = platform::chooseGlxConfig(display, kDepthBits);
     XVisualInfo* visual = config ? glXGetVisualFromFBConfig(display, config) : nullptr;
     if (!visual) {
         std::fputs("kelvarin-bare-glx: no double-buffered 8-bit RGB config with a depth buffer\n",

@@ -24,6 +24,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import displays  # noqa: E402
 import run_bench  # noqa: E402
 
 MOLECULES = {"first": run_bench.SPIN_MOLECULES[0], "water": run_bench.SPIN_MOLECULES[1],
@@ -102,7 +104,7 @@ def find(profile, wanted, key="inclusive"):
 
 def spin_under_callgrind(command, bare, molecule, size, frames, folder, probe_lib):
     """Thread profiles (main first) and the number of frames counted, for one spinning run."""
-    xvfb, display = run_bench.start_xvfb(f"{size[0] + 20}x{size[1] + 20}x24")
+    xvfb, display = displays.start_xvfb(f"{size[0] + 20}x{size[1] + 20}x24")
     out = os.path.join(folder, "callgrind.out.%p")
     wrapped = ["valgrind", "--tool=callgrind", "--instr-atstart=no", "--separate-threads=yes",
                f"--callgrind-out-file={out}"] + command
@@ -161,7 +163,7 @@ def thread_kind(profile):
 
 def full_speed(command, bare, molecule, size, probe_lib, seconds=4.0):
     """System calls and context switches per frame while spinning without callgrind."""
-    xvfb, display = run_bench.start_xvfb(f"{size[0] + 20}x{size[1] + 20}x24")
+    xvfb, display = displays.start_xvfb(f"{size[0] + 20}x{size[1] + 20}x24")
     try:
         with tempfile.TemporaryDirectory() as folder:
             spinner = run_bench.Spinner("program", command, display, probe_lib, folder, bare)

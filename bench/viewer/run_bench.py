@@ -43,6 +43,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from displays import start_xvfb  # noqa: E402
+
 SPIN_SECONDS = 5.0
 IDLE_SECONDS = 5.0
 TURN_SECONDS = 3.0
@@ -70,22 +73,6 @@ TIMELINE = [
     ("first swap (any)", "swap", "first"),
     ("program's frame presented", "frame presented", "first"),
 ]
-
-
-def start_xvfb(screen="1280x1024x24"):
-    # The server picks a free display number itself: other servers may start meanwhile.
-    # A desktop's server never resets. One that does, whenever its last
-    # client leaves, holds the next program's first connection for 20-30 ms.
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
-                             "-noreset"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as number:
-        display = ":" + number.readline().strip()
-    if display == ":":
-        xvfb.kill()
-        raise RuntimeError("Xvfb did not start")
-    return xvfb, display
 
 
 # The swap probe's record, as tests/support/swap_probe.h has it: three

@@ -21,6 +21,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import displays  # noqa: E402
 import run_bench  # noqa: E402
 
 TUNABLE = "glibc.malloc.trim_threshold=67108864"
@@ -43,11 +45,7 @@ def main():
             sys.exit(f"{path} is missing: build both trees first (README)")
 
     with tempfile.TemporaryDirectory() as root:
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
-                                 "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        display = ":" + os.read(read, 16).decode().strip()
+        xvfb, display = displays.start_xvfb("1280x1024x24")
         env = dict(os.environ, DISPLAY=display, WINEPREFIX=os.path.join(root, "prefix"),
                    HOME=os.path.join(root, "home"), XDG_CACHE_HOME=os.path.join(root, "cache"),
                    XDG_CONFIG_HOME=os.path.join(root, "config"), XDG_DATA_HOME=os.path.join(root, "data"),

@@ -1,3 +1,4 @@
+// The Linux programs' command line read with getopt_long, and their usage errors.
 #include "platform/entry/command_line.h"
 
 #include <getopt.h>

@@ -1,3 +1,4 @@
+// The table of window systems and the choice by KELVARIN_WINDOW_SYSTEM.
 #include "platform/entry/window_systems.h"
 
 #include <cstring>

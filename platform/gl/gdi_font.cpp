@@ -1,3 +1,4 @@
+// CreateFontA and the font record GetObjectA reads back.
 #include "platform/gl/gdi_objects.h"
 #include "platform/win32.h"
 

@@ -1,3 +1,4 @@
+// DeleteObject and GetObjectA over the records behind GDI handles.
 #include "platform/gl/gdi_objects.h"
 
 #include "platform/gl/gl_device_context.h"

@@ -1,3 +1,4 @@
+// Device contexts over GL surfaces, and the pixel formats they offer.
 #include "platform/gl/gl_device_context.h"
 
 #include "platform/gl/gdi_objects.h"

@@ -1,3 +1,4 @@
+// A GDI font's face found with fontconfig and opened with FreeType at its cell size.
 #include "platform/gl/glyph_face.h"
 
 #include <fontconfig/fontconfig.h>

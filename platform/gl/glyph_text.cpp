@@ -1,6 +1,9 @@
+// The characters a frame draws with glyph lists, and the layer's glCallLists that sees them.
 #include "platform/gl/glyph_text.h"
 
 #include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
 
 #include "platform/gl/gl_device_context.h"
 
@@ -94,6 +97,18 @@ void addGlyphRange(const GlyphRange& range)
         rc->glyphRanges.push_back(range);
 }
 
+void* nextGlFunction(const char* name)
+{
+    void* function = dlsym(RTLD_NEXT, name);
+    if (!function) {
+        const char* reason = dlerror();
+        fprintf(stderr, "kelvarin: the GL library's %s cannot be found (%s)\n", name,
+                reason ? reason : "not loaded");
+        abort();
+    }
+    return function;
+}
+
 std::string takeDrawnText(HDC dc)
 {
     std::string text;
@@ -110,7 +125,6 @@ extern "C" void GLAPIENTRY glCallLists(GLsizei count, GLenum type, const GLvoid*
 {
     platform::noteCalledLists(count, type, lists);
     using Real = void(GLAPIENTRY*)(GLsizei, GLenum, const GLvoid*);
-    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "glCallLists"));
-    if (real)
-        real(count, type, lists);
+    static const Real real = reinterpret_cast<Real>(platform::nextGlFunction("glCallLists"));
+    real(count, type, lists);
 }

@@ -28,6 +28,12 @@ std::string glyphText(const std::vector<GlyphRange>& ranges, GLuint listBase, GL
 // wglUseFontBitmapsA records the lists it built in the current rendering context.
 void addGlyphRange(const GlyphRange& range);
 
+// The layer defines glCallLists itself, to see the glyphs drawn, and calls
+// the GL library's own through this: the library's function `name`, past the
+// layer's. When the library has none the process ends, saying so on stderr,
+// rather than draw no text without a word.
+void* nextGlFunction(const char* name);
+
 // What the frame drawn on a window's device context since its last swap says;
 // SwapBuffers takes it.
 std::string takeDrawnText(HDC dc);

@@ -1,3 +1,4 @@
+// wglCreateContext, wglMakeCurrent, wglDeleteContext and SwapBuffers over GL surfaces.
 #include "platform/gl/gl_device_context.h"
 #include "platform/model/picture_description.h"
 #include "platform/system/diagnostics.h"

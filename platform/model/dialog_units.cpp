@@ -1,3 +1,4 @@
+// Dialog units to pixels and a template's default button.
 #include "platform/model/dialog_units.h"
 
 namespace platform::window {

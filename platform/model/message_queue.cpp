@@ -1,3 +1,4 @@
+// The thread's queue: posting, input, sent messages, paints and the fetch with its filters.
 #include "platform/model/message_queue.h"
 #include "platform/model/window_input.h"
 
@@ -190,22 +191,6 @@ void deliverSentMessages()
         SendMessageA(m.window, m.message, m.wParam,
                      m.lParamIsRect ? reinterpret_cast<LPARAM>(&m.rect) : m.lParam);
     }
-}
-
-bool hasPendingWork()
-{
-    Queue& q = queue();
-    if (!q.sent.empty() || q.quitPosted)
-        return true;
-    for (const MSG& m : q.posted) {
-        if (!m.hwnd || liveWindow(m.hwnd))
-            return true;
-    }
-    for (const InputMessage& m : q.input) {
-        if (deliverable(m))
-            return true;
-    }
-    return windowNeedingPaint(nullptr) != nullptr;
 }
 
 void resetQueue()

@@ -21,9 +21,6 @@ void sendOnNextFetch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void sendOnNextFetch(HWND window, UINT message, WPARAM wParam, const RECT& rect);
 void deliverSentMessages();
 
-// True when a fetch now would return something.
-bool hasPendingWork();
-
 // Thread-wide state back to empty.
 void resetQueue();
 

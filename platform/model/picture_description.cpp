@@ -1,3 +1,4 @@
+// What each window's picture is said to show, from the frames and fetches the layer sees.
 #include "platform/model/picture_description.h"
 
 #include <map>

@@ -1,8 +1,10 @@
+// The window system's reports turned into messages and record changes.
 #include "platform/model/window_input.h"
 
 #include "platform/api/win32_functions.h"
 #include "platform/model/keyboard_translation.h"
 #include "platform/model/message_queue.h"
+#include "platform/model/mouse_buttons.h"
 #include "platform/model/window_records.h"
 
 namespace platform::window {
@@ -35,9 +37,12 @@ void inputCharacter(HWND window, unsigned character)
     postInput(window, WM_CHAR, character, 1);
 }
 
-void inputButton(HWND window, UINT message, WPARAM buttons, int x, int y)
+// As the key state, the button state takes every report: it is the
+// pointer's, not a window's.
+void inputButton(HWND window, const ButtonReport& button)
 {
-    postInput(window, message, buttons, MAKELPARAM(x, y));
+    const ButtonMessage m = noteReportedButton(button);
+    postInput(window, m.message, m.wParam, MAKELPARAM(button.x, button.y));
 }
 
 void inputInitialClientSize(HWND window, int width, int height)

@@ -1,8 +1,9 @@
-// What a window system reports to the message model, and the only way it
-// does: keys, characters and buttons, sizes, exposures, close requests and
-// commands. The model turns each report into the messages Win32 would give
-// and keeps the window records itself; a window system writes none of them
-// (windowFacts in window_system.h is what it may read).
+// What a window system reports to the message model: keys, characters and
+// buttons, sizes, exposures, close requests and commands, as events that
+// carry none of a message's wParam or lParam. The model turns each report
+// into the messages Win32 would give and keeps the window records; a window
+// system changes a record only through these calls (and setNativeWindow, for
+// its own object), and reads one only through windowFacts (window_system.h).
 #pragma once
 
 #include "platform/api/win32_types.h"
@@ -16,16 +17,10 @@ constexpr LPARAM kKeyAltDown = 1 << 29;
 constexpr LPARAM kKeyWasDown = 1 << 30;
 constexpr LPARAM kKeyReleased = LPARAM(1) << 31;
 
-// Modifier keys held when a key is reported.
+// Modifier keys held when a key or a button is reported.
 constexpr unsigned kModifierShift = 1;
 constexpr unsigned kModifierControl = 2;
 constexpr unsigned kModifierAlt = 4;
-
-// Mouse messages' wParam bits.
-constexpr WPARAM kMouseLeft = 0x0001;
-constexpr WPARAM kMouseRight = 0x0002;
-constexpr WPARAM kMouseShift = 0x0004;
-constexpr WPARAM kMouseControl = 0x0008;
 
 // Keys, characters and buttons are queued as input messages; input for a
 // window that is disabled when it would be fetched is dropped.
@@ -50,9 +45,21 @@ struct KeyReport {
 void inputKey(HWND window, const KeyReport& key);
 // A character that no key message carries, as WM_CHAR.
 void inputCharacter(HWND window, unsigned character);
-// A button message at (x, y) in client pixels; `buttons` are the kMouse bits
-// that hold after the change.
-void inputButton(HWND window, UINT message, WPARAM buttons, int x, int y);
+// A mouse button went down or up, as the pointer reported it: which button,
+// where (client pixels; a release may lie outside the client area, where the
+// pointer went with the button held) and the modifiers held with it
+// (kModifierShift, kModifierControl). The model alone decides the message
+// (WM_LBUTTONDOWN, WM_RBUTTONUP, ...), builds its wParam from the buttons it
+// keeps as held and the modifiers, and its lParam from the position.
+enum class MouseButton { left, right, middle };
+struct ButtonReport {
+    MouseButton button = MouseButton::left;
+    bool pressed = true;
+    int x = 0;
+    int y = 0;
+    unsigned modifiers = 0;
+};
+void inputButton(HWND window, const ButtonReport& button);
 
 // The client size of a window or dialog the window system has just made, in
 // pixels. Nothing is sent: CreateWindowExA sends the first WM_SIZE itself.

@@ -1,3 +1,4 @@
+// The registry of window classes and window records, and the layer's reset.
 #include "platform/model/window_records.h"
 
 #include <strings.h>
@@ -5,6 +6,7 @@
 #include "platform/model/keyboard_translation.h"
 #include "platform/model/message_queue.h"
 #include "platform/model/modal_dialog.h"
+#include "platform/model/mouse_buttons.h"
 #include "platform/model/picture_description.h"
 #include "platform/model/window_layer.h"
 
@@ -113,6 +115,7 @@ void platform::resetWindowLayer()
     window::resetDialogs();
     window::resetQueue();
     window::resetKeyboard();
+    window::resetMouseButtons();
     window::resetRegistry();
     window::resetPictureDescriptions();
 }

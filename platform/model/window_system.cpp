@@ -1,3 +1,4 @@
+// The installed window system, and WindowFacts and native objects of the records.
 #include "platform/model/window_system.h"
 
 #include <cstdio>
@@ -41,11 +42,20 @@ WindowFacts windowFacts(HWND window)
     WindowFacts facts;
     facts.alive = true;
     facts.owner = w->owner;
+    facts.title = w->title;
     facts.outerWidth = w->outerWidth;
     facts.outerHeight = w->outerHeight;
+    facts.minTrackSize = w->minTrackSize;
     facts.client = w->client;
     facts.sizeType = w->sizeType;
-    facts.hasMenuBar = w->windowClass && w->windowClass->hasMenu;
+    if (const WindowClass* c = w->windowClass) {
+        facts.className = c->name;
+        facts.icon = c->info.hIcon;
+        facts.smallIcon = c->info.hIconSm;
+        facts.cursor = c->info.hCursor;
+        facts.hasMenuBar = c->hasMenu;
+        facts.menu = c->hasMenu ? &c->menu : nullptr;
+    }
     return facts;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/api/win32_types.h"
@@ -24,9 +25,9 @@ public:
     // that called it looks at the queue again afterwards.
     virtual void wait() = 0;
 
-    // A native top-level window for a new record. The record's outer size,
-    // minimum tracking size, title and class are set; the window system
-    // reports the client size (inputInitialClientSize).
+    // A native top-level window for a new record. Its outer size, minimum
+    // tracking size, title and class are in windowFacts already; the window
+    // system reports the client size (inputInitialClientSize).
     virtual void createWindow(HWND window) = 0;
     virtual void showWindow(HWND window, int showCommand) = 0;
     virtual void destroyWindow(HWND window) = 0;
@@ -60,16 +61,28 @@ WindowSystem& windowSystem();
 // destroyed first.
 WindowSystem* installWindowSystem(std::unique_ptr<WindowSystem> system);
 
-// What a window system may read of a window's record; it writes none of it
-// but through window_input.h. `alive` is false for a window that is gone.
+// All a window system reads of a window's record and its class, a copy
+// taken when asked; it changes the record only through window_input.h.
+// `alive` is false for a window that is gone (everything else is empty then).
 struct WindowFacts {
     bool alive = false;
     HWND owner = nullptr;
+    std::string title;
     int outerWidth = 0;  // frame, caption and menu bar included
     int outerHeight = 0;
+    // The least outer size the user may size the window to (none when 0).
+    POINT minTrackSize{0, 0};
     RECT client{0, 0, 0, 0};
     UINT sizeType = SIZE_RESTORED;  // the last WM_SIZE's wParam
+    // Of the window's class; empty for a dialog, which has none.
+    std::string className;
+    HICON icon = nullptr;
+    HICON smallIcon = nullptr;
+    HCURSOR cursor = nullptr;
     bool hasMenuBar = false;
+    // The class's menu bar while hasMenuBar; the class keeps it, and classes
+    // live as long as the process.
+    const MenuTemplate* menu = nullptr;
 };
 WindowFacts windowFacts(HWND window);
 

@@ -1,3 +1,4 @@
+// Finding a resource by type and name in .res bytes.
 #include "platform/resources/res_file.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The .res bytes the reader takes resources from, and the caches that follow them.
 #include "platform/resources/resource_source.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// UTF-16 resource texts as the ANSI strings the program reads.
 #include "platform/resources/text_encoding.h"
 
 namespace platform::res {

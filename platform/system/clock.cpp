@@ -1,3 +1,4 @@
+// timeGetTime over a replaceable clock source.
 #include "platform/system/clock.h"
 
 #include <chrono>

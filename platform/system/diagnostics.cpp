@@ -1,3 +1,4 @@
+// The platform layer's kept failure reasons, printed when KELVARIN_DEBUG asks.
 #include "platform/system/diagnostics.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// The start-up timeline printed on stderr when KELVARIN_TIMELINE asks.
 #include "platform/system/timeline.h"
 
 #include <cstdio>

@@ -8,8 +8,8 @@
 // the backends' and, one API each, the GL drawables' (platform/gl/glx/,
 // platform/gl/egl/). No window system includes another's, and a backend
 // reaches the model only through its seams (window_input.h, window_system.h
-// and the plain records they speak in). Links point down like includes: no
-// platform library needs a symbol of the program's.
+// and the plain records they speak in), never its window records. Links point down like includes:
+// no platform library needs a symbol of the program's.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -53,9 +53,6 @@ const std::set<std::string> kBackendSeesOfTheModel = {
     "platform/model/dialog_units.h",
     "platform/model/picture_description.h",
 };
-// The model's window records, which the Qt backend still reads until
-// WindowFacts carries what it needs of them.
-const std::string kWindowRecords = "platform/model/window_records.h";
 // The GL drawables, one folder per API, and the driver and window-system
 // headers each may include.
 const std::map<std::string, std::set<std::string>> kDrawableApis = {
@@ -180,8 +177,7 @@ std::string platformRuleBroken(const std::string& file, const std::string& targe
     if (ownSystem == kScriptedSystem && startsWith(target, "platform/") &&
         targetSystem != kScriptedSystem && !kScriptedSystemSees.count(target))
         return "the scripted window system reaches past window_input.h and window_system.h";
-    if (!ownSystem.empty() && startsWith(target, kModel) && !kBackendSeesOfTheModel.count(target) &&
-        !(ownSystem == kQtBackend && target == kWindowRecords))
+    if (!ownSystem.empty() && startsWith(target, kModel) && !kBackendSeesOfTheModel.count(target))
         return "a window system reaches past the model's seams";
     return "";
 }
@@ -455,6 +451,7 @@ TEST_F(PlantedTree, WindowSystemAndDriverHeadersStayWithTheBackendsAndTheirDrawa
         {"platform/gl/glx/glx_window.cpp:7", "QWindow"},
         {"platform/gl/egl/egl_offscreen.cpp:4", "GL/glx.h"},
         {"platform/gl/egl/egl_offscreen.cpp:5", "wayland-client.h"},
+        {"platform/backends/qt/qt_x11_drawable.cpp:6", "platform/model/window_records.h"},
         {"platform/backends/qt/qt_x11_drawable.cpp:7", "platform/model/message_queue.h"},
         {"platform/backends/scripted/scripted_window_system.cpp:3",
          "platform/model/window_records.h"},

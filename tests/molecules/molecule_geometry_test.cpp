@@ -2,7 +2,8 @@
 // typical length of its environment, every carbon at its valence, each
 // open-chain double bond cis or trans as the molecule's name says, the rings
 // that are chairs in the named molecule chairs here (Cremer-Pople), and no
-// two hydrogens, nor an ion and a hydrogen, pressed together.
+// two hydrogens, nor an ion and a hydrogen, pressed together; each sodium ion
+// at its oxygens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -411,6 +412,33 @@ TEST_P(EntryGeometry, IonsKeepClearOfHydrogens)
                     << describe(i) << " " << describe(j);
             }
         }
+    }
+}
+
+// A sodium ion sits 2.3 to 2.5 A from the oxygens it binds, as crystals show:
+// its carboxylate's two and its water's (Y), and no oxygen comes closer.
+constexpr double kClosestIonOxygen = 2.3;
+constexpr double kFarthestBoundOxygen = 2.5;
+
+TEST_P(EntryGeometry, IonsSitAtTheirOxygens)
+{
+    for (int i = 0; i < molecule.atomCount; ++i) {
+        if (letter(i) != 'X')
+            continue;
+        int bound = 0;
+        int water = 0;
+        for (int j = 0; j < molecule.atomCount; ++j) {
+            if (letter(j) != 'O' && letter(j) != 'Y')
+                continue;
+            const double d = distance(molecule.atoms[i], molecule.atoms[j]);
+            EXPECT_GE(d, kClosestIonOxygen) << describe(i) << " " << describe(j);
+            if (d <= kFarthestBoundOxygen) {
+                ++bound;
+                water += letter(j) == 'Y';
+            }
+        }
+        EXPECT_GE(bound, 3) << describe(i) << ": oxygens within " << kFarthestBoundOxygen << " A";
+        EXPECT_EQ(water, 1) << describe(i) << ": waters within " << kFarthestBoundOxygen << " A";
     }
 }
 

@@ -53,15 +53,23 @@ shows_room() {
 
 step "building the package"
 rm -f "$build"/kelvarin_*.deb
-(cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G DEB"; }
+# cpack -G DEB under a umask, with SOURCE_DATE_EPOCH unset or as given.
+cpack_deb() {
+  (umask "$1" && cd "$build" && if (($# > 1)); then export SOURCE_DATE_EPOCH=$2; else unset SOURCE_DATE_EPOCH; fi &&
+    cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G DEB (umask $1)"; }
+}
+cpack_deb 0022
 debs=("$build"/kelvarin_*_amd64.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one kelvarin_VERSION_amd64.deb in $build"
 deb=${debs[0]}
 version=$(dpkg-deb -f "$deb" Version)
-# Built again from the same tree, the package is the same to the byte.
+# Built again from the same tree, under another umask, or with
+# SOURCE_DATE_EPOCH set but empty, the package is the same to the byte.
 mv "$deb" "$work/first.deb"
-(cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack -G DEB, again"; }
-cmp "$work/first.deb" "$deb" || fail "two package builds of the same tree differ"
+cpack_deb 0002
+cmp "$work/first.deb" "$deb" || fail "package builds under umask 0022 and 0002 differ"
+cpack_deb 0022 ""
+cmp "$work/first.deb" "$deb" || fail "package builds with SOURCE_DATE_EPOCH unset and empty differ"
 [[ $(basename "$deb") == "kelvarin_${version}_amd64.deb" ]] || fail "package file name $(basename "$deb")"
 
 step "control fields"
@@ -100,11 +108,25 @@ zcat "$share/doc/kelvarin/changelog.gz" | head -n 1 | grep -q "^kelvarin ($versi
 desktop-file-validate "$share/applications/kelvarin.desktop" || fail "desktop-file-validate"
 metainfo=("$share"/metainfo/*.metainfo.xml)
 [[ ${#metainfo[@]} -eq 1 && -f ${metainfo[0]} ]] || fail "expected one metainfo file"
-appstreamcli validate --no-net "${metainfo[0]}" || fail "appstreamcli validate"
+appstreamcli validate --pedantic --no-net "${metainfo[0]}" || fail "appstreamcli validate --pedantic"
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "${metainfo[0]}")
 [[ -f $share/applications/$launchable ]] || fail "metainfo launches '$launchable', which the package lacks"
-if ! grep -q '<screenshot type="default">' "${metainfo[0]}" || ! grep -q '<caption>' "${metainfo[0]}"; then
-  fail "metainfo lacks the captioned screenshot"
+# Kelvarin has no host of its own: the metainfo names none, a screenshot's neither.
+! grep -nE 'https?://|<screenshot' "${metainfo[0]}" || fail "metainfo names an address of a host"
+
+step "maintainer"
+# A reserved .invalid address until Kelvarin has one, and nobody's commit identity.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[[ $maintainer == *@*.invalid\> ]] || fail "Maintainer '$maintainer' is not an address under .invalid"
+zgrep -qF "$maintainer" "$share/doc/kelvarin/changelog.gz" || fail "the changelog's maintainer is not '$maintainer'"
+grep -qxF "Upstream-Contact: $maintainer" "$share/doc/kelvarin/copyright" || fail "copyright's contact is not '$maintainer'"
+source_tree=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+if identities=$(git -C "$source_tree" log --format='%ae%n%ce' 2>/dev/null | sort -u | grep .); then
+  while read -r identity; do
+    holding=$( (grep -rlF "$identity" "$root"; find "$root" -name '*.gz' -exec zgrep -lF "$identity" {} +
+      dpkg-deb -f "$deb" | grep -qF "$identity" && echo control) || true)
+    [[ -z $holding ]] || fail "the package holds the commit identity $identity: $holding"
+  done <<<"$identities"
 fi
 
 step "icons"

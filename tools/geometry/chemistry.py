@@ -153,8 +153,12 @@ def report(letters, xyz, bonds, given=(), anions=()):
                 if d < closest[0]:
                     closest = (d, (i, j))
     hydrogens = geometry_checks.closest_hydrogens(letters, xyz, bonds)
-    ion = geometry_checks.closest_ion_hydrogen([ION if a in ("X", "Na") else a for a in letters], xyz)
+    ion = geometry_checks.closest_ion_hydrogen(ions_as_x(letters), xyz)
     return worst_bond, smallest_angle, closest, hydrogens, ion
+
+
+def ions_as_x(letters):
+    return [ION if a in ("X", "Na") else a for a in letters]
 
 
 def short_carbons(letters, bonds):
@@ -180,7 +184,9 @@ def sound(letters, xyz, bonds, given=(), anions=()):
     return (abs(worst_bond[0]) <= geometry_checks.ENVIRONMENT_TOLERANCE
             and smallest_angle[0] >= SMALLEST_HEAVY_ANGLE and closest[0] >= CLOSEST_HEAVY_PAIR
             and hydrogens[0] >= geometry_checks.CLOSEST_HYDROGENS
-            and ion[0] >= geometry_checks.CLOSEST_ION_HYDROGEN and not short_carbons(letters, bonds))
+            and ion[0] >= geometry_checks.CLOSEST_ION_HYDROGEN
+            and geometry_checks.closest_ion_oxygen(ions_as_x(letters), xyz)[0] >= geometry_checks.CLOSEST_ION_OXYGEN
+            and not short_carbons(letters, bonds))
 
 
 def graph_distances(n, bonds):

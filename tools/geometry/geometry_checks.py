@@ -29,6 +29,8 @@ TYPICAL = {
 CHAIR_THETA = 25.0
 CLOSEST_HYDROGENS = 2.0
 CLOSEST_ION_HYDROGEN = 2.3
+# A sodium ion's oxygens, its water's (Y) among them, as crystals show them.
+CLOSEST_ION_OXYGEN = 2.3
 
 
 def neighbours_of(n, bonds):
@@ -198,12 +200,22 @@ def closest_hydrogens(letters, xyz, bonds):
 
 def closest_ion_hydrogen(letters, xyz):
     """The closest ion (X) and hydrogen: (distance, ion, hydrogen)."""
+    return closest_to_ion(letters, xyz, ("H",))
+
+
+def closest_ion_oxygen(letters, xyz):
+    """The closest ion (X) and oxygen, a water's (Y) too: (distance, ion,
+    oxygen)."""
+    return closest_to_ion(letters, xyz, ("O", "Y"))
+
+
+def closest_to_ion(letters, xyz, wanted):
     best = (math.inf, None, None)
     for i, letter in enumerate(letters):
         if letter != "X":
             continue
         for j, other in enumerate(letters):
-            if other == "H":
+            if other in wanted:
                 d = float(np.linalg.norm(xyz[i] - xyz[j]))
                 if d < best[0]:
                     best = (d, i, j)

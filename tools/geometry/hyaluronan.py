@@ -420,6 +420,32 @@ HALF_CHAIR_REACH = 1.0
 # Each bond is held this close to the typical length of its environment:
 # in vacuum the ions draw on the carboxylates beyond what crystals show.
 BOND_SPAN = 0.04
+# Each sodium's oxygens are held this close to where the builder placed them,
+# every other oxygen at least as far; nothing holds one off beyond FAR.
+ION_SPAN = 0.02
+FAR = 100.0
+
+
+def ion_spans(mol, xyz):
+    """(i, j, shortest, longest) for each sodium: its carboxylate's two
+    oxygens and its water held at the distances the builder placed them at,
+    as crystals show them (MMFF in vacuum draws them in to about 2.1 A), and
+    every other oxygen kept at least as far."""
+    charged = [a for a in mol.GetAtoms() if a.GetSymbol() == "O" and a.GetFormalCharge() == -1]
+    carboxylate = [n.GetIdx() for a in charged for n in a.GetNeighbors()[0].GetNeighbors()
+                   if n.GetSymbol() == "O" and n.GetDegree() == 1]
+    waters = [a.GetIdx() for a in mol.GetAtoms() if a.HasProp("water")]
+    oxygens = [a.GetIdx() for a in mol.GetAtoms() if a.GetSymbol() == "O"]
+    closest = min(SODIUM_OXYGEN, WATER_SODIUM) - ION_SPAN
+    spans = []
+    for ion in [a.GetIdx() for a in mol.GetAtoms() if a.GetSymbol() == "Na"]:
+        by_distance = sorted(oxygens, key=lambda o: (float(np.linalg.norm(xyz[o] - xyz[ion])), o))
+        bound = {o: SODIUM_OXYGEN for o in [o for o in by_distance if o in carboxylate][:2]}
+        bound.update({o: WATER_SODIUM for o in [o for o in by_distance if o in waters][:1]})
+        for o in oxygens:
+            target = bound.get(o)
+            spans.append((ion, o, closest, FAR) if target is None else (ion, o, target - ION_SPAN, target + ION_SPAN))
+    return spans
 
 
 def relax(mol, xyz, lows, highs):
@@ -449,6 +475,7 @@ def relax(mol, xyz, lows, highs):
     for _, i, j, name in geometry_checks.bond_deviations(letters, xyz, chemistry.bond_orders(mol)):
         typical = geometry_checks.TYPICAL[name]
         spans.append((i, j, typical - BOND_SPAN, typical + BOND_SPAN))
+    spans += ion_spans(mol, xyz)
     relaxed, energy = box_fit.relax_in_box(model, 0, positions, lows, highs, boxed=range(mol.GetNumAtoms()),
                                            tethers=tethers, spans=spans)
     return relaxed[:mol.GetNumAtoms()], energy

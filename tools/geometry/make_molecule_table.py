@@ -19,11 +19,9 @@ name too. Other versions embed, minimise and round differently: the run
 then says so and writes the versions it had, and
 tools/geometry/reproduce_table.py (a test) fails naming both.
 
-    --out DIR   writes the two files into DIR instead
-    --jobs N    runs N processes instead of one per core; the output is
-                the same
-    --entry K   builds and checks entry K alone (repeatable) and writes
-                nothing: for working on one recipe
+--help lists the options: --out DIR writes the two files elsewhere, --jobs N
+bounds the processes (the output is the same) and --entry K builds and
+checks one entry alone, writing nothing.
 """
 
 import os
@@ -32,6 +30,7 @@ import os
 for variable in ("OPENBLAS_NUM_THREADS", "OMP_NUM_THREADS", "MKL_NUM_THREADS"):
     os.environ[variable] = "1"
 
+import argparse  # noqa: E402
 import itertools  # noqa: E402
 import sys  # noqa: E402
 import time  # noqa: E402
@@ -506,16 +505,42 @@ def finish_entry(item):
     return finish(ENTRIES[index], candidate)
 
 
-def option_values(name):
-    return [sys.argv[k + 1] for k, arg in enumerate(sys.argv[:-1]) if arg == name]
+def positive(text):
+    if not text.isdigit() or int(text) < 1:
+        raise argparse.ArgumentTypeError("the number of processes is a whole number from 1: %r" % text)
+    return int(text)
+
+
+def entry_index(text):
+    if not text.isdigit() or int(text) >= len(ENTRIES):
+        raise argparse.ArgumentTypeError("the entries are 0 to %d: %r" % (len(ENTRIES) - 1, text))
+    return int(text)
+
+
+def parse_arguments(argv):
+    """The command line; a usage error exits with status 2 before anything
+    is built or written."""
+    parser = argparse.ArgumentParser(
+        prog="make_molecule_table.py", description=" ".join(__doc__.split("\n\n")[0].split()),
+        epilog="The entries: " + "; ".join("%d %s" % (k, e.name) for k, e in enumerate(ENTRIES)) + ".")
+    parser.add_argument("--out", metavar="DIR", help="write the two files into DIR instead of the source tree")
+    parser.add_argument("--jobs", metavar="N", type=positive, default=os.cpu_count() or 1,
+                        help="run N processes instead of one per core; the output is the same")
+    parser.add_argument("--entry", metavar="K", type=entry_index, action="append", default=[],
+                        help="build and check entry K alone (repeatable) and write nothing: for working on one "
+                             "recipe")
+    arguments = parser.parse_args(argv)
+    if arguments.out is not None and not os.path.isdir(arguments.out):
+        parser.error("--out: %r is not a folder" % arguments.out)
+    return arguments
 
 
 def main():
-    out = (option_values("--out") or [None])[0]
-    processes = int((option_values("--jobs") or [os.cpu_count() or 1])[0])
+    arguments = parse_arguments(sys.argv[1:])
+    out, processes = arguments.out, arguments.jobs
     # The pool's processes are the parallelism: each embeds on one thread.
     conformers.THREADS = hyaluronan.THREADS = 1
-    only = sorted({int(k) for k in option_values("--entry")})
+    only = sorted(set(arguments.entry))
     if versions() != PINNED:
         print("warning: the committed files are reproduced by %s; this Python has %s, so the output will differ"
               % (versions_text(PINNED), versions_text(versions())), file=sys.stderr)

@@ -169,6 +169,8 @@ def main():
         if "X" in letters:
             d, i, j = checks.closest_ion_hydrogen(letters, xyz)
             print("  closest X...H: %.2f A (%d, %d)" % (d, i, j))
+            d, i, j = checks.closest_ion_oxygen(letters, xyz)
+            print("  closest X...O: %.2f A (%d, %d)" % (d, i, j))
         try:
             energy, strain = mmff_strain(entry, letters, xyz, bonds)
             print("  MMFF %.1f kcal/mol, %.1f above the free minimum" % (energy, strain))

@@ -1,3 +1,4 @@
+// An offscreen device context set up as the viewer sets up its window.
 #include "tools/offscreen/offscreen_frame.h"
 
 #include "app/resize_rule.h"

@@ -1,3 +1,4 @@
+// The guard that removes a half-written picture when a signal ends the program.
 #include "tools/snapshot/interrupted_write.h"
 
 #include <signal.h>

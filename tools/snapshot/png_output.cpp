@@ -1,3 +1,4 @@
+// The snapshot written as PNG beside its target and moved into place.
 #include "tools/snapshot/png_output.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// kelvarin-snapshot's options read and checked.
 #include "tools/snapshot/snapshot_options.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 // Writes the built-in molecules to standard output as XYZ, one block per
 // table entry, so that chemistry tools and other viewers can check them.
 // Each atom has its element symbol; the comment line names the molecule.
-// Coordinates carry 17 significant digits and read back as the same doubles.
+// Coordinates are plain decimals that read back as the same doubles.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -36,8 +36,9 @@ bool writeTable()
             return false;
         for (int32_t i = 0; i < molecule.atomCount; ++i) {
             const AtomPosition& atom = molecule.atoms[i];
-            if (std::printf("%s %.17g %.17g %.17g\n", xyzSymbol(molecule.elements[i]).c_str(),
-                            atom.x, atom.y, atom.z) < 0)
+            if (std::printf("%s %s %s %s\n", xyzSymbol(molecule.elements[i]).c_str(),
+                            xyzNumber(atom.x).c_str(), xyzNumber(atom.y).c_str(),
+                            xyzNumber(atom.z).c_str()) < 0)
                 return false;
         }
     }

@@ -1,4 +1,7 @@
+// One molecule as an XYZ block: element symbols, coordinates and the comment line.
 #include "tools/xyz/xyz_block.h"
+
+#include <charconv>
 
 namespace {
 
@@ -22,6 +25,16 @@ std::string xyzSymbol(char letter)
             return renamed.symbol;
     }
     return std::string(1, letter);
+}
+
+std::string xyzNumber(double value)
+{
+    // The shortest fixed form of any double fits: at most 309 digits before
+    // the point, or 17 significant ones within the first 340 after it.
+    char text[400];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return std::string(text, written.ptr);
 }
 
 std::string xyzComment(const Molecule& molecule)

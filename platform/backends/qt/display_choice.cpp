@@ -1,3 +1,4 @@
+// The Qt platform to start on, chosen from the environment and the displays reached.
 #include "platform/backends/qt/display_choice.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The client area as one picture for assistive technology, named by the text its frame drew.
 #include "platform/backends/qt/qt_accessibility.h"
 
 #include <QAccessible>

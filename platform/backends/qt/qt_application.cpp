@@ -5,7 +5,6 @@
 
 #include "platform/backends/qt/qt_native_window.h"
 #include "platform/backends/qt/qt_platform_start.h"
-#include "platform/model/window_records.h"
 #include "platform/model/window_system.h"
 #include "platform/system/timeline.h"
 

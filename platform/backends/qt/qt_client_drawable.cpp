@@ -1,3 +1,5 @@
+// The drawable chosen per window, its exposures and its wait for the first, and the surfaces'
+// share.
 #include "platform/backends/qt/qt_client_drawable.h"
 
 #include <QCoreApplication>
@@ -9,7 +11,7 @@
 #include "platform/backends/qt/qt_native_window.h"
 #include "platform/backends/qt/qt_window_system.h"
 #include "platform/model/window_input.h"
-#include "platform/model/window_records.h"
+#include "platform/model/window_system.h"
 #include "platform/system/diagnostics.h"
 #include "platform/system/timeline.h"
 
@@ -96,8 +98,8 @@ QtClientSurface::~QtClientSurface()
 
 QSize QtClientSurface::clientSize() const
 {
-    const HWND__* w = liveWindow(native_->window);
-    return w ? QSize(int(w->client.right), int(w->client.bottom)) : QSize();
+    const WindowFacts w = windowFacts(native_->window);
+    return w.alive ? QSize(int(w.client.right), int(w.client.bottom)) : QSize();
 }
 
 std::unique_ptr<GlSurface> createQtSurface(HWND window)

@@ -20,7 +20,6 @@
 #include <cmath>
 
 #include "platform/api/win32_functions.h"
-#include "platform/model/window_records.h"
 #include "platform/system/diagnostics.h"
 
 namespace platform::window {

@@ -16,7 +16,6 @@
 #include "platform/backends/qt/qt_wayland_dialog.h"
 #include "platform/model/dialog_units.h"
 #include "platform/model/window_input.h"
-#include "platform/model/window_records.h"
 #include "platform/model/window_system.h"
 #include "platform/system/timeline.h"
 
@@ -206,7 +205,7 @@ void createQtDialog(HWND dialog, const DialogTemplate& t, const std::vector<HICO
 {
     ensureApplication();
     prepareDialogMarks();
-    QtNativeWindow* owner = nativeOf(dialog->owner);
+    QtNativeWindow* owner = nativeOf(windowFacts(dialog).owner);
     QWidget* parent = owner && owner->main ? static_cast<QWidget*>(owner->main) : nullptr;
 
     auto* native = new QtNativeWindow;

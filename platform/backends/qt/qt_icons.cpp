@@ -1,3 +1,4 @@
+// A resource icon's pixels as a QImage.
 #include "platform/backends/qt/qt_icons.h"
 
 #include "platform/resources/resource_records.h"

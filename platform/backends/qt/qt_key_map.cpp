@@ -1,3 +1,4 @@
+// Qt key events as the model's key reports, and their posting.
 #include "platform/backends/qt/qt_key_map.h"
 
 #include <QKeyEvent>

@@ -17,7 +17,6 @@
 #include "platform/backends/qt/qt_menu_bar.h"
 #include "platform/backends/qt/qt_native_window.h"
 #include "platform/model/window_input.h"
-#include "platform/model/window_records.h"
 #include "platform/model/window_system.h"
 #include "platform/system/timeline.h"
 
@@ -99,8 +98,7 @@ QRect clientPixelRect(const QtNativeWindow* native)
 
 void reportClientSize(QtNativeWindow* native, bool byUser)
 {
-    const HWND__* w = liveWindow(native->window);
-    if (!w || !native->main || !native->client)
+    if (!windowFacts(native->window).alive || !native->main || !native->client)
         return;
     const UINT type = sizeTypeOf(native->main);
     native->sizeAtLastReport = native->main->size();
@@ -160,14 +158,14 @@ QSize QtMainWindow::innerPixels(QSize outer) const
 
 void QtMainWindow::applyOuterSize()
 {
-    const HWND__* w = liveWindow(native_->window);
-    if (!w)
+    const WindowFacts w = windowFacts(native_->window);
+    if (!w.alive)
         return;
     native_->assumedFrame = native_->frameKnown ? framePixels(native_) : lastFrame();
     const qreal ratio = pixelRatio(this);
     ++native_->programmaticChanges;
     // Qt's own minimum, in logical pixels, never above the exact one.
-    const QSize minimum = innerPixels(QSize(w->minTrackSize.x, w->minTrackSize.y));
+    const QSize minimum = innerPixels(QSize(w.minTrackSize.x, w.minTrackSize.y));
     setMinimumSize(int(minimum.width() / ratio), int(minimum.height() / ratio));
     const QSize inner = innerPixels(native_->createdOuterSize);
     resize(toLogical(inner.width(), ratio), toLogical(inner.height(), ratio));
@@ -177,10 +175,10 @@ void QtMainWindow::applyOuterSize()
 
 void QtMainWindow::fitInnerPixels()
 {
-    const HWND__* w = liveWindow(native_->window);
-    if (!w || !native_->drawable)
+    const WindowFacts w = windowFacts(native_->window);
+    if (!w.alive || !native_->drawable)
         return;
-    native_->drawable->setSizeHintPixels(innerPixels(QSize(w->minTrackSize.x, w->minTrackSize.y)));
+    native_->drawable->setSizeHintPixels(innerPixels(QSize(w.minTrackSize.x, w.minTrackSize.y)));
     if (windowState() == Qt::WindowNoState)
         native_->drawable->setWindowPixelSize(innerPixels(native_->createdOuterSize));
 }
@@ -254,13 +252,11 @@ bool QtMainWindow::event(QEvent* event)
 void createQtMainWindow(HWND window)
 {
     ensureApplication();
-    const HWND__* w = liveWindow(window);
-    const WindowClass* windowClass = w->windowClass;
+    const WindowFacts w = windowFacts(window);
     // X11's WM_CLASS comes from the application name when the first native
     // window is made.
-    if (windowClass && !windowClass->name.empty() &&
-        QCoreApplication::applicationName() == QStringLiteral("kelvarin"))
-        QCoreApplication::setApplicationName(QString::fromLatin1(windowClass->name.c_str()));
+    if (!w.className.empty() && QCoreApplication::applicationName() == QStringLiteral("kelvarin"))
+        QCoreApplication::setApplicationName(QString::fromLatin1(w.className.c_str()));
 
     auto* native = new QtNativeWindow;
     native->window = window;
@@ -271,24 +267,22 @@ void createQtMainWindow(HWND window)
     makeClientAccessible(native);
     native->drawable = createClientDrawable(native);
 
-    native->main->setWindowTitle(QString::fromLatin1(w->title.c_str()));
-    if (windowClass) {
-        QIcon icon;
-        for (const HICON__* i : {windowClass->info.hIcon, windowClass->info.hIconSm}) {
-            const QPixmap pixmap = pixmapOf(i);
-            if (!pixmap.isNull())
-                icon.addPixmap(pixmap);
-        }
-        if (!icon.isNull())
-            native->main->setWindowIcon(icon);
-        if (windowClass->info.hCursor && windowClass->info.hCursor->systemCursor)
-            native->client->setCursor(Qt::ArrowCursor);
-        if (windowClass->hasMenu)
-            buildQtMenuBar(native, windowClass->menu);
+    native->main->setWindowTitle(QString::fromLatin1(w.title.c_str()));
+    QIcon icon;
+    for (const HICON__* i : {w.icon, w.smallIcon}) {
+        const QPixmap pixmap = pixmapOf(i);
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
     }
+    if (!icon.isNull())
+        native->main->setWindowIcon(icon);
+    if (w.cursor && w.cursor->systemCursor)
+        native->client->setCursor(Qt::ArrowCursor);
+    if (w.menu)
+        buildQtMenuBar(native, *w.menu);
     // Sized before its native window is made: a compositor is handed the
     // first buffer at the size the window has then.
-    native->createdOuterSize = QSize(w->outerWidth, w->outerHeight);
+    native->createdOuterSize = QSize(w.outerWidth, w.outerHeight);
     native->main->applyOuterSize();
     native->main->winId();
     native->main->fitInnerPixels();
@@ -296,8 +290,7 @@ void createQtMainWindow(HWND window)
     // Until the first show lays the window out, the client area is what the
     // menu bar leaves of the size inside the frame.
     const qreal ratio = pixelRatio(native->main);
-    const int menuHeight =
-        windowClass && windowClass->hasMenu ? native->main->menuBar()->sizeHint().height() : 0;
+    const int menuHeight = w.menu ? native->main->menuBar()->sizeHint().height() : 0;
     const QSize inner = innerPixelSize(native);
     inputInitialClientSize(window, inner.width(),
                            std::max(0, inner.height() - toPixels(menuHeight, ratio)));

@@ -1,3 +1,4 @@
+// The class menu built as the window's Qt menu bar, its commands and keyboard mode.
 #include "platform/backends/qt/qt_menu_bar.h"
 
 #include <QApplication>

@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <cmath>
 
-#include "platform/api/win32_functions.h"
 #include "platform/backends/qt/qt_native_window.h"
 #include "platform/model/window_input.h"
 
@@ -13,33 +12,29 @@ namespace platform::window {
 void postQtButton(QtNativeWindow* native, const QWidget* widget, const QMouseEvent* event,
                   bool down)
 {
-    UINT message = 0;
+    ButtonReport report;
     switch (event->button()) {
     case Qt::LeftButton:
-        message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        report.button = MouseButton::left;
         break;
     case Qt::RightButton:
-        message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        report.button = MouseButton::right;
         break;
     case Qt::MiddleButton:
-        message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        report.button = MouseButton::middle;
         break;
     default:
         return;
     }
-    WPARAM flags = 0;
-    if (event->buttons() & Qt::LeftButton)
-        flags |= kMouseLeft;
-    if (event->buttons() & Qt::RightButton)
-        flags |= kMouseRight;
+    report.pressed = down;
     if (event->modifiers() & Qt::ShiftModifier)
-        flags |= kMouseShift;
+        report.modifiers |= kModifierShift;
     if (event->modifiers() & Qt::ControlModifier)
-        flags |= kMouseControl;
+        report.modifiers |= kModifierControl;
     const qreal ratio = widget->devicePixelRatioF();
-    const int x = int(std::lround(event->position().x() * ratio));
-    const int y = int(std::lround(event->position().y() * ratio));
-    inputButton(native->window, message, flags, x, y);
+    report.x = int(std::lround(event->position().x() * ratio));
+    report.y = int(std::lround(event->position().y() * ratio));
+    inputButton(native->window, report);
 }
 
 }  // namespace platform::window

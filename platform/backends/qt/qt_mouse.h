@@ -10,7 +10,8 @@ namespace platform::window {
 
 struct QtNativeWindow;
 
-// Button messages with the pointer in device pixels of `widget`.
+// Reports a button press or release to the model with the pointer in device
+// pixels of `widget`; the model keeps which buttons are held.
 void postQtButton(QtNativeWindow* native, const QWidget* widget, const QMouseEvent* event,
                   bool down);
 

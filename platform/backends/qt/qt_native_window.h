@@ -1,6 +1,7 @@
 // The Qt side of a top-level window: a QMainWindow with the class menu as its
 // menu bar and a widget as its client area, and the Qt side of a dialog. The
-// widgets turn Qt events into the model's messages.
+// widgets report Qt's events to the model (window_input.h), which makes the
+// messages.
 #pragma once
 
 #include <QDialog>

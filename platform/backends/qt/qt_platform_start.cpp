@@ -1,3 +1,4 @@
+// The Qt platform checked before Qt starts, or the program ends saying why.
 #include "platform/backends/qt/qt_platform_start.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// The WindowSystem on Qt: polling, waiting, windows, dialogs, message boxes and surfaces.
 #include "platform/backends/qt/qt_window_system.h"
 
 #include <QAbstractEventDispatcher>
@@ -8,7 +9,6 @@
 #include "platform/backends/qt/qt_accessibility.h"
 #include "platform/backends/qt/qt_menu_bar.h"
 #include "platform/backends/qt/qt_native_window.h"
-#include "platform/model/window_records.h"
 #include "platform/system/diagnostics.h"
 
 namespace platform::window {

@@ -1,3 +1,4 @@
+// The scripted window system's steps, each reported to the model when a poll takes it.
 #include "platform/backends/scripted/scripted_window_system.h"
 
 #include <algorithm>
@@ -108,19 +109,14 @@ void ScriptedWindowSystem::character(HWND window, unsigned character)
     step([=] { inputCharacter(target(window), character); });
 }
 
-void ScriptedWindowSystem::buttonDown(HWND window, Button button, int x, int y)
+void ScriptedWindowSystem::buttonDown(HWND window, Button button, int x, int y, unsigned modifiers)
 {
-    const bool left = button == Button::left;
-    step([=] {
-        inputButton(target(window), left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN,
-                    left ? kMouseLeft : kMouseRight, x, y);
-    });
+    step([=] { inputButton(target(window), ButtonReport{button, true, x, y, modifiers}); });
 }
 
-void ScriptedWindowSystem::buttonUp(HWND window, Button button, int x, int y)
+void ScriptedWindowSystem::buttonUp(HWND window, Button button, int x, int y, unsigned modifiers)
 {
-    const bool left = button == Button::left;
-    step([=] { inputButton(target(window), left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, x, y); });
+    step([=] { inputButton(target(window), ButtonReport{button, false, x, y, modifiers}); });
 }
 
 void ScriptedWindowSystem::resize(HWND window, int clientWidth, int clientHeight)

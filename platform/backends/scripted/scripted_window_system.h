@@ -27,10 +27,12 @@ public:
     static constexpr int kRanDryExitCode = -1;
     static constexpr unsigned kDerivedCharacter = window::kUsKeyboardCharacter;
 
-    enum class Button { left, right };
+    using Button = window::MouseButton;
 
-    // Alt held with a key, as window systems report it.
+    // Modifiers held with a key or a button, as window systems report them.
     static constexpr unsigned kAlt = window::kModifierAlt;
+    static constexpr unsigned kShift = window::kModifierShift;
+    static constexpr unsigned kControl = window::kModifierControl;
 
     // Steps aimed at a null window go to the first top-level window alive
     // when they are taken. Keys are reported as a keyboard does (a press,
@@ -48,8 +50,10 @@ public:
     // if `released`, all in one step.
     void repeatBurst(HWND window, UINT virtualKey, int repeats, bool released);
     void character(HWND window, unsigned character);
-    void buttonDown(HWND window, Button button, int x = 0, int y = 0);
-    void buttonUp(HWND window, Button button, int x = 0, int y = 0);
+    // A button pressed or released at (x, y) in client pixels, as a pointer
+    // reports it; the model keeps which buttons are held.
+    void buttonDown(HWND window, Button button, int x = 0, int y = 0, unsigned modifiers = 0);
+    void buttonUp(HWND window, Button button, int x = 0, int y = 0, unsigned modifiers = 0);
     // The user drags the frame to this client size.
     void resize(HWND window, int clientWidth, int clientHeight);
     void expose(HWND window);

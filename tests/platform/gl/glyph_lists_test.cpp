@@ -10,6 +10,7 @@
 #include "platform/gl/gl_device_context.h"
 #include "platform/gl/gl_surface.h"
 #include "platform/gl/glyph_face.h"
+#include "platform/gl/glyph_text.h"
 #include "render/graphics_context.h"
 #include "render/opengl.h"
 #include "render/screen_text.h"
@@ -226,6 +227,17 @@ TEST(OffscreenDeviceContext, HasTheSizeAskedAndNoneForAnEmptyOne)
     // No pixel format yet: no context, as with WGL.
     EXPECT_EQ(wglCreateContext(dc), nullptr);
     platform::releaseDeviceContext(dc);
+}
+
+// The layer's glCallLists hands on to the GL library's, never to itself, and
+// a function the library lacks ends the program with its name.
+TEST(GlyphText, TheLibrarysOwnFunctionIsFoundOrTheProgramEndsSayingSo)
+{
+    void* library = platform::nextGlFunction("glCallLists");
+    EXPECT_NE(library, nullptr);
+    EXPECT_NE(library, reinterpret_cast<void*>(&glCallLists));
+    EXPECT_DEATH(platform::nextGlFunction("glNoSuchCallLists"),
+                 "the GL library's glNoSuchCallLists cannot be found");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/model/window_input.h"
 #include "platform/model/window_records.h"
 #include "platform/system/diagnostics.h"
+#include "tests/platform/model/button_sequences.h"
 #include "tests/platform/model/key_sequences.h"
 #include "tests/platform/model/recording_window.h"
 #include "tests/support/scripted_windows.h"
@@ -467,6 +468,19 @@ TEST_F(MessageModel, KeySequencesGiveTheMessagesTheQtBackendGives)
     }
 }
 
+// The same table the Qt backend's test clicks with a real pointer.
+TEST_F(MessageModel, ButtonSequencesGiveTheMessagesTheQtBackendGives)
+{
+    for (const buttons::Sequence& sequence : buttons::sequences()) {
+        SCOPED_TRACE(sequence.name);
+        SetUp();
+        HWND window = shownWindow();
+        buttons::script(sequence, *source, window);
+        drain();
+        EXPECT_EQ(buttons::describe(recording::log()), buttons::describe(sequence.expected));
+    }
+}
+
 TEST_F(MessageModel, DraggingTheFrameSendsSizingThenSize)
 {
     HWND window = shownWindow();
@@ -507,7 +521,7 @@ TEST_F(MessageModel, ADisabledWindowTakesNoReportAndADestroyedOneNone)
     EXPECT_FALSE(inputCloseRequest(window));
     EXPECT_FALSE(inputCommand(window, 104));
     inputKey(window, KeyReport{VK_UP, 0, KeyAction::press, 0, 0});
-    inputButton(window, WM_LBUTTONDOWN, kMouseLeft, 5, 5);
+    inputButton(window, ButtonReport{MouseButton::left, true, 5, 5, 0});
     EXPECT_TRUE(drain().empty());
 
     window->enabled = true;

@@ -1,6 +1,7 @@
 // The symbols and comment lines kelvarin-xyz writes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -41,6 +42,37 @@ TEST(XyzBlock, SymbolsOfTheLetters)
     };
     for (const auto& [letter, symbol] : cases)
         EXPECT_EQ(xyzSymbol(letter), symbol) << letter;
+}
+
+TEST(XyzBlock, NumbersArePlainDecimalsWithTheFewestDigitsThatReadBack)
+{
+    const std::pair<double, const char*> cases[] = {
+        {7e-06, "0.000007"},
+        {6.9999999999999999e-06, "0.000007"},
+        {0.1, "0.1"},
+        {-2.5, "-2.5"},
+        {12.0, "12"},
+        {0.0, "0"},
+        {-1.2345678901234567, "-1.2345678901234567"},
+        {1e-10, "0.0000000001"},
+        {123456.789, "123456.789"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(xyzNumber(value), text) << value;
+}
+
+TEST(XyzBlock, EveryCoordinateOfTheTableReadsBackWithoutAnExponent)
+{
+    for (const Molecule& molecule : MoleculeTable) {
+        for (int32_t i = 0; i < molecule.atomCount; ++i) {
+            const AtomPosition& atom = molecule.atoms[i];
+            for (double value : {atom.x, atom.y, atom.z}) {
+                const std::string text = xyzNumber(value);
+                EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << molecule.name << " " << i;
+                EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << molecule.name << " " << i;
+            }
+        }
+    }
 }
 
 TEST(XyzBlock, CommentLineNamesTheMoleculeAndWhatWasRenamed)

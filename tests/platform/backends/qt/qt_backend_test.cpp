@@ -17,6 +17,7 @@
 #include <functional>
 #include <unistd.h>
 
+#include "tests/platform/model/button_sequences.h"
 #include "tests/platform/model/key_sequences.h"
 #include "tests/platform/model/recording_window.h"
 #include "tests/support/image.h"
@@ -124,6 +125,25 @@ TEST_F(QtBackend, KeySequencesGiveTheMessagesTheScriptedSystemGives)
         };
         ASSERT_TRUE(pumpUntil(arrived)) << keys::describe(recording::log());
         EXPECT_EQ(keys::describe(recording::log()), keys::describe(sequence.expected));
+    }
+}
+
+// The same table the scripted window system's test runs: the two give the
+// same messages and wParams for the same clicks.
+TEST_F(QtBackend, ButtonSequencesGiveTheMessagesTheScriptedSystemGives)
+{
+    const QWidget* client = QApplication::focusWidget();
+    ASSERT_NE(client, nullptr);
+    const QPoint origin = client->mapTo(client->window(), QPoint(0, 0));
+    for (const buttons::Sequence& sequence : buttons::sequences()) {
+        SCOPED_TRACE(sequence.name);
+        recording::clear();
+        ASSERT_EQ(xvfb::run("xdotool" + buttons::xdotool(sequence, xid, origin.x(), origin.y())),
+                  0);
+        const size_t messages = sequence.expected.size();
+        ASSERT_TRUE(pumpUntil([messages] { return buttons::count(recording::log()) >= messages; }))
+            << buttons::describe(recording::log());
+        EXPECT_EQ(buttons::describe(recording::log()), buttons::describe(sequence.expected));
     }
 }
 

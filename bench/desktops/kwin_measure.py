@@ -12,7 +12,7 @@ copy must keep the name kwin_wayland: kwin's own Qt platform plugin refuses to
 load in a program whose path ends otherwise ("failed to load its Qt platform
 plugin").
 
-    /usr/bin/python3 tools/desktops/kwin_measure.py [--build BUILD] [--scale S]
+    /usr/bin/python3 bench/desktops/kwin_measure.py [--build BUILD] [--scale S]
         [--qt-scale F] [--keep DIR]
 
 Needs kwin-wayland and kwin-style-breeze (scripts/install-deps.sh --desktops),
@@ -32,54 +32,16 @@ import numpy as np
 from PIL import Image
 from scipy import ndimage
 
-PATIENCE = 90  # seconds for each condition: the machine may be loaded
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from displays import children_of, stop, toplevels  # noqa: E402
+import displays  # noqa: E402
 
 
-def wait_for(condition, what, patience=PATIENCE):
-    end = time.monotonic() + patience
-    while time.monotonic() < end:
-        if condition():
-            return
-        time.sleep(0.1)
-    sys.exit(f"kwin_measure: timed out waiting for {what}")
+def wait_for(condition, what):
+    displays.wait_for(condition, what, program="kwin_measure")
 
 
 OUTPUT = (1280, 900)  # kwin's output, logical pixels
-
-
-def start_xvfb(folder, size):
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{size[0]}x{size[1]}x24",
-         "-nolisten", "tcp"],
-        pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=open(f"{folder}/xvfb.log", "w"))
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            sys.exit("kwin_measure: Xvfb did not start")
-        number += chunk
-    os.close(read)
-    return xvfb, ":" + number.decode().strip()
-
-
-def children_of(pid):
-    try:
-        with open(f"/proc/{pid}/task/{pid}/children") as listing:
-            return [int(p) for p in listing.read().split()]
-    except OSError:
-        return []
-
-
-def stop(process):
-    if process and process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(30)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 def screenshot(display, path):
@@ -106,53 +68,6 @@ def largest_box_of(mask):
     rows, cols = np.nonzero(labels == 1 + int(np.argmax(sizes)))
     return (int(cols.min()), int(rows.min()), int(cols.max() - cols.min() + 1),
             int(rows.max() - rows.min() + 1))
-
-
-def toplevels(log):
-    """Per xdg_toplevel, in order: first and last buffer on its surface, its
-    window geometry, buffer scale and the decoration mode kwin configured."""
-    buffers, surface_of_xdg, top_of_surface, top_of_xdg, top_of_deco = {}, {}, {}, {}, {}
-    result = []
-    for line in log.splitlines():
-        request = re.search(r"->\s+(\w+@\d+)\.(\w+)\((.*)\)\s*$", line)
-        event = re.search(r"\]\s+(\w+@\d+)\.(\w+)\((.*)\)\s*$", line)
-        if request:
-            obj, verb, args = request.groups()
-            made = re.search(r"new id (\S+@\d+)", args)
-            numbers = [int(n) for n in re.findall(r"-?\d+", args[made.end():] if made else args)]
-            if verb == "create_buffer" and made:
-                buffers[made.group(1)] = (numbers[1], numbers[2])
-            elif verb == "get_xdg_surface" and made:
-                surface_of_xdg[made.group(1)] = re.search(r"wl_surface@\d+", args).group(0)
-            elif verb == "get_toplevel" and made:
-                result.append({"name": made.group(1), "first": None, "last": None,
-                               "geometry": None, "scale": 1, "decoration": None,
-                               "parent": None})
-                top_of_surface[surface_of_xdg[obj]] = result[-1]
-                top_of_xdg[obj] = result[-1]
-            elif verb == "get_toplevel_decoration" and made:
-                top = next(t for t in result if t["name"] in args)
-                top_of_deco[made.group(1)] = top
-            elif verb == "set_parent":
-                for t in result:
-                    if t["name"] == obj:
-                        t["parent"] = re.search(r"xdg_toplevel@\d+|nil", args).group(0)
-            elif verb == "set_window_geometry" and obj in top_of_xdg:
-                top_of_xdg[obj]["geometry"] = tuple(numbers[2:4])
-            elif verb == "set_buffer_scale" and obj in top_of_surface:
-                top_of_surface[obj]["scale"] = numbers[0]
-            elif verb == "attach" and obj in top_of_surface:
-                buffer = re.search(r"wl_buffer@\d+", args)
-                if buffer and buffer.group(0) in buffers:
-                    top = top_of_surface[obj]
-                    top["first"] = top["first"] or buffers[buffer.group(0)]
-                    top["last"] = buffers[buffer.group(0)]
-            elif verb == "destroy":
-                buffers.pop(obj, None)
-        elif event and event.group(2) == "configure" and event.group(1) in top_of_deco:
-            mode = int(event.group(3))
-            top_of_deco[event.group(1)]["decoration"] = {1: "client-side", 2: "server-side"}[mode]
-    return result
 
 
 def main():
@@ -186,7 +101,8 @@ def main():
     screen = (int(OUTPUT[0] * scale) + 64, int(OUTPUT[1] * scale) + 64)
     off_output = [str(screen[0] - 8), str(screen[1] - 8)]
     on_output = [str(int(OUTPUT[0] * scale) - 8), str(int(OUTPUT[1] * scale) - 8)]
-    xvfb, display = start_xvfb(folder, screen)
+    xvfb, display = displays.start_xvfb(f"{screen[0]}x{screen[1]}x24",
+                                        log_path=f"{folder}/xvfb.log")
     kwin = viewer = None
     try:
         base = {k: v for k, v in os.environ.items()

@@ -8,7 +8,7 @@ and the releases together and asks for the File menu's popup grab only then.
 Prints the key events' serials, the serial of xdg_popup.grab and whether the
 compositor refused the grab (popup_done before any configure).
 
-    /usr/bin/python3 tools/desktops/menu_grab_race.py [--build BUILD]
+    /usr/bin/python3 bench/desktops/menu_grab_race.py [--build BUILD]
         [--compositor weston|mutter|kwin ...] [--runs N] [--no-stall] [--keep DIR]
 
 Needs weston, mutter, kwin-wayland, xvfb, xdotool and dbus
@@ -24,7 +24,14 @@ import sys
 import tempfile
 import time
 
-from kwin_measure import children_of, start_xvfb, stop, wait_for
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from displays import children_of, stop  # noqa: E402
+import displays  # noqa: E402
+
+
+def wait_for(condition, what):
+    displays.wait_for(condition, what, program="menu_grab_race")
+
 
 SIZE = (960, 720)
 
@@ -119,7 +126,8 @@ def main():
     for name in options.compositor or ["weston", "mutter", "kwin"]:
         folder = os.path.join(top, name)
         os.makedirs(folder, exist_ok=True)
-        xvfb, display = start_xvfb(folder, (SIZE[0] + 64, SIZE[1] + 64))
+        xvfb, display = displays.start_xvfb(f"{SIZE[0] + 64}x{SIZE[1] + 64}x24",
+                                            log_path=f"{folder}/xvfb.log")
         compositor = None
         try:
             compositor, runtime, socket = start_compositor(name, folder, display, base)
