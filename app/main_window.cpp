@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/window_proc.h"
+#include "render/display_scale.h"
 #include "resources/resource_ids.h"
 
 char windowTitle[100];
@@ -33,7 +34,8 @@ int createMainWindow(HINSTANCE instance, int showCommand)
     appInstance = instance;
     HWND window =
         CreateWindowExA(0, windowClassName, windowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
-                        STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT, NULL, NULL, instance, NULL);
+                        scaledToDisplay(STARTUP_WINDOW_WIDTH),
+                        scaledToDisplay(STARTUP_WINDOW_HEIGHT), NULL, NULL, instance, NULL);
     if (!window)
         return 0;
     mainWindow = window;

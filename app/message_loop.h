@@ -5,10 +5,11 @@
 #include "platform/win32.h"
 
 // Polling while continuous turning is on or the last held-input pass found
-// input held; waiting otherwise.
-inline bool loopShouldPoll(int autoRotate, int inputActive)
+// input held, and the window is not minimised: frames nobody sees are not
+// drawn. Waiting otherwise.
+inline bool loopShouldPoll(int autoRotate, int inputActive, bool minimised)
 {
-    return autoRotate != 0 || inputActive != 0;
+    return (autoRotate != 0 || inputActive != 0) && !minimised;
 }
 
 // Runs until the quit message and returns its wParam. The first pass polls.

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 
+#include "render/display_scale.h"
 #include "render/halve_down.h"
 #include "render/viewport.h"
+#include "resources/resource_ids.h"
 
 ViewportRect fitViewportToClient(const RECT& client)
 {
@@ -33,4 +35,10 @@ void fitViewport(const RECT& client)
     viewport.y = fitted.y;
     viewport.width = fitted.width;
     viewport.height = fitted.height;
+}
+
+RECT startUpClientRect()
+{
+    return RECT{0, 0, scaledToDisplay(STARTUP_WINDOW_WIDTH),
+                scaledToDisplay(STARTUP_WINDOW_HEIGHT)};
 }

@@ -16,3 +16,8 @@ ViewportRect fitViewportToClient(const RECT& client);
 // What every size message does: `viewport` takes the fitted rectangle and
 // keeps the client rectangle it came from.
 void fitViewport(const RECT& client);
+
+// The main window's outer size at creation at the display's dpi, as a client
+// rectangle: what the viewport starts from and what a failed GetClientRect
+// falls back to.
+RECT startUpClientRect();

@@ -6,6 +6,8 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
+#include "app/resize_rule.h"
+#include "render/display_scale.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"
 #include "render/viewport.h"
@@ -14,13 +16,11 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
+    // Every size below is the screen's: the program is DPI-aware.
+    displayDpi = readDisplayDpi();
     // What the resize rule gives for the window's outer size, until the first
     // size message fits the viewport to the real client area.
-    viewport.clientRect = RECT{0, 0, STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT};
-    viewport.x = STARTUP_VIEWPORT_X;
-    viewport.y = STARTUP_VIEWPORT_Y;
-    viewport.width = STARTUP_VIEWPORT_WIDTH;
-    viewport.height = STARTUP_VIEWPORT_HEIGHT;
+    fitViewport(startUpClientRect());
 
     LoadStringA(instance, IDS_WINDOW_TITLE, windowTitle, sizeof windowTitle);
     LoadStringA(instance, IDS_WINDOW_CLASS, windowClassName, sizeof windowClassName);

@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/resize_rule.h"
+#include "render/display_scale.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"
 #include "render/viewport.h"
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr WPARAM kKeyR = 0x52;
-constexpr LONG kMinTrackWidth = 434;  // outer size
+constexpr LONG kMinTrackWidth = 434;  // outer size, at 96 dpi
 constexpr LONG kMinTrackHeight = 485;
 
 struct MoleculeCommand {
@@ -43,7 +44,7 @@ void applyResizeRule(HWND window)
 {
     RECT client;
     if (!GetClientRect(window, &client))
-        client = RECT{0, 0, STARTUP_WINDOW_WIDTH, STARTUP_WINDOW_HEIGHT};
+        client = startUpClientRect();
     fitViewport(client);
     setViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 }
@@ -105,8 +106,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_GETMINMAXINFO: {
         MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize.x = kMinTrackWidth;
-        info->ptMinTrackSize.y = kMinTrackHeight;
+        info->ptMinTrackSize.x = scaledToDisplay(kMinTrackWidth);
+        info->ptMinTrackSize.y = scaledToDisplay(kMinTrackHeight);
         break;
     }
     case WM_KEYDOWN:

@@ -28,11 +28,12 @@ function(kelvarin_test_program name)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${KELVARIN_TEST_WRAPPER};${ARGN}")
 endfunction()
 
-# kelvarin_add_test(NAME SOURCES a.cpp ... [LIBS lib ...] [LABELS l ...] [RUN_UNDER cmd ...])
+# kelvarin_add_test(NAME SOURCES a.cpp ... [LIBS lib ...] [LABELS l ...] [RUN_UNDER cmd ...]
+#                   [ENVIRONMENT VAR=value ...])
 # A GoogleTest executable whose tests CTest discovers one by one; with
 # RUN_UNDER, each runs as an argument of that command (e.g. dbus-run-session --).
 function(kelvarin_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;RUN_UNDER" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;RUN_UNDER;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   kelvarin_test_program(${name} ${T_RUN_UNDER})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -40,9 +41,16 @@ function(kelvarin_add_test name)
   if("gui" IN_LIST T_LABELS)
     set(processors ${KELVARIN_GUI_TEST_PROCESSORS})
   endif()
+  set(environment)
+  if(T_ENVIRONMENT)
+    set(environment ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" PROCESSORS ${processors})
+    PROPERTIES LABELS "${T_LABELS}" PROCESSORS ${processors} ${environment})
 endfunction()
 
 # What the Windows build's package is called; the tests that unpack it use it too.
 set(KELVARIN_WINDOWS_PACKAGE_NAME kelvarin-${PROJECT_VERSION}-windows-x86_64)
+
+# Where the browser tests' DevTools client (tests/support/browser) is installed.
+set(KELVARIN_BROWSER_KIT_MODULES ${CMAKE_BINARY_DIR}/browser_kit/node_modules)

@@ -1,6 +1,8 @@
 // The pixel format, the rendering context set up and torn down, and the viewport set.
 #include "render/graphics_context.h"
 
+#include "render/display_scale.h"
+#include "render/label_font.h"
 #include "render/opengl.h"
 #include "render/projection.h"
 
@@ -51,9 +53,11 @@ ContextSetUp setUpGraphicsContext(HDC deviceContext, HGLRC* renderingContext, in
 
     graphicsContext.fontListBase = glGenLists(kGlyphCount);
 
+    // The font's size is a 96-dpi one, drawn at the screen's.
     HFONT font =
-        CreateFontA(24, 10, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial");
+        CreateFontA(scaledToDisplay(kLabelFontHeight), scaledToDisplay(kLabelFontWidth), 0, 0,
+                    kLabelFontWeight, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kLabelFontFace);
     HGDIOBJ previousFont = SelectObject(deviceContext, font);
     wglUseFontBitmapsA(deviceContext, kFirstGlyph, kGlyphCount, graphicsContext.fontListBase);
     SelectObject(deviceContext, previousFont);

@@ -3,11 +3,14 @@
 
 #include <cstdint>
 
+#include "render/display_scale.h"
 #include "render/halve_down.h"
+#include "render/label_font.h"
 
 namespace {
 
-constexpr int kCharacterWidth = 10;
+// The glyph font's nominal width at 96 dpi.
+constexpr int kCharacterWidth = kLabelFontWidth;
 
 }  // namespace
 
@@ -15,7 +18,7 @@ LabelPosition labelPosition(int nameLength, int viewportX, int viewportY, int vi
                             int viewportHeight)
 {
     const int64_t sum = static_cast<int64_t>(viewportWidth) + 2 * static_cast<int64_t>(viewportX) -
-                        kCharacterWidth * static_cast<int64_t>(nameLength);
+                        scaledToDisplay(kCharacterWidth) * static_cast<int64_t>(nameLength);
     LabelPosition position;
     position.x = static_cast<int>(halveDown(sum));
     position.y = viewportY + viewportHeight - viewportHeight / 7;

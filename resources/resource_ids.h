@@ -38,7 +38,8 @@
 
 /* The main window's outer size at creation, which is also the client
    rectangle the viewport starts from and falls back to, and the viewport
-   that the resize rule fits to that rectangle. */
+   that the resize rule fits to that rectangle; at 96 dpi, the program
+   scales them to the screen's. */
 #define STARTUP_WINDOW_WIDTH 533
 #define STARTUP_WINDOW_HEIGHT 584
 #define STARTUP_VIEWPORT_X 0

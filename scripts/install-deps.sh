@@ -6,6 +6,8 @@
 #                 servers (KDE's compositor among them) and window managers,
 #                 Wine, mingw-w64, clang, lintian
 #   --generators  also the packages the asset and geometry generators need
+#   --web         also the browser build and its tests: emscripten, and
+#                 chromium with npm for the DevTools client the tests use
 #   --desktops    also the window managers that the viewer is tried on by
 #                 hand (the tests need none of them)
 #   --list        prints the chosen set's packages instead of installing them
@@ -39,6 +41,11 @@ test=(
   clang libclang-rt-14-dev llvm clang-format
 )
 generators=(python3-rdkit python3-pil python3-numpy python3-scipy)
+# The browser build compiles with Debian's emscripten and is tested in its
+# headless chromium; npm fetches the DevTools client the tests drive it with.
+# Debian packages npm apart from nodejs, NodeSource's nodejs carries its own
+# and conflicts with Debian's, so npm is added only where none is on PATH.
+web=(emscripten chromium nodejs)
 desktops=(xfwm4 icewm metacity)
 
 packages=("${run[@]}")
@@ -48,10 +55,14 @@ for argument in "$@"; do
     --run) ;;
     --test) packages+=("${test[@]}") ;;
     --generators) packages+=("${generators[@]}") ;;
+    --web)
+      packages+=("${web[@]}")
+      command -v npm >/dev/null || packages+=(npm)
+      ;;
     --desktops) packages+=("${desktops[@]}") ;;
     --list) list=true ;;
     *)
-      echo "install-deps.sh: unknown argument '$argument' (--run, --test, --generators, --desktops, --list)" >&2
+      echo "install-deps.sh: unknown argument '$argument' (--run, --test, --generators, --web, --desktops, --list)" >&2
       exit 2
       ;;
   esac

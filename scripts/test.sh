@@ -29,7 +29,7 @@ configure_and_build() {
   cmake -S . -B "$dir" "$@" && cmake --build "$dir" -j"$jobs"
 }
 
-step "installing packages" ./scripts/install-deps.sh --test --generators || exit 1
+step "installing packages" ./scripts/install-deps.sh --test --generators --web || exit 1
 
 # The tests on display servers (label gui) each start an Xvfb, a weston, a
 # window manager or Wine beside the program under test; each asks CTest for

@@ -239,6 +239,10 @@ struct ACCEL {
 #define SIZE_MINIMIZED 1
 #define SIZE_MAXIMIZED 2
 
+// GetDeviceCaps indices.
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+
 #define SC_CLOSE 0xF060
 #define SC_KEYMENU 0xF100
 

@@ -41,8 +41,8 @@ CommandLine readCommandLine(int argc, const char* const* argv,
                          nullptr, kFirstValue + int(i)});
     table.push_back({nullptr, 0, nullptr, 0});
 
-    // getopt_long moves the operands behind the options in its array; the
-    // words themselves stay as they are.
+    // getopt_long takes the words as an array it may change; the words
+    // themselves stay as they are.
     std::vector<char*> words;
     for (int i = 0; i < argc; ++i)
         words.push_back(const_cast<char*>(argv[i]));
@@ -53,10 +53,16 @@ CommandLine readCommandLine(int argc, const char* const* argv,
     optind = 0;
     opterr = 0;
     for (;;) {
-        // The leading ':' tells a missing value from an unknown option.
-        const int found = getopt_long(argc, words.data(), ":", table.data(), nullptr);
+        // The leading '-' hands each operand back in its place, as found 1,
+        // whatever POSIXLY_CORRECT says: it would end the options at the
+        // first operand. The ':' tells a missing value from an unknown option.
+        const int found = getopt_long(argc, words.data(), "-:", table.data(), nullptr);
         if (found == -1)
             break;
+        if (found == 1) {
+            line.operands.push_back(optarg);
+            continue;
+        }
         if (found >= kFirstValue) {
             const CommandOption& option = known[found - kFirstValue];
             if (found == kFirstValue || found == kFirstValue + 1) {
@@ -80,6 +86,7 @@ CommandLine readCommandLine(int argc, const char* const* argv,
             line.error = unknownWordError(words[optind - 1], known);
         return line;
     }
+    // The words after "--".
     for (int i = optind; i < argc; ++i)
         line.operands.push_back(words[i]);
     return line;

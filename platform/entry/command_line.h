@@ -1,6 +1,7 @@
 // The command line of the Linux programs (the viewer and both tools), read
 // the GNU way by getopt_long: --name, --name=value or --name value, unique
-// abbreviations of a name, "--" ending the options, and every other word that
+// abbreviations of a name, options and operands in any order (whatever
+// POSIXLY_CORRECT says), "--" ending the options, and every other word that
 // begins with '-' taken as an option, so a mistyped one is an error rather
 // than a file name. --help and --version are known to every program.
 #pragma once

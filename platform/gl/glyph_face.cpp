@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/gl/gdi_objects.h"
+#include "platform/gl/glyph_bitmap.h"
 #include "platform/system/diagnostics.h"
 #include "platform/win32.h"
 
@@ -129,4 +130,34 @@ void platform::closeGlyphFace(FT_FaceRec_* face)
 {
     if (face)
         FT_Done_Face(face);
+}
+
+bool platform::renderGlyph(FT_FaceRec_* face, unsigned long code, GlyphBitmap* out)
+{
+    *out = GlyphBitmap();
+    const FT_UInt glyph = FT_Get_Char_Index(face, code);
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_MONO) != 0 ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0)
+        return false;
+    const FT_GlyphSlot slot = face->glyph;
+    // Whole pixels, as GDI advances glyphs.
+    out->advance = static_cast<float>((slot->advance.x + 32) >> 6);
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
+        return true;
+    out->width = static_cast<int>(bitmap.width);
+    out->height = static_cast<int>(bitmap.rows);
+    out->xOrigin = static_cast<float>(-slot->bitmap_left);
+    out->yOrigin = static_cast<float>(static_cast<int>(bitmap.rows) - slot->bitmap_top);
+    // glBitmap rows run bottom-up, each padded to 4 bytes; FreeType's run top-down.
+    const int rowBytes = ((out->width + 7) / 8 + 3) / 4 * 4;
+    const int sourceBytes = (out->width + 7) / 8;
+    out->rows.assign(static_cast<size_t>(rowBytes) * bitmap.rows, 0);
+    for (unsigned r = 0; r < bitmap.rows; ++r) {
+        const unsigned char* source = bitmap.buffer + static_cast<long>(r) * bitmap.pitch;
+        uint8_t* target = out->rows.data() + static_cast<size_t>(bitmap.rows - 1 - r) * rowBytes;
+        for (int b = 0; b < sourceBytes; ++b)
+            target[b] = source[b];
+    }
+    return true;
 }

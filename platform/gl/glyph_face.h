@@ -10,6 +10,8 @@ struct HFONT__;
 
 namespace platform {
 
+struct GlyphBitmap;
+
 struct GlyphCell {
     std::string fontFile;
     double emPixels = 0;         // vertical pixels per em
@@ -26,5 +28,9 @@ double averageCharacterWidthUnits(FT_FaceRec_* face);
 // caller frees it with closeGlyphFace.
 FT_FaceRec_* openGlyphFace(const HFONT__& font, GlyphCell* cell);
 void closeGlyphFace(FT_FaceRec_* face);
+
+// The character's glyph in one-bit pixels, hinted for them, as
+// wglUseFontBitmapsA draws it; false if the face cannot render it.
+bool renderGlyph(FT_FaceRec_* face, unsigned long code, GlyphBitmap* out);
 
 }  // namespace platform

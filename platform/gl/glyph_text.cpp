@@ -1,9 +1,5 @@
-// The characters a frame draws with glyph lists, and the layer's glCallLists that sees them.
+// The characters a frame draws with glyph lists.
 #include "platform/gl/glyph_text.h"
-
-#include <dlfcn.h>
-#include <stdio.h>
-#include <stdlib.h>
 
 #include "platform/gl/gl_device_context.h"
 
@@ -44,6 +40,8 @@ GLuint listOffset(GLenum type, const unsigned char* bytes, GLsizei i, bool* know
     }
 }
 
+}  // namespace
+
 void noteCalledLists(GLsizei count, GLenum type, const void* lists)
 {
     HDC dc = currentDeviceContext();
@@ -66,7 +64,11 @@ void noteCalledLists(GLsizei count, GLenum type, const void* lists)
     dc->drawnText += run;
 }
 
-}  // namespace
+GLuint calledList(GLuint listBase, GLenum type, const void* lists, GLsizei i, bool* known)
+{
+    // GL adds the base to each offset in unsigned arithmetic.
+    return listBase + listOffset(type, static_cast<const unsigned char*>(lists), i, known);
+}
 
 std::string glyphText(const std::vector<GlyphRange>& ranges, GLuint listBase, GLsizei count,
                       GLenum type, const void* lists)
@@ -75,8 +77,7 @@ std::string glyphText(const std::vector<GlyphRange>& ranges, GLuint listBase, GL
     const auto* bytes = static_cast<const unsigned char*>(lists);
     for (GLsizei i = 0; bytes && i < count; ++i) {
         bool known = false;
-        // GL adds the base to each offset in unsigned arithmetic.
-        const GLuint list = listBase + listOffset(type, bytes, i, &known);
+        const GLuint list = calledList(listBase, type, bytes, i, &known);
         if (!known)
             return std::string();
         for (const GlyphRange& r : ranges) {
@@ -97,18 +98,6 @@ void addGlyphRange(const GlyphRange& range)
         rc->glyphRanges.push_back(range);
 }
 
-void* nextGlFunction(const char* name)
-{
-    void* function = dlsym(RTLD_NEXT, name);
-    if (!function) {
-        const char* reason = dlerror();
-        fprintf(stderr, "kelvarin: the GL library's %s cannot be found (%s)\n", name,
-                reason ? reason : "not loaded");
-        abort();
-    }
-    return function;
-}
-
 std::string takeDrawnText(HDC dc)
 {
     std::string text;
@@ -118,13 +107,3 @@ std::string takeDrawnText(HDC dc)
 }
 
 }  // namespace platform
-
-// The program calls OpenGL's own glCallLists; this one sees which glyphs are
-// drawn and hands the call on to the GL library.
-extern "C" void GLAPIENTRY glCallLists(GLsizei count, GLenum type, const GLvoid* lists)
-{
-    platform::noteCalledLists(count, type, lists);
-    using Real = void(GLAPIENTRY*)(GLsizei, GLenum, const GLvoid*);
-    static const Real real = reinterpret_cast<Real>(platform::nextGlFunction("glCallLists"));
-    real(count, type, lists);
-}

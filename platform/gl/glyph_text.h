@@ -25,13 +25,21 @@ struct GlyphRange {
 std::string glyphText(const std::vector<GlyphRange>& ranges, GLuint listBase, GLsizei count,
                       GLenum type, const void* lists);
 
+// The list that glCallLists(…, type, lists) calls i-th with the list base
+// `listBase`; *known is false for a type glCallLists does not take.
+GLuint calledList(GLuint listBase, GLenum type, const void* lists, GLsizei i, bool* known);
+
+// glCallLists calls this before it draws, outside glNewList: the glyphs it
+// draws on a window's device context are added to the frame's text.
+void noteCalledLists(GLsizei count, GLenum type, const void* lists);
+
 // wglUseFontBitmapsA records the lists it built in the current rendering context.
 void addGlyphRange(const GlyphRange& range);
 
-// The layer defines glCallLists itself, to see the glyphs drawn, and calls
-// the GL library's own through this: the library's function `name`, past the
-// layer's. When the library has none the process ends, saying so on stderr,
-// rather than draw no text without a word.
+// The desktop builds define glCallLists themselves (glyph_call_lists.cpp),
+// to see the glyphs drawn, and call the GL library's own through this: the
+// library's function `name`, past theirs. When the library has none the
+// process ends, saying so on stderr, rather than draw no text without a word.
 void* nextGlFunction(const char* name);
 
 // What the frame drawn on a window's device context since its last swap says;

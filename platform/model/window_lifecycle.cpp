@@ -144,6 +144,13 @@ BOOL DestroyWindow(HWND window)
     return TRUE;
 }
 
+// Minimised as the window system last reported it.
+BOOL IsIconic(HWND window)
+{
+    const HWND__* w = platform::window::liveWindow(window);
+    return w && w->sizeType == SIZE_MINIMIZED ? TRUE : FALSE;
+}
+
 BOOL GetClientRect(HWND window, LPRECT rect)
 {
     const HWND__* w = platform::window::liveWindow(window);

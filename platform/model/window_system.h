@@ -52,6 +52,16 @@ public:
     // What the window's picture now shows, for assistive technology; told
     // only when it changes (picture_description.h).
     virtual void describePicture(HWND window, const PictureDescription& description) = 0;
+
+    // Device pixels per 96-dpi pixel on the screen the window is on (null:
+    // the screen new windows open on), what GetDeviceCaps reports as
+    // LOGPIXELSX and LOGPIXELSY over 96. One where the window system scales
+    // nothing.
+    virtual double displayScale(HWND window)
+    {
+        (void)window;
+        return 1.0;
+    }
 };
 
 // The installed window system. Using the window layer before one is

@@ -1,10 +1,12 @@
 // LoadAcceleratorsA: 8-byte entries (flags, key, command, padding); the entry
 // whose flags carry 0x80 is the last.
 #include <memory>
+#include <vector>
 
 #include "platform/api/win32_functions.h"
 #include "platform/resources/byte_reader.h"
 #include "platform/resources/handle_cache.h"
+#include "platform/resources/res_file.h"
 #include "platform/resources/resource_records.h"
 
 namespace {
@@ -48,4 +50,15 @@ HACCEL LoadAcceleratorsA(HINSTANCE, LPCSTR tableName)
         return nullptr;
     std::unique_ptr<HACCEL__> table = parseTable(span);
     return table ? tables().keep(name, std::move(table)) : nullptr;
+}
+
+std::vector<ACCEL> platform::programAccelerators()
+{
+    std::vector<ACCEL> entries;
+    for (const platform::res::ResourceSpan& span :
+         platform::res::findProgramResources(LOWORD(RT_ACCELERATOR))) {
+        if (const std::unique_ptr<HACCEL__> table = parseTable(span))
+            entries.insert(entries.end(), table->entries.begin(), table->entries.end());
+    }
+    return entries;
 }

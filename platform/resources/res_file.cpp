@@ -54,12 +54,12 @@ ResourceName resourceName(LPCSTR name)
     return result;
 }
 
-bool findResource(ResourceBytes file, uint16_t type, const ResourceName& name, ResourceSpan* out)
+namespace {
+
+// Calls `visit` with each entry's type, name, language and data, in file
+// order, until it returns true or the file ends or turns out malformed.
+template <typename Visit> void walkEntries(ResourceBytes file, Visit visit)
 {
-    ResourceName typeName;
-    typeName.isOrdinal = true;
-    typeName.ordinal = type;
-    bool found = false;
     size_t pos = 0;
     while (file.data && file.size - pos >= kMinimumHeaderSize) {
         ByteReader header{file.data + pos, file.size - pos};
@@ -77,20 +77,53 @@ bool findResource(ResourceBytes file, uint16_t type, const ResourceName& name, R
         uint16_t language = header.u16();
         if (!header.ok)
             break;
-        if (matches(entryType, typeName) && matches(entryName, name)) {
-            out->data = file.data + pos + headerSize;
-            out->size = dataSize;
-            found = true;
-            if (language == kLanguageEnglishUs)
-                return true;
-        }
+        if (visit(entryType, entryName, language,
+                  ResourceSpan{file.data + pos + headerSize, dataSize}))
+            return;
         size_t next = pos + headerSize + dataSize;
         next = (next + 3) & ~size_t(3);
         if (next <= pos || next > file.size)
             break;
         pos = next;
     }
+}
+
+ResourceName ordinal(uint16_t number)
+{
+    ResourceName name;
+    name.isOrdinal = true;
+    name.ordinal = number;
+    return name;
+}
+
+}  // namespace
+
+bool findResource(ResourceBytes file, uint16_t type, const ResourceName& name, ResourceSpan* out)
+{
+    const ResourceName typeName = ordinal(type);
+    bool found = false;
+    walkEntries(file, [&](const NameOrOrdinal& entryType, const NameOrOrdinal& entryName,
+                          uint16_t language, ResourceSpan span) {
+        if (!matches(entryType, typeName) || !matches(entryName, name))
+            return false;
+        *out = span;
+        found = true;
+        return language == kLanguageEnglishUs;
+    });
     return found;
+}
+
+std::vector<ResourceSpan> findProgramResources(uint16_t type)
+{
+    const ResourceName typeName = ordinal(type);
+    std::vector<ResourceSpan> spans;
+    walkEntries(currentResourceBytes(), [&](const NameOrOrdinal& entryType, const NameOrOrdinal&,
+                                            uint16_t, ResourceSpan span) {
+        if (matches(entryType, typeName))
+            spans.push_back(span);
+        return false;
+    });
+    return spans;
 }
 
 bool findProgramResource(uint16_t type, const ResourceName& name, ResourceSpan* out)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/api/win32_types.h"
 #include "platform/resources/resource_source.h"
@@ -33,5 +34,9 @@ bool findResource(ResourceBytes file, uint16_t type, const ResourceName& name, R
 
 // The same in the program's current resources.
 bool findProgramResource(uint16_t type, const ResourceName& name, ResourceSpan* out);
+
+// The data of every resource of this type in the program's current
+// resources, in file order.
+std::vector<ResourceSpan> findProgramResources(uint16_t type);
 
 }  // namespace platform::res

@@ -75,6 +75,9 @@ struct DialogTemplate {
 // malformed (never reads outside the resource data).
 bool loadMenuTemplate(LPCSTR name, MenuTemplate* out);
 bool loadDialogTemplate(LPCSTR name, DialogTemplate* out);
+// Every entry of every accelerator table in the program's resources, for a
+// window system that shows a menu command's keys beside it.
+std::vector<ACCEL> programAccelerators();
 
 }  // namespace platform
 

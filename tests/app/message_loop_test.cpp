@@ -32,9 +32,9 @@ struct Sample {
 class MessageLoop : public ScriptedApp {
 protected:
     // A pass that notes the frames drawn and the yaw so far.
-    void sample()
+    void sample(DWORD milliseconds = 16)
     {
-        pass([this] { samples.push_back({frames(), viewState.yaw}); });
+        pass([this] { samples.push_back({frames(), viewState.yaw}); }, milliseconds);
     }
     long framesBetween(size_t a, size_t b) const { return samples[b].frames - samples[a].frames; }
 
@@ -144,6 +144,47 @@ TEST_F(MessageLoop, ContinuousTurningIsOneYawStepAndOneFramePerPass)
         EXPECT_EQ(framesBetween(i - 1, i), 1);
         EXPECT_DOUBLE_EQ(samples[i].yaw - samples[i - 1].yaw, 2.0);
     }
+}
+
+// Minimised, the loop waits: no frame and no turn however long it stays so.
+// Brought back, it turns again at the pace it had, the time away not taken
+// for one long frame interval (the timer is still settling here, so it
+// would be).
+TEST_F(MessageLoop, MinimisedItWaitsAndOnRestoreTurnsOnAtItsPace)
+{
+    sample();
+    source->keyDown(nullptr, 'R');
+    source->keyUp(nullptr, 'R');
+    // Frames ever slower: the mean interval keeps changing.
+    for (DWORD milliseconds : {1, 1, 1, 1, 3, 5, 7})
+        pass({}, milliseconds);
+    bool settling = false;
+    pass([&] { settling = frameTimer.started && !frameTimer.settled; }, 9);
+    sample(1);  // 1
+    source->minimise(nullptr);
+    pass({}, 1);
+    sample(1);  // 2: minimised
+    for (int i = 0; i < 5; ++i)
+        pass({}, 60000);
+    sample(1);  // 3
+    source->restore(nullptr);
+    for (size_t i = 0; i < 3; ++i)
+        pass({}, 1);
+    for (size_t i = 0; i < 4; ++i)
+        sample(1);  // 4 to 7
+    source->menuCommand(nullptr, IDM_EXIT);
+    EXPECT_EQ(runWinMain(), 0);
+
+    EXPECT_TRUE(settling);
+    EXPECT_EQ(framesBetween(2, 3), 0);
+    EXPECT_EQ(samples[3].yaw, samples[2].yaw);
+    for (size_t i = 5; i <= 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(framesBetween(i - 1, i), 1);
+        EXPECT_GT(samples[i].yaw, samples[i - 1].yaw);
+    }
+    // The passes' few milliseconds, not the minutes away.
+    EXPECT_LE(frameTimer.averageInterval, 9);
 }
 
 TEST_F(MessageLoop, QuitFetchedWhilePollingEndsBeforeAnotherPassOrFrame)

@@ -40,7 +40,8 @@ const std::map<std::string, int> kLayerRank = {
 const std::set<std::string> kProgramLayers = {"molecules", "view", "render", "app"};
 const std::string kPlatformHeader = "platform/win32.h";
 const std::string kQtBackend = "platform/backends/qt/";
-const std::vector<std::string> kWindowSystems = {kQtBackend, "platform/backends/scripted/"};
+const std::vector<std::string> kWindowSystems = {kQtBackend, "platform/backends/scripted/",
+                                                 "platform/backends/web/"};
 const std::string kPlatformEntry = "platform/entry/";
 const std::string kScriptedSystem = "platform/backends/scripted/";
 const std::string kBackends = "platform/backends/";

@@ -9,6 +9,7 @@
 
 #include "platform/gl/gdi_objects.h"
 #include "platform/gl/glyph_face.h"
+#include "render/display_scale.h"
 #include "render/element_colours.h"
 #include "render/frame.h"
 #include "render/graphics_context.h"
@@ -203,6 +204,30 @@ TEST_F(FramePixels, LabelIsBlackWithItsBaselineAtThePlacedPosition)
         // Nothing of the label left of its start.
         EXPECT_EQ(inkIn(frame(), 0, c.rasterY - 8, c.rasterX, c.rasterY + 24).count, 0) << c.name;
     }
+}
+
+// At 192 dpi the label is the same text in a font twice as large, placed
+// for characters twice as wide.
+TEST_F(FramePixels, LabelAtTwiceTheDotsPerInchIsTwiceAsLarge)
+{
+    const Molecule named("Water", 0, nullptr, nullptr);
+    draw(50, &named);
+    const Ink single = inkIn(frame(), 0, height / 2, width, height);
+    closeOffscreenFrame(&scene);
+    displayDpi = 2 * kBaseDpi;
+    width = 2 * kWidth;
+    height = 2 * kHeight;
+    ASSERT_EQ(openOffscreenFrame(&scene, width, height), OffscreenResult::Ready);
+    draw(50, &named);
+    const Ink twice = inkIn(frame(), 0, height / 2, width, height);
+    ASSERT_GT(single.count, 100);
+    EXPECT_NEAR(twice.maxY - twice.minY + 1, 2 * (single.maxY - single.minY + 1), 2);
+    // Each glyph's advance is rounded to whole pixels at its own size.
+    EXPECT_NEAR(twice.maxX - twice.minX + 1, 2 * (single.maxX - single.minX + 1), 10);
+    EXPECT_NEAR(double(twice.count) / single.count, 4.0, 0.5);
+    // The baseline, for a name without descenders, at the placed position.
+    EXPECT_EQ(twice.minY, height - height / 7 - 1);
+    EXPECT_NEAR(twice.minX, (width - 20 * 5) / 2 - 1, 4);
 }
 
 TEST_F(FramePixels, LabelStaysInFrontOfAtomsBehindIt)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render/camera.h"
+#include "render/display_scale.h"
 #include "render/element_colours.h"
 #include "render/label_placement.h"
 #include "render/projection.h"
@@ -31,6 +32,31 @@ TEST(LabelPlacement, CentresTenPixelCharactersASeventhBelowTheTop)
         EXPECT_EQ(p.x, c.expectedX) << c.length << " chars in width " << c.width;
         EXPECT_EQ(p.y, c.expectedY) << c.length << " chars in height " << c.height;
     }
+}
+
+TEST(DisplayScale, NinetySixDpiPixelsAtOtherDpisRoundToTheNearestHalvesAway)
+{
+    struct Case {
+        int pixels, dpi, expected;
+    };
+    const Case cases[] = {
+        {533, 96, 533}, {533, 144, 800}, {584, 144, 876}, {533, 192, 1066}, {485, 144, 728},
+        {10, 120, 13},  {24, 120, 30},   {24, 144, 36},   {0, 192, 0},      {-3, 144, -5},
+        {1, 48, 1},     {485, 72, 364},  {7, 100, 7},     {434, 120, 543},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scaledToDpi(c.pixels, c.dpi), c.expected) << c.pixels << " at " << c.dpi;
+}
+
+// The label's characters are 10 pixels at 96 dpi, and as many more as the
+// font is larger at other dots per inch.
+TEST(LabelPlacement, CentresCharactersOfTheScaledWidth)
+{
+    displayDpi = 192;
+    const LabelPosition p = labelPosition(38, 0, 46, 1066, 1076);
+    displayDpi = kBaseDpi;
+    EXPECT_EQ(p.x, (1066 - 20 * 38) / 2);
+    EXPECT_EQ(p.y, 46 + 1076 - 1076 / 7);
 }
 
 TEST(ElementColours, ExactUpperCaseLettersElseYellow)

@@ -9,9 +9,21 @@ namespace image {
 
 namespace {
 
-Rgb rgbOf(unsigned long p)
+// A channel of a pixel to 8 bits, whatever its width: a 30-bit screen has 10.
+int channel(unsigned long pixel, unsigned long mask)
 {
-    return {int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
+    if (!mask)
+        return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1))
+        ++shift;
+    const unsigned long top = mask >> shift;
+    return int(((pixel & mask) >> shift) * 255 / top);
+}
+
+Rgb rgbOf(const XImage* x, unsigned long p)
+{
+    return {channel(p, x->red_mask), channel(p, x->green_mask), channel(p, x->blue_mask)};
 }
 
 Image grab(Display* display, unsigned long window)
@@ -39,7 +51,7 @@ Image grab(Display* display, unsigned long window)
             reinterpret_cast<const unsigned char*>(x->data) + size_t(y) * size_t(x->bytes_per_line);
         for (int i = 0; i < s.width; ++i) {
             s.pixels.push_back(plain ? Rgb{row[4 * i + 2], row[4 * i + 1], row[4 * i]}
-                                     : rgbOf(XGetPixel(x, i, y)));
+                                     : rgbOf(x, XGetPixel(x, i, y)));
         }
     }
     XDestroyImage(x);

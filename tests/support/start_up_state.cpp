@@ -1,5 +1,6 @@
 #include "tests/support/start_up_state.h"
 
+#include "render/display_scale.h"
 #include "view/frame_timer.h"
 #include "view/input_state.h"
 #include "view/view_state.h"
@@ -19,4 +20,5 @@ void resetToStartUp()
     viewState = kStartView;
     inputState = kStartInput;
     frameTimer = kStartTimer;
+    displayDpi = kBaseDpi;
 }

@@ -1,4 +1,5 @@
-// The view, input and frame-timer records as the program starts. A test or
+// The view, input and frame-timer records and the dots per inch as the
+// program starts. A test or
 // fixture that holds a StartUpState begins from them and leaves them so,
 // however it ends.
 #pragma once

@@ -25,10 +25,17 @@ bool startOnce(Session* session)
     // and closes a connection that comes in while it does; a test's next
     // program or xdotool, started as the one before ends, would then fail to
     // open the display.
-    std::vector<std::string> argv = {
-        "Xvfb",      "-displayfd", "1",
-        "-screen",   "0",          "1024x768x" + std::to_string(session->depth),
-        "-nolisten", "tcp",        "-noreset"};
+    std::vector<std::string> argv = {"Xvfb",
+                                     "-displayfd",
+                                     "1",
+                                     "-screen",
+                                     "0",
+                                     std::to_string(session->width) + "x" +
+                                         std::to_string(session->height) + "x" +
+                                         std::to_string(session->depth),
+                                     "-nolisten",
+                                     "tcp",
+                                     "-noreset"};
     if (session->withoutGlx)
         argv.insert(argv.end(), {"-extension", "GLX"});
     child::Start start;

@@ -15,6 +15,8 @@ struct Session {
     std::string runtimeDir;   // made for Qt when the environment has none
     bool withoutGlx = false;  // a server with no GL for its clients
     int depth = 24;           // of its screen's root visual: 8 gives PseudoColor
+    int width = 1024;         // of its screen, in pixels
+    int height = 768;
 };
 
 // Starts Xvfb and points DISPLAY at it; false when it could not start.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 
 #include "tests/support/child_process.h"
@@ -69,6 +70,34 @@ TEST(CommandLine, HelpGoesToStdoutAndTheFirstOfHelpAndVersionWins)
     EXPECT_TRUE(scratch.entries().empty());
 }
 
+// What a program's manual page says of its own environment variables, its
+// --help says too.
+TEST(CommandLine, HelpNamesTheEnvironmentVariablesOfTheManualPage)
+{
+    struct Case {
+        std::string program;
+        const char* page;
+    };
+    const Case cases[] = {{kSnapshot, "kelvarin-snapshot.1.in"},
+                          {kViewerWithoutDisplay, "kelvarin.1.in"}};
+    for (const Case& c : cases) {
+        const std::string page =
+            child::readFile(std::string(KELVARIN_SOURCE_DIR "/packaging/man/") + c.page);
+        const size_t start = page.find("\n.SH ENVIRONMENT\n");
+        ASSERT_NE(start, std::string::npos) << c.page;
+        const size_t end = page.find("\n.SH ", start + 1);
+        std::vector<std::string> names;
+        for (size_t at = page.find("\n.B KELVARIN_", start); at < end;
+             at = page.find("\n.B KELVARIN_", at + 1))
+            names.push_back(page.substr(at + 4, page.find('\n', at + 1) - at - 4));
+        EXPECT_FALSE(names.empty()) << c.page;
+        child::Scratch scratch;
+        const child::Outcome help = child::runScript(c.program + " --help", scratch.path());
+        for (const std::string& name : names)
+            EXPECT_NE(help.out.find(name), std::string::npos) << c.page << ": " << name;
+    }
+}
+
 TEST(CommandLine, UsageErrorsGoToStderrWithCodeTwoAndWriteNothing)
 {
     struct Case {
@@ -87,6 +116,12 @@ TEST(CommandLine, UsageErrorsGoToStderrWithCodeTwoAndWriteNothing)
         {kSnapshot, "kelvarin-snapshot", "--molecule=14 out.png",
          "--molecule must be a whole number from 0 to 13, not '14'"},
         {kSnapshot, "kelvarin-snapshot", "--", "no output file given"},
+        // Refused before anything is drawn.
+        {kSnapshot, "kelvarin-snapshot", "''", "the output file name is empty"},
+        {kSnapshot, "kelvarin-snapshot", "out.png --yaw=0x10",
+         "--yaw must be a finite decimal number, not '0x10'"},
+        {kSnapshot, "kelvarin-snapshot", "out.png --size=+64x+64",
+         "--size must be WxH with whole numbers from 1 to 8192, not '+64x+64'"},
         {kSnapshot, "kelvarin-snapshot", "-",
          "cannot write a picture to standard output ('-'); name a file"},
         {kXyz, "kelvarin-xyz", "-h", "invalid option -- 'h'"},
@@ -117,6 +152,26 @@ TEST(CommandLine, SnapshotTakesValuesAfterAnEqualsSignAndNamesAfterTwoDashes)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(scratch.entries(), (std::vector<std::string>{"-V.png", "plain.png"}));
     EXPECT_EQ(child::readFile(scratch.path("-V.png")), child::readFile(scratch.path("plain.png")));
+}
+
+// The manual pages promise options and operands in any order: also where
+// POSIXLY_CORRECT is set, which would have getopt stop at the first operand.
+TEST(CommandLine, OptionsMayFollowOperandsUnderPosixlyCorrect)
+{
+    child::Scratch scratch;
+    const child::Outcome snapshot =
+        child::runScript("POSIXLY_CORRECT=1 " + kSnapshot + " out.png --size 8x8", scratch.path());
+    EXPECT_EQ(snapshot.exitCode, 0) << snapshot.err;
+    EXPECT_EQ(scratch.entries(), std::vector<std::string>{"out.png"});
+    const std::string usage = "Usage: kelvarin [OPTION]";
+    const child::Outcome viewer = child::runScript(
+        "POSIXLY_CORRECT=1 " + kViewerWithoutDisplay + " file.xyz --help", scratch.path());
+    EXPECT_EQ(viewer.exitCode, 0) << viewer.err;
+    EXPECT_EQ(viewer.out.rfind(usage, 0), 0u) << viewer.out;
+    const child::Outcome xyz =
+        child::runScript("POSIXLY_CORRECT=1 " + kXyz + " extra --version", scratch.path());
+    EXPECT_EQ(xyz.exitCode, 0) << xyz.err;
+    EXPECT_EQ(xyz.out, "kelvarin-xyz (Kelvarin) " + kVersion + "\n");
 }
 
 TEST(CommandLine, SnapshotDiagnosticsCarryItsOwnName)
@@ -177,6 +232,25 @@ TEST(CommandLine, XyzReportsOutputThatCannotBeWritten)
         EXPECT_EQ(run.exitCode, 1) << c.what << "\n" << run.err;
         EXPECT_EQ(run.err, std::string("kelvarin-xyz: write error: ") + c.reason + "\n") << c.what;
     }
+}
+
+// As other tools do, and as its manual page says: a reader that goes away
+// ends it by SIGPIPE, with no message.
+TEST(CommandLine, XyzEndsBySigpipeWhenItsReaderHasGone)
+{
+    child::Scratch scratch;
+    // The reader is gone before the first write: the table would fit in a
+    // pipe's buffer, which a slow reader could leave it to fill.
+    const child::Outcome run = child::runScript(
+        "mkfifo pipe; exec 4<>pipe 5>pipe 4<&-; " + kXyz + " >&5; echo $?", scratch.path());
+    EXPECT_EQ(run.out, std::to_string(128 + SIGPIPE) + "\n");
+    EXPECT_EQ(run.err, "");
+    const std::string page =
+        child::readFile(KELVARIN_SOURCE_DIR "/packaging/man/kelvarin-xyz.1.in");
+    const size_t status = page.find("\n.SH EXIT STATUS\n");
+    ASSERT_NE(status, std::string::npos);
+    const std::string section = page.substr(status, page.find("\n.SH ", status + 1) - status);
+    EXPECT_NE(section.find("ended by the signal\n.BR SIGPIPE"), std::string::npos) << section;
 }
 
 TEST(CommandLine, XyzWithNoArgumentsWritesTheTableAndSucceeds)

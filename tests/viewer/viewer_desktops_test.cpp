@@ -6,10 +6,14 @@
 // scales, read from the X server; and the About box made transient for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -75,23 +79,29 @@ protected:
         const std::string missing = missingProgram(
             {"Xvfb", "xdotool", "weston", "mutter", "kwin_wayland", "dbus-run-session"});
         ASSERT_TRUE(missing.empty()) << missing;
+        // At scale 2 the window is twice as large in device pixels: the
+        // compositor's output and the screen it is nested in grow to hold it.
+        const int scale = GetParam().scale;
+        const Size output = scale == 1 ? Size{960, 720} : Size{1400, 1400};
+        display.width = output.width + 200;
+        display.height = output.height + 100;
         ASSERT_TRUE(xvfb::start(&display)) << "Xvfb did not start";
         std::string runtime;
         std::string socket;
         if (GetParam().compositor == Compositor::weston) {
-            ASSERT_TRUE(weston::startNested(&westonSession, 960, 720, GetParam().scale))
+            ASSERT_TRUE(weston::startNested(&westonSession, output.width, output.height, scale))
                 << "weston did not start";
             runtime = westonSession.runtimeDir;
             socket = westonSession.socket;
         } else if (GetParam().compositor == Compositor::kwin) {
             // kwin's window on the X server is its output in device pixels.
-            ASSERT_TRUE(kwin::startWindowed(&kwinSession, 960 / GetParam().scale,
-                                            720 / GetParam().scale, GetParam().scale))
+            ASSERT_TRUE(kwin::startWindowed(&kwinSession, output.width / scale,
+                                            output.height / scale, scale))
                 << kwinSession.problem;
             runtime = kwinSession.runtime->path();
             socket = kwinSession.socket;
         } else {
-            ASSERT_TRUE(mutter::startNested(&mutterSession, 960, 720, GetParam().scale))
+            ASSERT_TRUE(mutter::startNested(&mutterSession, output.width, output.height, scale))
                 << mutterSession.problem;
             runtime = mutterSession.runtime->path();
             socket = mutterSession.socket;
@@ -161,9 +171,8 @@ TEST_P(ViewerOnCompositor, FirstBufferHasTheWindowsFinalSize)
 // Where Qt draws the decoration (weston, mutter).
 class ViewerDecoratedByQt : public ViewerOnCompositor {};
 
-// The decoration Qt draws is part of the window's 533 x 584 device pixels.
-// At scale 2 a surface is a whole number of logical pixels, so its width in
-// device pixels is even: 534, one more than asked.
+// The decoration Qt draws is part of the window's outer size: 533 x 584 at
+// scale 1, twice that in device pixels at scale 2.
 TEST_P(ViewerDecoratedByQt, OuterSizeIncludesTheDecoration)
 {
     EXPECT_NE(toplevels().front().decoration, wayland_log::Decoration::serverSide);
@@ -191,11 +200,11 @@ TEST_P(ViewerOnCompositor, AboutIsTransientForTheMainWindow)
 }
 
 const OnCompositor kWeston1{Compositor::weston, 1, {533, 584}};
-const OnCompositor kWeston2{Compositor::weston, 2, {534, 584}};
+const OnCompositor kWeston2{Compositor::weston, 2, {1066, 1168}};
 const OnCompositor kMutter1{Compositor::mutter, 1, {533, 584}};
-const OnCompositor kMutter2{Compositor::mutter, 2, {534, 584}};
+const OnCompositor kMutter2{Compositor::mutter, 2, {1066, 1168}};
 const OnCompositor kKwin1{Compositor::kwin, 1, {533, 584}};
-const OnCompositor kKwin2{Compositor::kwin, 2, {534, 584}};
+const OnCompositor kKwin2{Compositor::kwin, 2, {1066, 1168}};
 
 using image::Box;
 
@@ -417,6 +426,77 @@ TEST_P(ViewerDecoratedByTheCompositor, WindowWithoutTheCompositorsFrameHasTheOut
     EXPECT_EQ(toplevels().front().decoration, wayland_log::Decoration::serverSide);
 }
 
+// The rows of a picture, in its top third, that hold the label's black.
+std::pair<int, int> labelRows(const image::Image& s)
+{
+    int top = s.height, bottom = 0;
+    for (int y = 0; y < s.height / 3; ++y) {
+        if (image::count(s, {0, y, s.width, y + 1}, colours::kLabel, 0) > 0) {
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
+    }
+    return {top, bottom};
+}
+
+// The first frame, which fills the laid-out client area from its corner, is
+// the snapshot tool's frame at the compositor's scale and that size outside
+// the label: the label is placed for the viewport's corner in the client
+// area, which the next size message applies. Its font is the scale's.
+class FirstFrameOnCompositor : public ViewerOnCompositor {};
+
+TEST_P(FirstFrameOnCompositor, IsTheSnapshotAtTheScaleOutsideTheLabel)
+{
+    const int scale = GetParam().scale;
+    const unsigned long root = std::stoul(rootWindow(), nullptr, 16);
+    const std::string png = folder.path("snapshot.png");
+    image::Image drawn;
+    Box box;
+    int liveTop = 0, liveBottom = 0, drawnTop = 0, drawnBottom = 0, differs = -1;
+    std::string first;
+    // A compositor may still fade or zoom the window in: the picture it
+    // comes to, and the snapshot at that picture's size.
+    EXPECT_TRUE(poll::until(
+        [&] {
+            image::Image shot;
+            if (!image::waitUntilSteady(root, std::chrono::milliseconds(300), kPatience, &shot))
+                return false;
+            box = image::boundingBox(
+                shot, {colours::kXWalls, colours::kZWalls, colours::kFloorAndCeiling}, 2);
+            if (box.width() < 500 * scale || box.height() < 500 * scale)
+                return false;
+            if (drawn.width != box.width() || drawn.height != box.height()) {
+                const std::string size =
+                    std::to_string(box.width()) + "x" + std::to_string(box.height());
+                if (xvfb::run(std::string(KELVARIN_SNAPSHOT) + " " + png + " --size " + size +
+                              " --scale " + std::to_string(scale)) != 0 ||
+                    !image::fromPng(png, &drawn))
+                    return false;
+                std::tie(drawnTop, drawnBottom) = labelRows(drawn);
+            }
+            const image::Image live = image::crop(shot, box);
+            std::tie(liveTop, liveBottom) = labelRows(live);
+            const int top = std::min(liveTop, drawnTop);
+            const int bottom = std::max(liveBottom, drawnBottom);
+            std::string below;
+            differs = image::differing(live, drawn, {0, 0, live.width, top}, &first);
+            differs += image::differing(live, drawn, {0, bottom, live.width, live.height}, &below);
+            first = first.empty() ? below : first;
+            return differs == 0;
+        },
+        kPatience))
+        << differs << " pixels differ, " << first << " in a " << box.width() << "x" << box.height()
+        << " picture";
+    EXPECT_LT(drawnTop, drawnBottom) << "no label in the snapshot";
+    EXPECT_LT(liveTop, liveBottom) << "no label in the window";
+    EXPECT_EQ(liveBottom - liveTop, drawnBottom - drawnTop) << "the label's font";
+}
+
+// Where Qt draws the decoration. kwin's compositing changes a few pixels a
+// little (6 by one unit at scale 1, 2 where atoms meet at scale 2).
+INSTANTIATE_TEST_SUITE_P(Desktops, FirstFrameOnCompositor,
+                         testing::Values(kWeston1, kWeston2, kMutter1, kMutter2), nameOf);
+
 INSTANTIATE_TEST_SUITE_P(Desktops, ViewerOnCompositor,
                          testing::Values(kWeston1, kWeston2, kMutter1, kMutter2, kKwin1, kKwin2),
                          nameOf);
@@ -432,20 +512,28 @@ Size outerOnX11(const std::string& xid)
     return xvfb::framedSize(xid, &size.width, &size.height) ? size : Size{};
 }
 
-// Under openbox, whose frame is whole device pixels at every scale Qt runs at.
-class ViewerUnderOpenbox : public testing::TestWithParam<const char*> {
+// Under openbox, whose frame is whole device pixels at every scale Qt runs at:
+// the outer size is the 96-dpi one times the scale.
+struct UnderOpenbox {
+    const char* factor;  // QT_SCALE_FACTOR
+    Size outer;
+};
+
+class ViewerUnderOpenbox : public testing::TestWithParam<UnderOpenbox> {
 protected:
     void SetUp() override
     {
         const std::string missing = missingProgram({"Xvfb", "xdotool", "xprop", "openbox"});
         ASSERT_TRUE(missing.empty()) << missing;
+        display.width = 1280;
+        display.height = 1280;
         ASSERT_TRUE(xvfb::start(&display)) << "Xvfb did not start";
         const std::string x = "DISPLAY=" + environmentValue("DISPLAY");
         ASSERT_TRUE(openbox::start(&windowManager)) << windowManager.problem;
         viewer = std::make_unique<child::Process>(
             std::vector<std::string>{KELVARIN_VIEWER},
             environmentWith({x, "XDG_RUNTIME_DIR=" + folder.path(), "QT_QPA_PLATFORM=xcb",
-                             std::string("QT_SCALE_FACTOR=") + GetParam()}),
+                             std::string("QT_SCALE_FACTOR=") + GetParam().factor}),
             folder.path());
         xid = xvfb::output(
             "timeout 120 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
@@ -473,17 +561,57 @@ TEST_P(ViewerUnderOpenbox, OuterSizeIsExactInDevicePixels)
     EXPECT_TRUE(poll::until(
         [&] {
             outer = outerOnX11(xid);
-            return outer == Size{533, 584};
+            return outer == GetParam().outer;
         },
         kPatience))
         << "outer size " << outer;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ViewerUnderOpenbox, testing::Values("1", "1.5", "2"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "1.5"
+INSTANTIATE_TEST_SUITE_P(Scales, ViewerUnderOpenbox,
+                         testing::Values(UnderOpenbox{"1", {533, 584}},
+                                         UnderOpenbox{"1.5", {800, 876}},
+                                         UnderOpenbox{"2", {1066, 1168}}),
+                         [](const testing::TestParamInfo<UnderOpenbox>& info) {
+                             return std::string(info.param.factor) == "1.5"
                                         ? std::string("OneAndAHalf")
-                                        : std::string("Times") + info.param;
+                                        : std::string("Times") + info.param.factor;
+                         });
+
+// An X server that dies ends the viewer, here with About open: what the
+// program's own code made is gone with it. The sanitizer build reports a
+// leak with the frames of its stack, a frame of the program's own naming a
+// file of its sources; elsewhere the test sees the viewer end.
+class ViewerLosingItsDisplay : public ViewerUnderOpenbox {};
+
+TEST_P(ViewerLosingItsDisplay, EndsWithAboutOpenAndLeavesNothingOfItsOwnAllocated)
+{
+    ASSERT_EQ(xvfb::run("xdotool windowactivate --sync " + xid + " key alt+question"), 0);
+    const std::string about =
+        xvfb::output("timeout 120 xdotool search --sync --onlyvisible --name '^About' | head -n 1");
+    ASSERT_FALSE(about.empty()) << "no About box: " << viewer->errSoFar();
+    xvfb::stop(&display);
+    const child::Outcome outcome = viewer->wait(kPatience);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_TRUE(outcome.exitCode == 1 || outcome.signal == SIGPIPE)
+        << "exit code " << outcome.exitCode << ", signal " << outcome.signal << "\n"
+        << outcome.err;
+    // A stack frame of the program's own: " in function /source/dir/file.cpp:line".
+    std::string ownFrames;
+    for (size_t at = 0; at < outcome.err.size();) {
+        const size_t end = std::min(outcome.err.find('\n', at), outcome.err.size());
+        const std::string line = outcome.err.substr(at, end - at);
+        if (line.find(" " KELVARIN_SOURCE_DIR "/") != std::string::npos &&
+            (line.find(".cpp:") != std::string::npos || line.find(".h:") != std::string::npos))
+            ownFrames += line + "\n";
+        at = end + 1;
+    }
+    EXPECT_EQ(ownFrames, "") << outcome.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Once, ViewerLosingItsDisplay,
+                         testing::Values(UnderOpenbox{"1", {533, 584}}),
+                         [](const testing::TestParamInfo<UnderOpenbox>&) {
+                             return std::string("AtScaleOne");
                          });
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/held_keys.h"
 #include "tests/support/image.h"
+#include "tests/support/openbox_session.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/room_colours.h"
 #include "tests/support/swap_probe.h"
@@ -166,6 +167,44 @@ void requirePrograms(std::initializer_list<const char*> programs)
     ASSERT_TRUE(missing.empty()) << missing;
 }
 
+// The client area: the room's box grown over the black bars the
+// viewport leaves beside or above and below it.
+Box clientAroundPicture(const Shot& s, Box b)
+{
+    const auto black = [&](int left, int top, int right, int bottom) {
+        const Box bar{left, top, right, bottom};
+        return left >= 0 && top >= 0 && right <= s.width && bottom <= s.height &&
+               image::count(s, bar, colours::kBackground, 0) == bar.width() * bar.height();
+    };
+    while (black(b.left, b.top - 1, b.right, b.top))
+        --b.top;
+    while (black(b.left, b.bottom, b.right, b.bottom + 1))
+        ++b.bottom;
+    while (black(b.left - 1, b.top, b.left, b.bottom))
+        --b.left;
+    while (black(b.right, b.top, b.right + 1, b.bottom))
+        ++b.right;
+    return b;
+}
+
+// Pixels of the live client area that differ from the snapshot tool's
+// frame at its size and `scale`; where the first one is, in `first`.
+int differingFromSnapshotAt(const Shot& s, const Box& client, const std::string& scale,
+                            std::string* first)
+{
+    const child::Scratch folder;
+    const std::string png = folder.path("snapshot.png");
+    const std::string size = std::to_string(client.width()) + "x" + std::to_string(client.height());
+    Shot drawn;
+    const bool made = xvfb::run(std::string(KELVARIN_SNAPSHOT) + " " + png + " --size " + size +
+                                " --scale " + scale) == 0 &&
+                      image::fromPng(png, &drawn);
+    if (!made)
+        return -1;
+    const Shot live = image::crop(s, client);
+    return image::differing(live, drawn, live.whole(), first);
+}
+
 // Auto-repeat far faster than frames, so that repeats not yet fetched pile
 // up unless the queue merges them.
 void fastAutoRepeat()
@@ -256,25 +295,7 @@ protected:
         return waitUntil([&] { return !image::sameIn(screen(), before, watched(before)); });
     }
 
-    // The client area: the room's box grown over the black bars the
-    // viewport leaves beside or above and below it.
-    static Box clientAround(const Shot& s, Box b)
-    {
-        const auto black = [&](int left, int top, int right, int bottom) {
-            const Box bar{left, top, right, bottom};
-            return left >= 0 && top >= 0 && right <= s.width && bottom <= s.height &&
-                   image::count(s, bar, colours::kBackground, 0) == bar.width() * bar.height();
-        };
-        while (black(b.left, b.top - 1, b.right, b.top))
-            --b.top;
-        while (black(b.left, b.bottom, b.right, b.bottom + 1))
-            ++b.bottom;
-        while (black(b.left - 1, b.top, b.left, b.bottom))
-            --b.left;
-        while (black(b.right, b.top, b.right + 1, b.bottom))
-            ++b.right;
-        return b;
-    }
+    static Box clientAround(const Shot& s, Box b) { return clientAroundPicture(s, b); }
 
     // Where the screen differs from `before`; empty when it does not.
     Box changedFrom(const Shot& before, const Shot& now) const
@@ -449,6 +470,25 @@ TEST_P(Viewer, AltQuestionMarkOpensAboutAndEscapeClosesIt)
     xdotool("key r");
 }
 
+// F10, or Alt pressed and released alone, lights the first menu title; the
+// same key again leaves the menu bar as it was, and the keys reach the
+// program again.
+TEST_P(Viewer, F10OrALoneAltPressedAgainLeavesMenuMode)
+{
+    for (const char* key : {"F10", "alt"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(probe.settle());
+        const Shot before = screen();
+        xdotool(std::string("key ") + key);
+        ASSERT_TRUE(changesFrom(before)) << "no title lit";
+        xdotool(std::string("key ") + key);
+        EXPECT_TRUE(returnsTo(before)) << "the title stayed lit";
+        xdotool("key r");
+        EXPECT_TRUE(changesFrom(before)) << "R did not reach the program";
+        xdotool("key r");
+    }
+}
+
 TEST_P(Viewer, FileExitEndsWithCodeZero)
 {
     const Shot before = screen();
@@ -464,22 +504,9 @@ class ViewerAtStart : public Viewer {
 protected:
     ViewerAtStart() { clickFirst = false; }
 
-    // Pixels of the live client area that differ from the snapshot tool's
-    // frame at its size; where the first one is, in `first`.
     static int differingFromSnapshot(const Shot& s, const Box& client, std::string* first)
     {
-        const child::Scratch folder;
-        const std::string png = folder.path("snapshot.png");
-        const std::string size =
-            std::to_string(client.width()) + "x" + std::to_string(client.height());
-        Shot drawn;
-        const bool made =
-            xvfb::run(std::string(KELVARIN_SNAPSHOT) + " " + png + " --size " + size) == 0 &&
-            image::fromPng(png, &drawn);
-        if (!made)
-            return -1;
-        const Shot live = image::crop(s, client);
-        return image::differing(live, drawn, live.whole(), first);
+        return differingFromSnapshotAt(s, client, "1", first);
     }
 };
 
@@ -579,13 +606,21 @@ TEST_F(ViewerOnX11, CloseBoxEndsWithCodeZero)
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
 }
 
-// Win32 sizes are device pixels: the outer size is 533 x 584 of them at
-// every scale, odd numbers at scale 2 included, and the picture fills the
-// client area's width.
-class ViewerAtScale : public testing::TestWithParam<const char*> {
+// At a scale the window is the program's 96-dpi size times the scale in
+// device pixels, 533 x 584 at 1, and its picture is the snapshot tool's at
+// that scale, label and all.
+struct AtScale {
+    const char* factor;  // QT_SCALE_FACTOR
+    int outerWidth, outerHeight;
+};
+
+class ViewerAtScale : public testing::TestWithParam<AtScale> {
 protected:
     static void SetUpTestSuite()
     {
+        // Room for the window at scale 2 and for the resize past it.
+        display.width = 1280;
+        display.height = 1280;
         ready = missingProgram({"Xvfb", "xdotool"}).empty() && xvfb::start(&display);
     }
     static void TearDownTestSuite() { xvfb::stop(&display); }
@@ -593,42 +628,145 @@ protected:
     {
         ASSERT_TRUE(ready) << "Xvfb or xdotool could not be started";
         ASSERT_TRUE(probe.ready());
-        viewer = startViewer(
-            child::environmentWith(counted(probe, {std::string("QT_SCALE_FACTOR=") + GetParam()})));
+        viewer = startViewer(child::environmentWith(
+            counted(probe, {std::string("QT_SCALE_FACTOR=") + GetParam().factor})));
+        const std::string id = xvfb::output(
+            "timeout 120 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
+        ASSERT_FALSE(id.empty()) << "the viewer showed no window";
+        window = std::stoul(id);
+        ASSERT_TRUE(waitUntil([&] { return probe.frames() > 0; })) << "no frame presented";
+        ASSERT_TRUE(probe.settle());
     }
     void TearDown() override { viewer.reset(); }
     static bool ready;
     static xvfb::Session display;
     FrameProbe probe;
     std::unique_ptr<child::Process> viewer;
+    unsigned long window = 0;
 };
 
 bool ViewerAtScale::ready = false;
 xvfb::Session ViewerAtScale::display;
 
-TEST_P(ViewerAtScale, OuterSizeIsExactInDevicePixelsAndThePictureFillsTheClientWidth)
+TEST_P(ViewerAtScale, OuterSizeIsTheScaledSizeAndThePictureFillsTheClientWidth)
 {
-    const std::string id = xvfb::output(
-        "timeout 120 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
-    ASSERT_FALSE(id.empty()) << "the viewer showed no window";
-    ASSERT_TRUE(waitUntil([&] { return probe.frames() > 0; })) << "no frame presented";
-    ASSERT_TRUE(probe.settle());
     // No window manager: the window's own size is the outer size.
-    const xwindow::Placement outer = xwindow::placement(std::stoul(id));
-    EXPECT_EQ(outer.width, 533);
-    EXPECT_EQ(outer.height, 584);
+    const xwindow::Placement outer = xwindow::placement(window);
+    EXPECT_EQ(outer.width, GetParam().outerWidth);
+    EXPECT_EQ(outer.height, GetParam().outerHeight);
     const Box box = pictureIn(screen());
     EXPECT_EQ(box.left, outer.x);
     EXPECT_EQ(box.right, outer.x + outer.width);
     EXPECT_EQ(box.bottom, outer.y + outer.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ViewerAtScale, testing::Values("1", "1.5", "2"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "1.5"
+// After a size message the viewport is fitted to the client area, which
+// then shows the snapshot tool's frame at the same size and scale.
+TEST_P(ViewerAtScale, ClientAreaIsTheSnapshotToolsFrameAtTheSameScale)
+{
+    const xwindow::Placement outer = xwindow::placement(window);
+    const auto resizeTo = [&](int width, int height) {
+        xvfb::run("xdotool windowsize " + std::to_string(window) + " " + std::to_string(width) +
+                  " " + std::to_string(height));
+        return waitUntil([&] {
+            const xwindow::Placement now = xwindow::placement(window);
+            return now.width == width && now.height == height;
+        });
+    };
+    ASSERT_TRUE(resizeTo(outer.width + 67, outer.height + 41));
+    ASSERT_TRUE(probe.settle());
+    ASSERT_TRUE(resizeTo(outer.width, outer.height));
+    ASSERT_TRUE(probe.settle());
+    const Shot live = screen();
+    // The black around the window is the screen's, not the client area's.
+    Box client = clientAroundPicture(live, pictureIn(live));
+    client = Box{std::max(client.left, outer.x), std::max(client.top, outer.y),
+                 std::min(client.right, outer.x + outer.width),
+                 std::min(client.bottom, outer.y + outer.height)};
+    EXPECT_EQ(client.width(), outer.width);
+    EXPECT_GT(client.top, outer.y) << "below the menu bar";
+    std::string first;
+    EXPECT_EQ(differingFromSnapshotAt(live, client, GetParam().factor, &first), 0)
+        << "client " << client.width() << "x" << client.height() << " at " << client.left << ","
+        << client.top << "; " << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ViewerAtScale,
+                         testing::Values(AtScale{"1", 533, 584}, AtScale{"1.5", 800, 876},
+                                         AtScale{"2", 1066, 1168}),
+                         [](const testing::TestParamInfo<AtScale>& info) {
+                             return std::string(info.param.factor) == "1.5"
                                         ? std::string("OneAndAHalf")
-                                        : std::string("Times") + info.param;
+                                        : std::string("Times") + info.param.factor;
                          });
+
+// Minimised while it turns, the viewer presents nothing; restored, it turns
+// on. (That its loop then waits, using no processor time, the message loop's
+// own test shows, and bench/viewer/minimised_cpu.py measures: an unmapped
+// window's drawable presents nothing either way.)
+TEST(ViewerMinimisedUnderOpenbox, PresentsNothingAndTurnsAgainOnRestore)
+{
+    requirePrograms({"Xvfb", "xdotool", "openbox"});
+    xvfb::Session display;
+    ASSERT_TRUE(xvfb::start(&display)) << "Xvfb did not start";
+    openbox::Session windowManager;
+    ASSERT_TRUE(openbox::start(&windowManager)) << windowManager.problem;
+    FrameProbe probe;
+    ASSERT_TRUE(probe.ready());
+    auto viewer = startViewer(child::environmentWith(counted(probe, {"QT_QPA_PLATFORM=xcb"})));
+    const std::string id = xvfb::output(
+        "timeout 120 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1");
+    ASSERT_FALSE(id.empty()) << "the viewer showed no window: " << viewer->errSoFar();
+    const std::string window = std::to_string(std::stoul(id));
+    ASSERT_TRUE(waitUntil([&] { return probe.frames() > 0; })) << "no frame presented";
+    ASSERT_EQ(xvfb::run("xdotool windowactivate --sync " + window + " key r"), 0);
+    const long turning = probe.frames();
+    ASSERT_TRUE(waitUntil([&] { return probe.frames() >= turning + 30; })) << "no turning";
+
+    ASSERT_EQ(xvfb::run("xdotool windowminimize --sync " + window), 0);
+    ASSERT_TRUE(probe.settle()) << "frames went on while minimised";
+    const long minimised = probe.frames();
+    ASSERT_TRUE(probe.settle());
+    EXPECT_EQ(probe.frames(), minimised);
+
+    ASSERT_EQ(xvfb::run("xdotool windowactivate --sync " + window), 0);
+    EXPECT_TRUE(waitUntil([&] { return probe.frames() >= minimised + 30; }))
+        << "no turning after the restore";
+    const Shot restored = screen();
+    EXPECT_TRUE(waitUntil([&] { return !image::sameIn(screen(), restored, pictureIn(restored)); }))
+        << "the picture stood still after the restore";
+    EXPECT_TRUE(viewer->running()) << viewer->errSoFar();
+    viewer.reset();
+    openbox::stop(&windowManager);
+    xvfb::stop(&display);
+}
+
+// A deep-colour X screen, 30 bits with 10 a channel, has no 8-bit GL config:
+// the window takes a deeper one and shows the room and its label.
+TEST(ViewerOnDeepColourX11, ShowsTheRoomAndTheLabel)
+{
+    requirePrograms({"Xvfb"});
+    xvfb::Session deep;
+    deep.depth = 30;
+    ASSERT_TRUE(xvfb::start(&deep)) << "Xvfb of 30 bits did not start";
+    FrameProbe probe;
+    ASSERT_TRUE(probe.ready());
+    auto viewer = startViewer(child::environmentWith(counted(probe)));
+    Box box;
+    EXPECT_TRUE(waitUntil([&] {
+        if (probe.frames() == 0)
+            return false;
+        box = pictureIn(screen());
+        return box.width() > 400 && box.height() > 400;
+    })) << "the viewer showed no room: "
+        << viewer->errSoFar();
+    const Shot s = screen();
+    EXPECT_GT(count(s, box, kLabel, box.top + box.height() / 20, box.top + box.height() / 4, 30),
+              1500);
+    EXPECT_TRUE(viewer->running()) << viewer->errSoFar();
+    viewer.reset();
+    xvfb::stop(&deep);
+}
 
 // Wayland alone: no X server anywhere, the compositor headless.
 TEST(ViewerOnHeadlessWayland, PresentsFramesAndTheCompositorShowsTheRoom)

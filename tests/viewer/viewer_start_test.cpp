@@ -188,6 +188,28 @@ TEST_F(ViewerStartOnX, AScreenQtCannotPaintOnIsReportedWithCodeOne)
                               display + "' is 8-bit PseudoColor).");
 }
 
+// At a scale where the window would be larger than OpenGL draws (llvmpipe's
+// rasteriser crashed drawing into one) the viewer says so and ends; below it
+// the window keeps its size.
+TEST_F(ViewerStartOnX, AScaleNoOpenGLCanDrawAtIsRefusedWithCodeOne)
+{
+    for (const char* dpi : {"100000", "50000"}) {
+        const child::Outcome outcome = run({liveDisplay(), std::string("QT_FONT_DPI=") + dpi});
+        ASSERT_TRUE(outcome.ended) << dpi;
+        EXPECT_EQ(outcome.signal, 0) << dpi;
+        EXPECT_EQ(outcome.exitCode, 1) << dpi << "\n" << outcome.err;
+        EXPECT_NE(outcome.err.find("kelvarin: at this screen's scale ("), std::string::npos)
+            << outcome.err;
+        EXPECT_NE(outcome.err.find(" device pixels, more than OpenGL can draw (16384 x 16384 at "
+                                   "most).\n"),
+                  std::string::npos)
+            << outcome.err;
+    }
+    child::Process viewer({KELVARIN_VIEWER}, environment({liveDisplay(), "QT_FONT_DPI=400"}),
+                          scratch.path());
+    EXPECT_FALSE(windowOf(viewer.pid(), "Kelvarin").empty()) << viewer.errSoFar();
+}
+
 TEST_F(ViewerStartOnX, PlatformsThatCannotBeReachedFallBackToTheLiveX)
 {
     const std::vector<std::vector<std::string>> cases = {

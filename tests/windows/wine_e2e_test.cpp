@@ -109,7 +109,11 @@ bool showsTheRoom(const Shot& s)
 
 class Wine : public testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { setUpPrefix(96); }
+
+    // A fresh prefix whose screen has `logPixels` dots per inch, as the
+    // display settings' scale gives it (96 at 100 %, 192 at 200 %).
+    static void setUpPrefix(int logPixels)
     {
         for (const char* tool : {"wine", "wineboot", "wineserver", "Xvfb", "xdotool"})
             ASSERT_TRUE(xvfb::haveProgram(tool))
@@ -140,6 +144,10 @@ protected:
         // No Mono or Gecko installer, no desktop menu entries.
         setenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d", 1);
 
+        // A desktop with room for the window at the scale.
+        const int scale = logPixels / 96;
+        session.width = 1024 * scale;
+        session.height = 768 * scale;
         ASSERT_TRUE(xvfb::start(&session));
         // One server for the whole run, so each start skips its start-up; it
         // ends by itself a while after its last program if the test dies.
@@ -152,7 +160,12 @@ protected:
                 "wine reg add 'HKCU\\Software\\Wine\\Explorer' /v Desktop /d kelvarin-test /f"),
             0);
         ASSERT_EQ(wineCommand("wine reg add 'HKCU\\Software\\Wine\\Explorer\\Desktops' /v "
-                              "kelvarin-test /d 1000x760 /f"),
+                              "kelvarin-test /d " +
+                              number(1000 * scale) + "x" + number(760 * scale) + " /f"),
+                  0);
+        ASSERT_EQ(wineCommand("wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t "
+                              "REG_DWORD /d " +
+                              number(logPixels) + " /f"),
                   0);
         program = exe;
     }
@@ -296,6 +309,47 @@ protected:
         return "exit code " + std::to_string(outcome.exitCode);
     }
 
+    // Sized away and back, so that a size message fits the viewport to the
+    // client area: then the client area is the snapshot tool's frame at its
+    // size and `scale`, but for the label's font, whose first glyph may
+    // start `leftSlack` pixels apart.
+    void expectTheSnapshotAfterSizingAwayAndBack(const std::string& scale, int leftSlack)
+    {
+        const Placement outer = xwindow::placement(window);
+        const Placement before = xwindow::largestChild(window);
+        dragCornerTo(outer.x + outer.width - 1 + 90, outer.y + outer.height - 1 + 70);
+        ASSERT_TRUE(clientBecomes(before.width + 90, before.height + 70));
+        dragCornerTo(outer.x + outer.width - 1, outer.y + outer.height - 1);
+        ASSERT_TRUE(clientBecomes(before.width, before.height));
+        Shot live;
+        ASSERT_TRUE(steady(&live));
+
+        const std::string png = root + "/snapshot.png";
+        const std::string size = number(before.width) + "x" + number(before.height);
+        ASSERT_EQ(xvfb::run(std::string(KELVARIN_SNAPSHOT) + " '" + png + "' --size " + size +
+                            " --scale " + scale),
+                  0);
+        Shot drawn;
+        ASSERT_TRUE(image::fromPng(png, &drawn));
+        ASSERT_EQ(live.width, drawn.width);
+        ASSERT_EQ(live.height, drawn.height);
+
+        // Wine prints the name narrower and without its spaces (README, Windows):
+        // the label is compared by its rows and where it starts only.
+        const Label wine = labelOf(live);
+        const Label ours = labelOf(drawn);
+        ASSERT_GT(ours.pixels, 1000);
+        EXPECT_EQ(wine.top, ours.top);
+        EXPECT_EQ(wine.bottom, ours.bottom);
+        EXPECT_LE(std::abs(wine.left - ours.left), leftSlack)
+            << wine.left << " against " << ours.left;
+        std::string above, below;
+        EXPECT_EQ(image::differing(live, drawn, {0, 0, live.width, ours.top}, &above), 0) << above;
+        EXPECT_EQ(
+            image::differing(live, drawn, {0, ours.bottom + 1, live.width, live.height}, &below), 0)
+            << below << " in a " << size << " client area";
+    }
+
     static xvfb::Session session;
     static std::string root;
     static std::string program;
@@ -418,36 +472,7 @@ TEST_F(Wine, SizingRefitsTheRoomAndStopsAtTheMinimumSize)
 
 TEST_F(Wine, AfterSizingAwayAndBackTheClientIsTheSnapshotToolsFrame)
 {
-    const Placement outer = xwindow::placement(window);
-    const Placement before = xwindow::largestChild(window);
-    dragCornerTo(outer.x + outer.width - 1 + 90, outer.y + outer.height - 1 + 70);
-    ASSERT_TRUE(clientBecomes(before.width + 90, before.height + 70));
-    dragCornerTo(outer.x + outer.width - 1, outer.y + outer.height - 1);
-    ASSERT_TRUE(clientBecomes(before.width, before.height));
-    Shot live;
-    ASSERT_TRUE(steady(&live));
-
-    const std::string png = root + "/snapshot.png";
-    const std::string size = number(before.width) + "x" + number(before.height);
-    ASSERT_EQ(xvfb::run(std::string(KELVARIN_SNAPSHOT) + " '" + png + "' --size " + size), 0);
-    Shot drawn;
-    ASSERT_TRUE(image::fromPng(png, &drawn));
-    ASSERT_EQ(live.width, drawn.width);
-    ASSERT_EQ(live.height, drawn.height);
-
-    // Wine prints the name narrower and without its spaces (README, Windows):
-    // the label is compared by its rows and where it starts only.
-    const Label wine = labelOf(live);
-    const Label ours = labelOf(drawn);
-    ASSERT_GT(ours.pixels, 1000);
-    EXPECT_EQ(wine.top, ours.top);
-    EXPECT_EQ(wine.bottom, ours.bottom);
-    EXPECT_EQ(wine.left, ours.left);
-    std::string above, below;
-    EXPECT_EQ(image::differing(live, drawn, {0, 0, live.width, ours.top}, &above), 0) << above;
-    EXPECT_EQ(image::differing(live, drawn, {0, ours.bottom + 1, live.width, live.height}, &below),
-              0)
-        << below << " in a " << size << " client area";
+    expectTheSnapshotAfterSizingAwayAndBack("1", 0);
 }
 
 // The exit code as Wine's server has it, through start /wait: the server
@@ -465,6 +490,36 @@ TEST_F(Wine, FileExitEndsWithCodeZero)
     ASSERT_TRUE(menusOpen(none + 1));
     xdotool("key x");
     EXPECT_EQ(ending(kTimeout), "exit code 0");
+}
+
+// At 200 % (LogPixels 192) the program, which is DPI-aware, makes its window
+// and its minimum size twice the 96-dpi ones and draws the picture at the
+// screen's resolution: the snapshot tool's at scale 2.
+class WineAt192Dpi : public Wine {
+protected:
+    static void SetUpTestSuite() { setUpPrefix(192); }
+};
+
+TEST_F(WineAt192Dpi, TheWindowIsTwiceTheSizeAndStopsAtTwiceTheMinimum)
+{
+    const Placement outer = xwindow::placement(window);
+    EXPECT_EQ(outer.width, 2 * 533);
+    EXPECT_EQ(outer.height, 2 * 584);
+    EXPECT_TRUE(showsTheRoom(start));
+    dragCornerTo(outer.x + 100, outer.y + 100);
+    EXPECT_TRUE(poll::until(
+        [&] {
+            const Placement now = xwindow::placement(window);
+            return now.width == 2 * kMinTrackWidth && now.height == 2 * kMinTrackHeight;
+        },
+        kTimeout));
+}
+
+// Wine's substitute for Arial at 48 pixels puts the first glyph's ink a pixel
+// from where FreeType's does.
+TEST_F(WineAt192Dpi, AfterSizingAwayAndBackTheClientIsTheSnapshotToolsFrameAtScaleTwo)
+{
+    expectTheSnapshotAfterSizingAwayAndBack("2", 1);
 }
 
 }  // namespace

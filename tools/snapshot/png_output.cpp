@@ -9,20 +9,33 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <deque>
 
 #include "tools/snapshot/interrupted_write.h"
 
 namespace {
 
+// The file to replace: a name in an open folder, every link on the way
+// resolved, so that no path is longer than one name.
 struct Target {
-    std::string path;  // the file to replace, links resolved
+    int folder = -1;
+    std::string name;
     bool exists = false;
     mode_t permissions = 0;
     uid_t owner = 0;
     gid_t group = 0;
+
+    Target() = default;
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+    ~Target()
+    {
+        if (folder >= 0)
+            close(folder);
+    }
 };
 
 std::string systemError()
@@ -30,30 +43,150 @@ std::string systemError()
     return std::strerror(errno);
 }
 
-bool findTarget(const std::string& requested, Target* target, std::string* error)
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The names of a path in order; a trailing slash asks for a folder, as "."
+// after it does.
+std::deque<std::string> namesOf(const std::string& path)
+{
+    std::deque<std::string> names;
+    size_t at = 0;
+    while (at < path.size()) {
+        size_t slash = path.find('/', at);
+        if (slash == std::string::npos)
+            slash = path.size();
+        if (slash > at)
+            names.push_back(path.substr(at, slash - at));
+        at = slash + 1;
+    }
+    if (!path.empty() && path.back() == '/')
+        names.push_back(".");
+    return names;
+}
+
+int openFolder(int base, const char* name)
+{
+    return openat(base, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The kernel's rule for protected_symlinks, kept whatever the system sets: a
+// link in a sticky folder that others may write (/tmp) is followed only when
+// it is the user's own or the folder owner's, as anyone may plant one there.
+bool mayFollow(int folder, const struct stat& link)
 {
     struct stat status = {};
-    if (lstat(requested.c_str(), &status) != 0) {
-        if (errno != ENOENT) {
-            *error = systemError();
-            return false;
-        }
-        target->path = requested;
+    if (fstat(folder, &status) != 0)
+        return false;
+    if (link.st_uid == geteuid())
         return true;
+    if ((status.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+        return true;
+    return link.st_uid == status.st_uid;
+}
+
+// Walks `requested` name by name from an open folder, following symbolic
+// links as the system would, up to the folder the file is in and its name.
+bool resolve(const std::string& requested, Target* target, std::string* error)
+{
+    constexpr int kLinkLimit = 40;  // the kernel's, for ELOOP
+    const std::string inFolder = "cannot create a new file in " + folderOf(requested) + ": ";
+    if (requested.empty()) {
+        *error = std::strerror(ENOENT);
+        return false;
     }
-    target->path = requested;
-    if (S_ISLNK(status.st_mode)) {
-        char* resolved = realpath(requested.c_str(), nullptr);
-        if (!resolved) {
-            *error = errno == ENOENT ? "it is a symbolic link to nothing" : systemError();
+    int folder = openFolder(AT_FDCWD, requested[0] == '/' ? "/" : ".");
+    std::deque<std::string> names = namesOf(requested);
+    int links = 0;
+    // Whether the last name comes from a link: a link to nothing is refused.
+    bool lastFromLink = false;
+    while (folder >= 0 && !names.empty()) {
+        const std::string name = names.front();
+        names.pop_front();
+        struct stat status = {};
+        if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT && names.empty() && !lastFromLink) {
+                target->name = name;
+                break;
+            }
+            if (errno == ENOENT && names.empty())
+                *error = "it is a symbolic link to nothing";
+            else
+                *error = inFolder + systemError();
+            close(folder);
             return false;
         }
-        target->path = resolved;
-        std::free(resolved);
-        if (stat(target->path.c_str(), &status) != 0) {
-            *error = systemError();
+        if (S_ISLNK(status.st_mode)) {
+            if (!mayFollow(folder, status)) {
+                *error = "it is a symbolic link that someone else put in a folder others may "
+                         "write (sticky, like /tmp), which is not followed";
+                close(folder);
+                return false;
+            }
+            std::string text(size_t(status.st_size) + 1 > PATH_MAX ? size_t(status.st_size) + 1
+                                                                   : PATH_MAX,
+                             '\0');
+            const ssize_t length = readlinkat(folder, name.c_str(), text.data(), text.size());
+            if (length <= 0 || ++links > kLinkLimit) {
+                *error = length < 0    ? systemError()
+                         : length == 0 ? std::string("it is a symbolic link to nothing")
+                                       : std::string(std::strerror(ELOOP));
+                close(folder);
+                return false;
+            }
+            text.resize(size_t(length));
+            if (names.empty())
+                lastFromLink = true;
+            std::deque<std::string> inLink = namesOf(text);
+            names.insert(names.begin(), inLink.begin(), inLink.end());
+            if (text[0] == '/') {
+                close(folder);
+                folder = openFolder(AT_FDCWD, "/");
+            }
+            if (names.empty())
+                names.push_back(".");
+            continue;
+        }
+        if (names.empty()) {
+            target->name = name;
+            break;
+        }
+        if (!S_ISDIR(status.st_mode)) {
+            *error = inFolder + std::strerror(ENOTDIR);
+            close(folder);
             return false;
         }
+        const int next = openFolder(folder, name.c_str());
+        close(folder);
+        folder = next;
+        if (folder < 0) {
+            *error = inFolder + systemError();
+            return false;
+        }
+    }
+    if (folder < 0) {
+        *error = inFolder + systemError();
+        return false;
+    }
+    target->folder = folder;
+    return true;
+}
+
+bool findTarget(const std::string& requested, Target* target, std::string* error)
+{
+    if (!resolve(requested, target, error))
+        return false;
+    struct stat status = {};
+    if (fstatat(target->folder, target->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return true;
+        *error = systemError();
+        return false;
     }
     if (S_ISDIR(status.st_mode)) {
         *error = "it is a directory";
@@ -67,7 +200,8 @@ bool findTarget(const std::string& requested, Target* target, std::string* error
     // the folder allows. Opening it asks the system itself (modes, ACLs,
     // read-only mounts, immutable files), changes nothing, and the open file
     // is the one whose owner and names are then read.
-    const int fd = open(target->path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = openat(target->folder, target->name.c_str(),
+                          O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         *error = systemError();
         return false;
@@ -123,14 +257,6 @@ std::string keepOwner(int fd, const Target& target, const std::string& requested
            " (cannot keep its owner: " + std::strerror(reason) + ")";
 }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 mode_t newFilePermissions()
 {
     const mode_t mask = umask(0);
@@ -179,12 +305,10 @@ bool savePng(const std::string& path, int width, int height, const std::vector<u
     if (!findTarget(path, &target, error))
         return false;
 
-    const std::string folder = folderOf(target.path);
-    std::string temporary = folder + "/.kelvarin-snapshot-XXXXXX";
     InterruptedWriteGuard guard;
-    const int fd = guard.create(&temporary);
+    const int fd = guard.create(target.folder);
     if (fd < 0) {
-        *error = "cannot create a new file in " + folder + ": " + systemError();
+        *error = "cannot create a new file in " + folderOf(path) + ": " + systemError();
         return false;
     }
     std::string ownerNote;
@@ -192,11 +316,14 @@ bool savePng(const std::string& path, int width, int height, const std::vector<u
         ownerNote = keepOwner(fd, target, path);
     // After the owner: a change of owner clears the set-id bits.
     fchmod(fd, target.exists ? target.permissions : newFilePermissions());
-    FILE* file = fdopen(fd, "wb");
+    // The guard keeps its own descriptor: it gives the file its name.
+    const int copy = dup(fd);
+    FILE* file = copy >= 0 ? fdopen(copy, "wb") : nullptr;
     if (!file) {
         *error = systemError();
-        close(fd);
-        guard.finish(target.path, false);
+        if (copy >= 0)
+            close(copy);
+        guard.finish(target.name, false);
         return false;
     }
     bool saved = writeInto(file, width, height, rgb, error);
@@ -204,7 +331,7 @@ bool savePng(const std::string& path, int width, int height, const std::vector<u
         *error = systemError();
         saved = false;
     }
-    if (!guard.finish(target.path, saved) && saved) {
+    if (!guard.finish(target.name, saved) && saved) {
         *error = systemError();
         saved = false;
     }

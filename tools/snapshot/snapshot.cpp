@@ -8,6 +8,7 @@
 #include "platform/entry/command_line.h"
 #include "platform/entry/program_resources.h"
 #include "platform/system/diagnostics.h"
+#include "render/display_scale.h"
 #include "render/frame.h"
 #include "render/frame_capture.h"
 #include "tools/offscreen/offscreen_frame.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     if (!canSavePngAt(options.outputPath, &error))
         return cannotWrite(options.outputPath, error);
 
+    displayDpi = snapshotDpi(options);
     OffscreenFrame frame;
     switch (openOffscreenFrame(&frame, options.width, options.height)) {
     case OffscreenResult::Ready:

@@ -9,8 +9,9 @@ struct SnapshotOptions {
     double yaw = 0.0;
     double pitch = 0.0;
     double distance = 50.0;
-    int width = 525;
+    int width = 525;  // device pixels: 525 x 530 at 96 dpi unless --size says
     int height = 530;
+    double scale = 1.0;        // the screen's dots per inch over 96
     bool showHelp = false;     // --help: print the usage and draw nothing
     bool showVersion = false;  // --version: print the version and draw nothing
 };
@@ -19,6 +20,9 @@ struct SnapshotOptions {
 // in error. The first of --help and --version asks for no picture.
 bool parseSnapshotOptions(int argc, const char* const* argv, SnapshotOptions* options,
                           std::string* error);
+
+// The dots per inch the picture is drawn at.
+int snapshotDpi(const SnapshotOptions& options);
 
 // The same turn as `degrees`, within 0 to 360 like the viewer keeps its
 // angles: GL turns by a float, which has no usable value for huge angles.

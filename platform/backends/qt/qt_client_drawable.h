@@ -40,6 +40,9 @@ public:
     // The frame around the window in device pixels: the window manager's on
     // X11, Qt's own decoration elsewhere; empty while none is known.
     virtual QMargins framePixels() const = 0;
+    // Whether framePixels() is the frame the window will have: on X11 once
+    // the window manager has said it, or where no window manager will.
+    virtual bool frameKnown() const { return true; }
     // The least size inside the frame in device pixels, and sizes in steps of
     // one device pixel, for the window manager; Qt's own hints step by a
     // logical pixel, which it rounds up to two device pixels at scale 1.5.

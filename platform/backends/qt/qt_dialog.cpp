@@ -208,9 +208,7 @@ void createQtDialog(HWND dialog, const DialogTemplate& t, const std::vector<HICO
     QtNativeWindow* owner = nativeOf(windowFacts(dialog).owner);
     QWidget* parent = owner && owner->main ? static_cast<QWidget*>(owner->main) : nullptr;
 
-    auto* native = new QtNativeWindow;
-    native->window = dialog;
-    setNativeWindow(dialog, native);
+    QtNativeWindow* native = newNativeRecord(dialog);
     auto* widget = new QtDialog(parent, dialog, t.style);
     native->dialog = widget;
     widget->setWindowFlags(

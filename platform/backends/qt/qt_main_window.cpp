@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/api/win32_functions.h"
 #include "platform/backends/qt/qt_accessibility.h"
@@ -22,6 +26,13 @@
 
 namespace platform::window {
 namespace {
+
+// Every native record until releaseNative takes it (newNativeRecord).
+std::vector<std::unique_ptr<QtNativeWindow>>& nativeRecords()
+{
+    static std::vector<std::unique_ptr<QtNativeWindow>> records;
+    return records;
+}
 
 // The frame the window manager put around the last window; the guess for
 // the next one until its own frame is known.
@@ -78,6 +89,36 @@ UINT sizeTypeOf(const QWidget* main)
     if (main->isMinimized())
         return SIZE_MINIMIZED;
     return main->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+}
+
+// The largest side of a window OpenGL draws: GL_MAX_VIEWPORT_DIMS of Mesa's
+// drivers (llvmpipe's among them) and of most others. llvmpipe's rasteriser
+// crashed in a larger one, which Qt makes at a scale where the menu bar
+// alone is that tall.
+constexpr int kLargestDrawnSide = 16384;
+
+// A scale at which the window cannot be drawn ends the program with a
+// message, as a display it cannot draw on does; at any other scale the
+// window manager may not make the window larger than that either.
+void refuseSizesNoGlDraws(QtMainWindow* main)
+{
+    const qreal ratio = pixelRatio(main);
+    // Laid out as it will be shown: the menu bar's height follows its font.
+    main->ensurePolished();
+    if (main->layout())
+        main->layout()->activate();
+    const QSize logical = main->size().expandedTo(main->minimumSizeHint());
+    const int width = toPixels(logical.width(), ratio);
+    const int height = toPixels(logical.height(), ratio);
+    if (width > kLargestDrawnSide || height > kLargestDrawnSide) {
+        std::fprintf(stderr,
+                     "kelvarin: at this screen's scale (%g device pixels a pixel, from "
+                     "QT_SCALE_FACTOR, QT_FONT_DPI or the desktop) the window needs %d x %d "
+                     "device pixels, more than OpenGL can draw (%d x %d at most).\n",
+                     double(ratio), width, height, kLargestDrawnSide, kLargestDrawnSide);
+        std::exit(1);
+    }
+    main->setMaximumSize(toLogical(kLargestDrawnSide, ratio), toLogical(kLargestDrawnSide, ratio));
 }
 
 }  // namespace
@@ -221,12 +262,15 @@ void QtMainWindow::changeEvent(QEvent* event)
 }
 
 // The outer size was set with a guessed frame. The first time the window
-// manager's own frame shows, or Qt's decoration is made, the size is set again
-// with it; from then on every size is the window manager's and only reported.
+// manager's own frame is known, or Qt's decoration is made, the size is set
+// again with it; from then on every size is the window manager's and only
+// reported.
 void QtMainWindow::noticeFrame()
 {
-    if (native_->frameKnown || !windowHandle() || !isVisible() ||
-        framePixels(native_) == native_->assumedFrame)
+    // A frame not said yet is not a frame of nothing: the next window's guess
+    // would be lost, and its outer size with it.
+    if (native_->frameKnown || !windowHandle() || !isVisible() || !native_->drawable ||
+        !native_->drawable->frameKnown() || framePixels(native_) == native_->assumedFrame)
         return;
     native_->frameKnown = true;
     lastFrame() = framePixels(native_);
@@ -258,9 +302,7 @@ void createQtMainWindow(HWND window)
     if (!w.className.empty() && QCoreApplication::applicationName() == QStringLiteral("kelvarin"))
         QCoreApplication::setApplicationName(QString::fromLatin1(w.className.c_str()));
 
-    auto* native = new QtNativeWindow;
-    native->window = window;
-    setNativeWindow(window, native);
+    QtNativeWindow* native = newNativeRecord(window);
     native->main = new QtMainWindow(native);
     native->client = new QtClientWidget(native, native->main);
     native->main->setCentralWidget(native->client);
@@ -284,6 +326,7 @@ void createQtMainWindow(HWND window)
     // first buffer at the size the window has then.
     native->createdOuterSize = QSize(w.outerWidth, w.outerHeight);
     native->main->applyOuterSize();
+    refuseSizesNoGlDraws(native->main);
     native->main->winId();
     native->main->fitInnerPixels();
 
@@ -320,6 +363,8 @@ void showQtWindow(HWND window, int showCommand)
             main->showNormal();
         else
             main->show();
+        // Shown, the window has the size its layout asks at this scale.
+        refuseSizesNoGlDraws(main);
         // A decoration Qt draws itself is made as the window is shown,
         // before the compositor sizes it and the first buffer goes out.
         main->noticeFrame();
@@ -379,7 +424,19 @@ void releaseNative(QtNativeWindow* native)
     native->drawable.reset();
     delete native->main.data();
     delete native->dialog.data();
-    delete native;
+    auto& records = nativeRecords();
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [native](const auto& record) { return record.get() == native; }),
+                  records.end());
+}
+
+QtNativeWindow* newNativeRecord(HWND window)
+{
+    nativeRecords().push_back(std::make_unique<QtNativeWindow>());
+    QtNativeWindow* native = nativeRecords().back().get();
+    native->window = window;
+    setNativeWindow(window, native);
+    return native;
 }
 
 }  // namespace platform::window

@@ -89,6 +89,31 @@ void addMenuItems(QMenu* menu, const std::vector<MenuItem>& items, HWND window)
     }
 }
 
+// In keyboard mode the bar has the keys, and Qt leaves the mode on Alt but
+// not on F10, which Win32 leaves it on too: F10 does there what Esc does.
+// The bar takes the key's release as well, as Win32's menu loop does, so
+// that it does not reach the window as a new F10.
+class LeaveOnF10 : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* bar = qobject_cast<QMenuBar*>(watched);
+        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        if (!bar || !key || !bar->hasFocus() ||
+            static_cast<QKeyEvent*>(event)->key() != Qt::Key_F10)
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::KeyRelease &&
+            !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &escape);
+        }
+        return true;
+    }
+};
+
 // Qt enters the bar's keyboard mode when Alt is pressed and released alone
 // on the window; the same two events, sent while the navigation is allowed.
 void enterKeyboardMode(QMainWindow* main, QMenuBar* bar)
@@ -107,6 +132,7 @@ void buildQtMenuBar(QtNativeWindow* native, const MenuTemplate& menu)
 {
     QMenuBar* bar = native->main->menuBar();
     bar->setStyle(menuBarStyle());
+    bar->installEventFilter(new LeaveOnF10(bar));
     bool rightJustified = false;
     for (const MenuItem& item : menu.items) {
         if ((item.type & MFT_RIGHTJUSTIFY) && !rightJustified) {

@@ -46,6 +46,10 @@ struct QtNativeWindow {
 };
 
 QtNativeWindow* nativeOf(HWND window);
+// A new native record for `window`, kept until releaseNative deletes it.
+// Those still kept when the program ends (a display that dies has Qt end it
+// with windows open) go with the program's other statics.
+QtNativeWindow* newNativeRecord(HWND window);
 void ensureApplication();
 // The X server's connection; null on other platforms.
 xcb_connection_t* x11Connection();

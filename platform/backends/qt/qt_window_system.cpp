@@ -4,6 +4,8 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QWindow>
 #include <cstdio>
 
 #include "platform/backends/qt/qt_accessibility.h"
@@ -101,6 +103,19 @@ public:
     void describePicture(HWND window, const PictureDescription& description) override
     {
         describeQtPicture(nativeOf(window), description);
+    }
+
+    // Qt's device pixel ratio: the screen's own scale (a Wayland output's,
+    // or X11's by QT_SCALE_FACTOR or the desktop's), which Qt applies to its
+    // menus and dialogs.
+    double displayScale(HWND window) override
+    {
+        ensureApplication();
+        const QtNativeWindow* native = nativeOf(window);
+        if (native && native->main && native->main->windowHandle())
+            return native->main->windowHandle()->devicePixelRatio();
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->devicePixelRatio() : 1.0;
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -37,6 +38,52 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return result;
+}
+
+// The window property `name` on `window` that names a window; false when
+// there is none, or no such window (an error that is not Qt's to report).
+bool windowProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
+                    xcb_window_t* value)
+{
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, name, XCB_ATOM_WINDOW, 0, 1), &error);
+    const bool set = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4;
+    if (set)
+        *value = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    free(reply);
+    free(error);
+    return set;
+}
+
+// Whether a window manager runs that lists _NET_FRAME_EXTENTS among what it
+// supports; its check window names itself while it lives.
+bool windowManagerCountsFrames()
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t check = atom(connection, "_NET_SUPPORTING_WM_CHECK");
+    xcb_window_t manager = 0;
+    xcb_window_t named = 0;
+    if (!windowProperty(connection, root, check, &manager) ||
+        !windowProperty(connection, manager, check, &named) || named != manager)
+        return false;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0,
+                         4096),
+        nullptr);
+    bool listed = false;
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const xcb_atom_t frame = atom(connection, "_NET_FRAME_EXTENTS");
+        listed = std::find(atoms, atoms + xcb_get_property_value_length(reply) / 4, frame) !=
+                 atoms + xcb_get_property_value_length(reply) / 4;
+    }
+    free(reply);
+    return listed;
 }
 
 // Qt's event queue hands every X event to its native filters first: the
@@ -127,22 +174,27 @@ public:
     // The window manager's own count, as it keeps it on the window.
     QMargins framePixels() const override
     {
-        xcb_connection_t* connection = x11Connection();
-        QWidget* main = native_->main;
-        if (!connection || !main || !main->testAttribute(Qt::WA_WState_Created))
-            return QMargins();
-        const xcb_get_property_cookie_t cookie =
-            xcb_get_property(connection, 0, xcb_window_t(main->winId()),
-                             atom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4);
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
         QMargins frame;
-        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
-            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-            frame =
-                QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));  // left, right, top, bottom
-        }
-        free(reply);
+        readFrame(&frame);
         return frame;
+    }
+
+    // A window manager that keeps the count sets it once it has framed the
+    // window, which Qt may show well before; with none, or one that keeps no
+    // count, the window has no frame to wait for.
+    bool frameKnown() const override
+    {
+        QMargins frame;
+        return readFrame(&frame) || !windowManagerCountsFrames();
+    }
+
+    // The window manager has set or changed the count on `window`.
+    void frameChanged(xcb_window_t window)
+    {
+        QtMainWindow* main = native_->main;
+        if (main && main->testAttribute(Qt::WA_WState_Created) &&
+            xcb_window_t(main->winId()) == window)
+            QTimer::singleShot(0, main, [main] { main->noticeFrame(); });
     }
 
     void setSizeHintPixels(QSize minimum) override
@@ -208,6 +260,27 @@ public:
     }
 
 private:
+    // False while the window has no _NET_FRAME_EXTENTS.
+    bool readFrame(QMargins* frame) const
+    {
+        xcb_connection_t* connection = x11Connection();
+        QWidget* main = native_->main;
+        if (!connection || !main || !main->testAttribute(Qt::WA_WState_Created))
+            return false;
+        const xcb_get_property_cookie_t cookie =
+            xcb_get_property(connection, 0, xcb_window_t(main->winId()),
+                             atom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+        const bool set = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16;
+        if (set) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            *frame =
+                QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));  // left, right, top, bottom
+        }
+        free(reply);
+        return set;
+    }
+
     bool createGlWindow(int depthBits)
     {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -227,7 +300,10 @@ private:
     void destroyGlWindow()
     {
         const std::unique_ptr<GlxWindow> gl = std::move(gl_);
-        if (gl && x11Connection())
+        // A display that died has the program end with the window still
+        // there: nothing is sent on the broken connection then.
+        xcb_connection_t* connection = x11Connection();
+        if (gl && connection && !xcb_connection_has_error(connection))
             destroyGlxWindow(*gl);
     }
 
@@ -246,6 +322,15 @@ bool ExposureFilter::nativeEventFilter(const QByteArray& type, void* message, qi
         return false;
     auto* event = static_cast<xcb_generic_event_t*>(message);
     const uint8_t kind = event->response_type & 0x7f;
+    if (kind == XCB_PROPERTY_NOTIFY) {
+        static const xcb_atom_t frame = atom(x11Connection(), "_NET_FRAME_EXTENTS");
+        const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
+        if (change->atom == frame) {
+            for (X11GlxDrawable* drawable : drawables)
+                drawable->frameChanged(change->window);
+        }
+        return false;
+    }
     if (kind != XCB_EXPOSE && kind != XCB_UNMAP_NOTIFY)
         return false;
     const bool unmapped = kind == XCB_UNMAP_NOTIFY;

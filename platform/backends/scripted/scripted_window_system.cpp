@@ -134,6 +134,20 @@ void ScriptedWindowSystem::resize(HWND window, int clientWidth, int clientHeight
     });
 }
 
+void ScriptedWindowSystem::minimise(HWND window)
+{
+    step([=] { inputClientSize(target(window), 0, 0, SIZE_MINIMIZED, false); });
+}
+
+void ScriptedWindowSystem::restore(HWND window)
+{
+    step([=] {
+        const HWND w = target(window);
+        const POINT client = clientSizeOf(windowFacts(w));
+        inputClientSize(w, client.x, client.y, SIZE_RESTORED, false);
+    });
+}
+
 void ScriptedWindowSystem::expose(HWND window)
 {
     step([=] { inputExposure(target(window)); });
@@ -276,6 +290,11 @@ void ScriptedWindowSystem::useOffscreenSurfaces()
         return createOffscreenSurface(client.right > 1 ? int(client.right) : 1,
                                       client.bottom > 1 ? int(client.bottom) : 1);
     };
+}
+
+double ScriptedWindowSystem::displayScale(HWND)
+{
+    return displayScale_;
 }
 
 }  // namespace platform

@@ -82,6 +82,13 @@ public:
     // An offscreen drawable of the window's client size.
     void useOffscreenSurfaces();
 
+    // The user minimises the window, or brings it back at its size before.
+    void minimise(HWND window);
+    void restore(HWND window);
+
+    // What GetDeviceCaps reports over 96 dpi; 1 until set.
+    void setDisplayScale(double scale) { displayScale_ = scale; }
+
     size_t pendingSteps() const { return steps_.size(); }
     bool ranDry() const { return ranDry_; }
     // Steps that found no window to act on (e.g. a dialog step with no dialog).
@@ -126,6 +133,7 @@ public:
     void beep() override;
     std::unique_ptr<GlSurface> createSurface(HWND window) override;
     void describePicture(HWND window, const window::PictureDescription& description) override;
+    double displayScale(HWND window) override;
 
 private:
     void step(std::function<void()> action);
@@ -147,6 +155,7 @@ private:
     std::vector<HWND> activations_;
     std::vector<std::pair<HWND, window::PictureDescription>> describedPictures_;
     int beeps_ = 0;
+    double displayScale_ = 1.0;
     std::function<std::unique_ptr<GlSurface>(HWND)> surfaces_;
 };
 

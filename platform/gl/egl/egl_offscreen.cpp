@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/gl/colour_config.h"
 #include "platform/gl/gl_device_context.h"
 #include "platform/system/diagnostics.h"
 
@@ -26,8 +27,8 @@ EGLDisplay surfacelessDisplay()
     return display;
 }
 
-// 8 bits per colour channel exactly, so colours read back as they were drawn
-// (EGL lists deeper formats first), no alpha, the least depth of at least depthBits.
+// At least 8 bits per colour channel and a depth of at least depthBits,
+// exact 8-bit RGB without alpha where there is one (colour_config.h).
 EGLConfig chooseConfig(EGLDisplay display, EGLint depthBits)
 {
     const EGLint wanted[] = {EGL_SURFACE_TYPE,
@@ -49,19 +50,19 @@ EGLConfig chooseConfig(EGLDisplay display, EGLint depthBits)
     std::unique_ptr<EGLConfig[]> configs(new EGLConfig[count]);
     eglChooseConfig(display, wanted, configs.get(), count, &count);
     EGLConfig best = nullptr;
-    EGLint bestDepth = 0;
+    platform::ColourConfig bestTraits;
     for (EGLint i = 0; i < count; ++i) {
-        EGLint r = 0, g = 0, b = 0, a = 0, depth = 0;
-        eglGetConfigAttrib(display, configs[i], EGL_RED_SIZE, &r);
-        eglGetConfigAttrib(display, configs[i], EGL_GREEN_SIZE, &g);
-        eglGetConfigAttrib(display, configs[i], EGL_BLUE_SIZE, &b);
-        eglGetConfigAttrib(display, configs[i], EGL_ALPHA_SIZE, &a);
-        eglGetConfigAttrib(display, configs[i], EGL_DEPTH_SIZE, &depth);
-        if (r != 8 || g != 8 || b != 8 || a != 0)
+        platform::ColourConfig traits;
+        eglGetConfigAttrib(display, configs[i], EGL_RED_SIZE, &traits.red);
+        eglGetConfigAttrib(display, configs[i], EGL_GREEN_SIZE, &traits.green);
+        eglGetConfigAttrib(display, configs[i], EGL_BLUE_SIZE, &traits.blue);
+        eglGetConfigAttrib(display, configs[i], EGL_ALPHA_SIZE, &traits.alpha);
+        eglGetConfigAttrib(display, configs[i], EGL_DEPTH_SIZE, &traits.depth);
+        if (!platform::configFits(traits, depthBits))
             continue;
-        if (!best || depth < bestDepth) {
+        if (!best || platform::betterConfig(traits, bestTraits)) {
             best = configs[i];
-            bestDepth = depth;
+            bestTraits = traits;
         }
     }
     return best;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/gl/colour_config.h"
 #include "platform/system/diagnostics.h"
 
 namespace platform {
@@ -43,23 +44,24 @@ GLXFBConfig chooseGlxConfig(Display* display, int depthBits)
     int count = 0;
     GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), wanted, &count);
     GLXFBConfig best = nullptr;
-    int bestDepth = 0;
+    ColourConfig bestTraits;
     for (int i = 0; i < count; ++i) {
         const GLXFBConfig c = configs[i];
-        if (attribute(display, c, GLX_RED_SIZE) != 8 ||
-            attribute(display, c, GLX_GREEN_SIZE) != 8 ||
-            attribute(display, c, GLX_BLUE_SIZE) != 8 ||
-            attribute(display, c, GLX_ALPHA_SIZE) != 0 ||
-            attribute(display, c, GLX_STENCIL_SIZE) != 0 ||
+        ColourConfig traits;
+        traits.red = attribute(display, c, GLX_RED_SIZE);
+        traits.green = attribute(display, c, GLX_GREEN_SIZE);
+        traits.blue = attribute(display, c, GLX_BLUE_SIZE);
+        traits.alpha = attribute(display, c, GLX_ALPHA_SIZE);
+        traits.depth = attribute(display, c, GLX_DEPTH_SIZE);
+        if (!configFits(traits, depthBits) || attribute(display, c, GLX_STENCIL_SIZE) != 0 ||
             attribute(display, c, GLX_SAMPLES) != 0 ||
             attribute(display, c, GLX_ACCUM_RED_SIZE) != 0 ||
             attribute(display, c, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG ||
             attribute(display, c, GLX_VISUAL_ID) == 0)
             continue;
-        const int depth = attribute(display, c, GLX_DEPTH_SIZE);
-        if (!best || depth < bestDepth) {
+        if (!best || betterConfig(traits, bestTraits)) {
             best = c;
-            bestDepth = depth;
+            bestTraits = traits;
         }
     }
     if (configs)
@@ -74,9 +76,9 @@ std::unique_ptr<GlxWindow> createGlxWindow(Display* display, xcb_connection_t* c
     const GLXFBConfig config = chooseGlxConfig(display, depthBits);
     XVisualInfo* visual = config ? glXGetVisualFromFBConfig(display, config) : nullptr;
     if (!visual) {
-        reportFailure(
-            "GL surface: GLX has no window config with 8-bit RGB and a %d-bit depth buffer",
-            depthBits);
+        reportFailure("GL surface: GLX has no window config with at least 8 bits per colour and a "
+                      "%d-bit depth buffer",
+                      depthBits);
         return nullptr;
     }
     auto gl = std::make_unique<GlxWindow>();

@@ -15,10 +15,12 @@ typedef struct xcb_connection_t xcb_connection_t;
 
 namespace platform {
 
-// 8-bit RGB, no alpha, stencil, accumulation buffer or multisampling,
-// double-buffered, and the least depth of at least `depthBits`: the offscreen
-// device context's choice, so a window's pixels are the snapshot tool's.
-// Null when the display has none.
+// At least 8 bits per colour channel, no stencil, accumulation buffer or
+// multisampling, double-buffered, a depth of at least `depthBits`: of those,
+// exact 8-bit RGB without alpha and the least depth, the offscreen device
+// context's choice, so a window's pixels are the snapshot tool's; on a
+// deep-colour screen, which has no 8-bit configs, the nearest deeper one
+// (colour_config.h). Null when the display has none.
 GLXFBConfig chooseGlxConfig(Display* display, int depthBits);
 
 struct GlxWindow {

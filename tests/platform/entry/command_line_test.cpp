@@ -1,6 +1,7 @@
 // The programs' command line, read the GNU way.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,31 @@ TEST(CommandLine, ReadsOptionsAndOperandsInEitherOrder)
         EXPECT_EQ(line.operands, c.operands);
         EXPECT_EQ(line.error, "");
     }
+}
+
+// POSIXLY_CORRECT asks getopt to end the options at the first operand; the
+// manual pages promise any order, and the programs keep to it.
+TEST(CommandLine, OperandsAndOptionsMixWhateverPosixlyCorrectSays)
+{
+    const char* before = std::getenv("POSIXLY_CORRECT");
+    const std::string earlier = before ? before : "";
+    for (const char* value : {"1", ""}) {
+        SCOPED_TRACE(std::string("POSIXLY_CORRECT=") + value);
+        setenv("POSIXLY_CORRECT", value, 1);
+        const platform::CommandLine mixed = read({"a", "--size", "8x8", "b", "--smooth"});
+        EXPECT_EQ(mixed.request, CommandRequest::Run) << mixed.error;
+        EXPECT_EQ(mixed.options, (Options{{"size", "8x8"}, {"smooth", ""}}));
+        EXPECT_EQ(mixed.operands, (Words{"a", "b"}));
+        EXPECT_EQ(read({"file.xyz", "--help"}).request, CommandRequest::Help);
+        EXPECT_EQ(read({"file.xyz", "--bogus"}).request, CommandRequest::UsageError);
+        const platform::CommandLine dashes = read({"a", "--", "--help", "b"});
+        EXPECT_EQ(dashes.request, CommandRequest::Run);
+        EXPECT_EQ(dashes.operands, (Words{"a", "--help", "b"}));
+    }
+    if (before)
+        setenv("POSIXLY_CORRECT", earlier.c_str(), 1);
+    else
+        unsetenv("POSIXLY_CORRECT");
 }
 
 TEST(CommandLine, FirstOfHelpAndVersionWinsOverWhatFollows)

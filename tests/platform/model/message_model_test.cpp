@@ -1,6 +1,8 @@
 // The Win32 message rules of the window layer, on the scripted source.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/gl/gl_device_context.h"
 #include "platform/model/keyboard_translation.h"
 #include "platform/model/window_input.h"
@@ -434,6 +436,35 @@ TEST_F(MessageModel, KeyReportsBecomeWin32sMessagesAndBits)
     }
 }
 
+// The keys of the block between the letters and the keypad, and the arrows,
+// have the extended bit (24); their keypad twins and the rest do not.
+TEST_F(MessageModel, TheEditingKeysAndTheArrowsAreExtended)
+{
+    using platform::window::KeyAction;
+    using platform::window::keyMessageFor;
+    // Win32's codes of keys the program does not name.
+    constexpr UINT kNumpad0 = 0x60, kNumpad8 = 0x68, kClear = 0x0C;
+    struct Case {
+        UINT virtualKey;
+        unsigned scanCode;
+        bool extended;
+    };
+    const Case cases[] = {
+        {VK_INSERT, 0x52, true}, {VK_DELETE, 0x53, true},  {VK_HOME, 0x47, true},
+        {VK_END, 0x4F, true},    {VK_PRIOR, 0x49, true},   {VK_NEXT, 0x51, true},
+        {VK_LEFT, 0x4B, true},   {VK_UP, 0x48, true},      {VK_RIGHT, 0x4D, true},
+        {VK_DOWN, 0x50, true},   {kNumpad0, 0x52, false},  {kNumpad8, 0x48, false},
+        {kClear, 0x4C, false},   {VK_RETURN, 0x1C, false}, {VK_ESCAPE, 0x01, false},
+        {VK_SPACE, 0x39, false}, {'R', 0x13, false},       {VK_F10, 0x44, false},
+    };
+    for (const Case& c : cases) {
+        const LPARAM lParam =
+            keyMessageFor({c.virtualKey, c.scanCode, KeyAction::press, 0, 0}, false).lParam;
+        EXPECT_EQ((lParam >> 24) & 1, c.extended ? 1 : 0) << std::hex << c.virtualKey;
+        EXPECT_EQ((lParam >> 16) & 0xff, LPARAM(c.scanCode)) << std::hex << c.virtualKey;
+    }
+}
+
 TEST_F(MessageModel, TheKeyStateSaysWhetherAPressIsARepeat)
 {
     using platform::window::kKeyWasDown;
@@ -573,7 +604,29 @@ TEST_F(MessageModel, AWindowWithNoDrawableHasNoDeviceContext)
     platform::clearFailure();
     EXPECT_EQ(GetDC(window), nullptr);
     EXPECT_EQ(platform::lastFailure(), "GetDC: the window system has no drawable for the window");
-    EXPECT_EQ(GetDC(nullptr), nullptr);
+}
+
+// The screen's device context draws nothing; it tells the dots per inch the
+// window system's scale gives, for the screen and for a window alike.
+TEST_F(MessageModel, TheScreensDeviceContextTellsTheDotsPerInchOfTheScale)
+{
+    HWND window = shownWindow();
+    source->useOffscreenSurfaces();
+    for (const auto& [scale, dpi] : {std::pair{1.0, 96}, {1.25, 120}, {1.5, 144}, {2.0, 192}}) {
+        source->setDisplayScale(scale);
+        HDC screen = GetDC(nullptr);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), dpi) << scale;
+        EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), dpi) << scale;
+        const PIXELFORMATDESCRIPTOR asked = {sizeof(PIXELFORMATDESCRIPTOR), 1,
+                                             PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER};
+        EXPECT_EQ(ChoosePixelFormat(screen, &asked), 0);
+        EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+        HDC dc = GetDC(window);
+        ASSERT_NE(dc, nullptr);
+        EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), dpi) << scale;
+        ReleaseDC(window, dc);
+    }
 }
 
 TEST_F(MessageModel, AnOffscreenDrawableOfTheClientSizeAndBeginPaintHandsItsContextBack)

@@ -88,4 +88,32 @@ TEST(GlyphText, TheListsOfAGlyphRangeSpellTheirCharacters)
         EXPECT_EQ(platform::glyphText(ranges, c.base, c.count, c.type, c.lists), c.text) << c.text;
 }
 
+TEST(GlyphText, OnlyTheListsOfARangeSpellAndAGlyphOfCharacterZeroSaysNothing)
+{
+    // Lists 1000 to 1095 draw 32 to 127; 2000 and 2001 draw characters 0 and 1.
+    const std::vector<platform::GlyphRange> ranges = {{1000, 96, 32}, {2000, 2, 0}};
+    const GLubyte edges[] = {0, 95, 96};      // from 1000: the first, the last, one past
+    const GLbyte back[] = {-50, -101, -128};  // from 1100: 1050 'R', 999 none, 972 none
+    const GLshort backShort[] = {-100, -1};   // from 1100: 1000 ' ', 1099 none
+    const GLubyte lowGlyphs[] = {0, 1, 0};    // from 2000: characters 0, 1, 0
+    struct Case {
+        GLuint base;
+        GLsizei count;
+        GLenum type;
+        const void* lists;
+        std::string text;
+    };
+    const Case cases[] = {
+        {1000, 3, GL_UNSIGNED_BYTE, edges, std::string(" \x7f")},
+        // GL_BYTE and GL_SHORT offsets are signed: added to the base they
+        // reach below it.
+        {1100, 3, GL_BYTE, back, "R"},
+        {1100, 2, GL_SHORT, backShort, " "},
+        {2000, 3, GL_UNSIGNED_BYTE, lowGlyphs, std::string("\x01")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::glyphText(ranges, c.base, c.count, c.type, c.lists), c.text)
+            << c.base << " " << c.type;
+}
+
 }  // namespace

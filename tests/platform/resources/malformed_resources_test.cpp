@@ -292,4 +292,24 @@ TEST(MalformedResources, EnglishUsIsPreferredAndOtherLanguagesStillServe)
     EXPECT_STREQ(buffer, "Gelvarin");
 }
 
+TEST(MalformedResources, EveryAcceleratorTableIsReadAndABrokenOneIsLeftOut)
+{
+    // Flags, key, command and padding; 0x80 marks the last entry.
+    const Bytes first = {0x10, 0, '?', 0, 104, 0, 0, 0, 0x90, 0, '/', 0, 104, 0, 0, 0};
+    const Bytes second = {0x81, 0, 'R', 0, 7, 0, 0, 0};
+    const Bytes unended = {0x10, 0, 'X', 0, 9, 0, 0, 0};
+    ReadFrom source(buildRes(
+        {{9, 109, first}, {4, 109, builtResource(4, 109)}, {9, 110, unended}, {9, 111, second}}));
+    const std::vector<ACCEL> all = platform::programAccelerators();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].key, '?');
+    EXPECT_EQ(all[1].key, '/');
+    EXPECT_EQ(all[1].fVirt, FALT);
+    EXPECT_EQ(all[2].key, 'R');
+    EXPECT_EQ(all[2].cmd, 7);
+    EXPECT_EQ(all[2].fVirt, FVIRTKEY);
+    ReadFrom none(buildRes({{4, 109, builtResource(4, 109)}}));
+    EXPECT_TRUE(platform::programAccelerators().empty());
+}
+
 }  // namespace

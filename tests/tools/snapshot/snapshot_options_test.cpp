@@ -49,6 +49,29 @@ TEST(SnapshotOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.width, 64);
     EXPECT_EQ(o.height, 32);
 
+    // A scale draws at that many dots per inch over 96 and, with no size
+    // given, grows the picture with it; a given size stays as given.
+    struct ScaleCase {
+        std::vector<const char*> arguments;
+        double scale;
+        int dpi, width, height;
+    };
+    const ScaleCase scales[] = {
+        {argv({"s.png", "--scale", "2"}), 2.0, 192, 1050, 1060},
+        {argv({"s.png", "--scale=1.5"}), 1.5, 144, 788, 795},
+        {argv({"s.png", "--scale", "1.25", "--size", "700x600"}), 1.25, 120, 700, 600},
+        {argv({"--size", "700x600", "s.png", "--scale", "0.5"}), 0.5, 48, 700, 600},
+        {argv({"s.png", "--scale", "5"}), 5.0, 480, 2625, 2650},
+    };
+    for (const ScaleCase& c : scales) {
+        ASSERT_TRUE(parseSnapshotOptions(int(c.arguments.size()), c.arguments.data(), &o, &error))
+            << error;
+        EXPECT_EQ(o.scale, c.scale);
+        EXPECT_EQ(snapshotDpi(o), c.dpi) << c.scale;
+        EXPECT_EQ(o.width, c.width) << c.scale;
+        EXPECT_EQ(o.height, c.height) << c.scale;
+    }
+
     a = argv({"--size", "10x10", "--help"});
     ASSERT_TRUE(parseSnapshotOptions(int(a.size()), a.data(), &o, &error)) << error;
     EXPECT_TRUE(o.showHelp);
@@ -71,6 +94,10 @@ TEST(SnapshotOptions, RejectsBadCommandLines)
         argv({"a.png", "--size", "525x-3"}),
         argv({"a.png", "--size", "9000x10"}),
         argv({"a.png", "--zoom", "2"}),
+        argv({"a.png", "--scale", "0.4"}),
+        argv({"a.png", "--scale", "5.5"}),
+        argv({"a.png", "--scale", "2x"}),
+        argv({"a.png", "--scale", "inf"}),
         argv({"-V"}),
         argv({"a.png", "-v"}),
         argv({"-"}),
@@ -113,6 +140,55 @@ TEST(SnapshotOptions, TinyNumbersAreNumbersAndOverflowIsNot)
         auto a = argv({"a.png", "--yaw", huge});
         EXPECT_FALSE(parseSnapshotOptions(int(a.size()), a.data(), &o, &error)) << huge;
         EXPECT_NE(error.find(huge), std::string::npos) << error;
+    }
+}
+
+// One rule for every number: decimal digits, '-' for a negative one, and a
+// fraction and an exponent only where the value need not be whole.
+TEST(SnapshotOptions, EveryNumberIsWrittenInPlainDecimal)
+{
+    struct Case {
+        const char* option;
+        const char* value;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"--molecule", "5", true},    {"--molecule", "05", true},     {"--molecule", "-0", true},
+        {"--molecule", "+5", false},  {"--molecule", " 5", false},    {"--molecule", "5 ", false},
+        {"--molecule", "0x5", false}, {"--molecule", "5.0", false},   {"--molecule", "5e0", false},
+        {"--molecule", "-", false},   {"--molecule", "", false},      {"--yaw", "16", true},
+        {"--yaw", "-2.5", true},      {"--yaw", ".5", true},          {"--yaw", "5.", true},
+        {"--yaw", "1e3", true},       {"--yaw", "1E+3", true},        {"--yaw", "-1e-3", true},
+        {"--yaw", "0x10", false},     {"--yaw", "0X1p4", false},      {"--yaw", "+16", false},
+        {"--yaw", " 16", false},      {"--yaw", "16 ", false},        {"--yaw", "\t16", false},
+        {"--yaw", "1e", false},       {"--yaw", "e3", false},         {"--yaw", ".", false},
+        {"--yaw", "-.e1", false},     {"--yaw", "1,5", false},        {"--yaw", "infinity", false},
+        {"--yaw", "nan", false},      {"--pitch", "+1e2", false},     {"--pitch", "1e2", true},
+        {"--distance", "+50", false}, {"--distance", "-50.25", true}, {"--distance", " -50", false},
+        {"--size", "64x64", true},    {"--size", "064x0064", true},   {"--size", "+64x+64", false},
+        {"--size", "64x+64", false},  {"--size", " 64x64", false},    {"--size", "64 x64", false},
+        {"--size", "64x64 ", false},  {"--size", "0x40x64", false},   {"--size", "64.0x64", false},
+        {"--size", "64x6e1", false},
+    };
+    for (const Case& c : cases) {
+        SnapshotOptions o;
+        std::string error;
+        auto a = argv({"a.png", c.option, c.value});
+        EXPECT_EQ(parseSnapshotOptions(int(a.size()), a.data(), &o, &error), c.taken)
+            << c.option << " '" << c.value << "': " << error;
+        if (!c.taken) {
+            EXPECT_NE(error.find(std::string("'") + c.value + "'"), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(SnapshotOptions, AnEmptyOutputNameIsAUsageError)
+{
+    for (const auto& a : {argv({""}), argv({"--size", "8x8", ""}), argv({"--", ""})}) {
+        SnapshotOptions o;
+        std::string error;
+        EXPECT_FALSE(parseSnapshotOptions(int(a.size()), a.data(), &o, &error));
+        EXPECT_EQ(error, "the output file name is empty");
     }
 }
 

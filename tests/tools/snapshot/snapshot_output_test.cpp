@@ -3,6 +3,7 @@
 // Writes fail through a file size limit (EFBIG), never through a device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <grp.h>
@@ -44,9 +45,14 @@ std::string ownLines(const child::Outcome& run)
     return child::linesOf("kelvarin-snapshot", run.err);
 }
 
+bool startsAsPng(const std::string& bytes)
+{
+    return bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+}
+
 bool isPng(const std::string& bytes)
 {
-    return bytes.size() > 1000 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+    return bytes.size() > 1000 && startsAsPng(bytes);
 }
 
 // The user the tool runs as where permissions matter. Root may open any file
@@ -318,6 +324,104 @@ TEST(SnapshotOutput, RefusesAFileWithOtherNames)
         EXPECT_EQ(statusOf(first).st_nlink, 2u) << target;
         EXPECT_EQ(scratch.entries(), (Names{"first.png", "link.png", "second.png"})) << target;
     }
+}
+
+// Anyone may put a link in /tmp: a link in a sticky folder that others may
+// write is followed only when it is the user's or the folder owner's, the
+// kernel's protected_symlinks rule, whatever the system sets. Planting
+// another user's link takes root, as the tests run in CI; run as another
+// user this test fails rather than pass without its cases.
+TEST(SnapshotOutput, FollowsALinkInAStickyFolderOthersMayWriteOnlyIfItIsTheUsersOrTheFolderOwners)
+{
+    ASSERT_EQ(geteuid(), 0u) << "planting a link of another user takes root: run as root";
+    const uid_t other = toolUser().uid;
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky folder all may write", 01777, 0, other, false},
+        {"the folder owner's link", 01777, other, other, true},
+        {"the user's own link", 01777, 0, 0, true},
+        {"another user's link in a folder all may write but not sticky", 0777, 0, other, true},
+        {"another user's link in a sticky folder only its group may write", 01770, 0, other, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        child::Scratch scratch;
+        const std::string victim = scratch.path("victim.png");
+        child::writeFile(victim, kOldBytes);
+        const std::string shared = scratch.path("shared");
+        ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(chown(shared.c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
+        ASSERT_EQ(symlink("../victim.png", scratch.path("shared/picture.png").c_str()), 0);
+        ASSERT_EQ(lchown(scratch.path("shared/picture.png").c_str(), c.linkOwner, 0), 0);
+
+        const child::Outcome run = snapshot(scratch, "shared/picture.png --size 16x16");
+        EXPECT_EQ(linkText(scratch.path("shared/picture.png")), "../victim.png");
+        EXPECT_EQ(scratch.entries(), (Names{"shared", "victim.png"}));
+        if (c.followed) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_TRUE(startsAsPng(child::readFile(victim)));
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "kelvarin-snapshot: cannot write shared/picture.png: it is a symbolic "
+                           "link that someone else put in a folder others may write (sticky, "
+                           "like /tmp), which is not followed (left as it was)\n");
+        EXPECT_TRUE(child::readFile(victim) == kOldBytes);
+        EXPECT_EQ(statusOf(victim).st_uid, 0u);
+    }
+}
+
+// Each link on the way is judged by the folder it is in: a link of the
+// user's own that leads to a planted one is refused too, and so is a planted
+// link to a folder.
+TEST(SnapshotOutput, APlantedLinkAnywhereOnTheWayIsNotFollowed)
+{
+    ASSERT_EQ(geteuid(), 0u) << "planting a link of another user takes root: run as root";
+    const uid_t other = toolUser().uid;
+    child::Scratch scratch;
+    mkdir(scratch.path("private").c_str(), 0755);
+    child::writeFile(scratch.path("private/victim.png"), kOldBytes);
+    ASSERT_EQ(mkdir(scratch.path("shared").c_str(), 0700), 0);
+    ASSERT_EQ(chmod(scratch.path("shared").c_str(), 01777), 0);
+    ASSERT_EQ(symlink("../private/victim.png", scratch.path("shared/planted.png").c_str()), 0);
+    ASSERT_EQ(symlink("../private", scratch.path("shared/folder").c_str()), 0);
+    for (const char* planted : {"shared/planted.png", "shared/folder"})
+        ASSERT_EQ(lchown(scratch.path(planted).c_str(), other, 0), 0);
+    ASSERT_EQ(symlink("shared/planted.png", scratch.path("mine.png").c_str()), 0);
+    const Names before = scratch.entries();
+    for (const char* target : {"mine.png", "shared/folder/victim.png"}) {
+        const child::Outcome run = snapshot(scratch, std::string(target) + " --size 16x16");
+        EXPECT_EQ(run.exitCode, 1) << target;
+        EXPECT_NE(run.err.find("which is not followed"), std::string::npos) << run.err;
+        EXPECT_TRUE(child::readFile(scratch.path("private/victim.png")) == kOldBytes) << target;
+        EXPECT_EQ(scratch.entries(), before);
+    }
+}
+
+// The path may be as long as the system takes: the new file's own name,
+// beside the target, never has to be.
+TEST(SnapshotOutput, WritesAtAnAbsolutePathJustUnderTheLimit)
+{
+    child::Scratch scratch;
+    // A folder whose path leaves room for a short name, not for a longer one.
+    constexpr size_t kFolderLength = PATH_MAX - 21;
+    std::string folder = scratch.path();
+    while (folder.size() < kFolderLength) {
+        folder += "/" + std::string(std::min<size_t>(200, kFolderLength - folder.size() - 1), 'd');
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0) << folder.size();
+    }
+    const std::string path = folder + "/picture.png";
+    ASSERT_EQ(path.size(), size_t(PATH_MAX - 9));
+    const child::Outcome run = snapshot(scratch, path + " --size 16x16");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(startsAsPng(child::readFile(path)));
 }
 
 TEST(SnapshotOutput, ANewFileGetsTheUsualPermissions)

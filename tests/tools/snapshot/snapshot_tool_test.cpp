@@ -88,6 +88,22 @@ TEST(SnapshotTool, FitsTheViewportToAWideClientArea)
                          {550, 200, kBackground}});
 }
 
+// At scale 2 the default picture is the default one's twice as large: the
+// room in the same places of a frame twice as wide and high, and the label's
+// glyphs about four times the pixels.
+TEST(SnapshotTool, AtScaleTwoDrawsTheDefaultFrameTwiceAsLarge)
+{
+    const Image single = drawn("single.png", "");
+    const Image twice = drawn("twice.png", " --scale 2");
+    ASSERT_EQ(twice.width, 1050);
+    ASSERT_EQ(twice.height, 1060);
+    expectPixels(twice, {{40, 530, kXWalls}, {1010, 530, kZWalls}, {524, 1040, kFloorAndCeiling}});
+    const long label = image::count(single, {0, 0, single.width, single.height / 4}, kLabel, 0);
+    const long large = image::count(twice, {0, 0, twice.width, twice.height / 4}, kLabel, 0);
+    ASSERT_GT(label, 500);
+    EXPECT_NEAR(double(large) / label, 4.0, 0.5);
+}
+
 TEST(SnapshotTool, BadArgumentsExitWithTwoAndWriteNothing)
 {
     const std::string out = outputPath("bad.png");

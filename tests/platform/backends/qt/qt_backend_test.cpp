@@ -154,6 +154,37 @@ TEST_F(QtBackend, ShowWindowReturnsWithTheWindowOnScreen)
     EXPECT_TRUE(exposedWhenShown);
 }
 
+// The wait for the exposure ends with the exposure: its own limit, a
+// single-shot timer of no object's, never fires when the window is exposed
+// in time, shown anew or shown again while on screen.
+TEST_F(QtBackend, ShowWindowWaitsForTheExposureAndNoLonger)
+{
+    class LimitTimers : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            const auto* timer = qobject_cast<QTimer*>(watched);
+            if (event->type() == QEvent::Timer && timer && timer->isSingleShot() &&
+                !timer->parent())
+                ++fired;
+            return false;
+        }
+        int fired = 0;
+    };
+    ShowWindow(window, SW_HIDE);
+    ASSERT_TRUE(pumpUntil([] { return !recordingWindowExposed(); }));
+    LimitTimers limits;
+    QCoreApplication::instance()->installEventFilter(&limits);
+    ShowWindow(window, SW_SHOWNORMAL);
+    const bool exposedAnew = recordingWindowExposed();
+    ShowWindow(window, SW_SHOWNORMAL);
+    const bool stillExposed = recordingWindowExposed();
+    QCoreApplication::instance()->removeEventFilter(&limits);
+    EXPECT_TRUE(exposedAnew);
+    EXPECT_TRUE(stillExposed);
+    EXPECT_EQ(limits.fired, 0);
+}
+
 TEST_F(QtBackend, AltShiftSlashGivesSysCharQuestionMark)
 {
     ASSERT_EQ(xvfb::run("xdotool key alt+shift+slash"), 0);

@@ -125,6 +125,32 @@ protected:
     std::string xid;
 };
 
+// The first window's frame is the guess for the next one's, which Qt shows
+// before the window manager has framed it: the frame not yet said is not
+// taken for no frame at all.
+TEST_F(UnderOpenbox, ASecondWindowGetsItsOuterSizeToo)
+{
+    DestroyWindow(window);
+    window = nullptr;
+    ASSERT_TRUE(recording::pumpUntil(
+        [] { return xvfb::output("xdotool search --onlyvisible --name '^Recording$'").empty(); }));
+    window = recording::createWindow(733, 684);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    ASSERT_TRUE(recording::pumpUntil([this] {
+        xid = xvfb::output("xdotool search --onlyvisible --name '^Recording$' | head -n1");
+        return !xid.empty();
+    }));
+    xid.pop_back();
+    Size outer;
+    EXPECT_TRUE(recording::pumpUntil([&] {
+        outer = outerSize(xid);
+        return outer == Size{733, 684};
+    })) << "outer size "
+        << outer;
+}
+
 TEST_F(UnderOpenbox, MaximiseFillsTheWorkAreaAndRestoreGivesBackTheOuterSizeEveryTime)
 {
     const Size area = workArea();

@@ -1,0 +1,70 @@
+// wglUseFontBitmapsA in the browser: the lists hold the glyphs of the table
+// rasterised at build time, so the label has the Linux build's pixels.
+#include <GL/gl.h>
+
+#include <cstring>
+
+#include "platform/gl/gdi_objects.h"
+#include "platform/gl/gl_device_context.h"
+#include "platform/gl/glyph_text.h"
+#include "platform/gl/webgl/glyph_table.h"
+#include "platform/system/diagnostics.h"
+#include "platform/system/timeline.h"
+#include "platform/win32.h"
+
+namespace {
+
+bool tableHas(const HFONT__& font)
+{
+    const platform::webgl::GlyphTableFont& t = platform::webgl::kGlyphTableFont;
+    return font.height == t.height && font.width == t.width && font.weight == t.weight &&
+           !font.italic && font.faceName == t.faceName;
+}
+
+void compileGlyph(DWORD code, GLuint list)
+{
+    glNewList(list, GL_COMPILE);
+    const int index = int(code) - platform::webgl::kGlyphTableFirst;
+    if (index >= 0 && index < platform::webgl::kGlyphTableCount) {
+        const platform::webgl::GlyphTableEntry& g = platform::webgl::kGlyphTable[index];
+        glBitmap(g.width, g.height, g.xOrigin, g.yOrigin, g.advance, 0,
+                 g.width > 0 ? platform::webgl::kGlyphTableBits + g.offset : nullptr);
+    }
+    glEndList();
+}
+
+}  // namespace
+
+BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
+{
+    if (!dc) {
+        platform::reportFailure("wglUseFontBitmapsA: no device context");
+        return FALSE;
+    }
+    auto* font = dynamic_cast<HFONT__*>(dc->selectedObject);
+    if (!font) {
+        platform::reportFailure("wglUseFontBitmapsA: the device context has no font selected");
+        return FALSE;
+    }
+    const platform::webgl::GlyphTableFont& t = platform::webgl::kGlyphTableFont;
+    if (!tableHas(*font)) {
+        platform::reportFailure("wglUseFontBitmapsA: the page has the glyphs of \"%s\" %dx%d "
+                                "weight %d only (asked: \"%s\" %dx%d weight %d)",
+                                t.faceName, t.height, t.width, t.weight, font->faceName.c_str(),
+                                font->height, font->width, font->weight);
+        return FALSE;
+    }
+    // Characters past the table's get empty lists, as a font without them would.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    for (DWORD i = 0; i < count; ++i)
+        compileGlyph(first + i, listBase + i);
+    glPopClientAttrib();
+    platform::addGlyphRange({GLuint(listBase), GLuint(count), GLuint(first)});
+    platform::markTimeline("glyph lists built");
+    return TRUE;
+}
