@@ -20,6 +20,14 @@ endfunction()
 # each other's servers of the time their waits allow.
 set(KELVARIN_GUI_TEST_PROCESSORS 2)
 
+# Every test runs under this: a temporary folder of its own, and a failure
+# when the test leaves something of ours in it. Tests that run a script name
+# it before the script; test programs get it through kelvarin_test_program.
+set(KELVARIN_TEST_WRAPPER ${PROJECT_SOURCE_DIR}/tests/support/own_tmpdir.sh)
+function(kelvarin_test_program name)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${KELVARIN_TEST_WRAPPER};${ARGN}")
+endfunction()
+
 # kelvarin_add_test(NAME SOURCES a.cpp ... [LIBS lib ...] [LABELS l ...] [RUN_UNDER cmd ...]
 #                   [ENVIRONMENT VAR=value ...] [RESOURCE_LOCK name])
 # A GoogleTest executable whose tests CTest discovers one by one; with
@@ -29,9 +37,7 @@ set(KELVARIN_GUI_TEST_PROCESSORS 2)
 function(kelvarin_add_test name)
   cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;LABELS;RUN_UNDER;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  if(T_RUN_UNDER)
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${T_RUN_UNDER}")
-  endif()
+  kelvarin_test_program(${name} ${T_RUN_UNDER})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(processors 1)
   if("gui" IN_LIST T_LABELS)

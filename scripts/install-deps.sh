@@ -79,9 +79,37 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# apt-get waits for dpkg's lock (DPkg::Lock::Timeout), but not for the
+# package lists' lock that "apt-get update" takes, nor for the download
+# folder's: while another apt holds one of those it stops at once ("Could not
+# get lock"), and is started again here until the other is done, for as long
+# as DPkg::Lock::Timeout allows.
+lock_wait=900
+apt_get() {
+  local err started=$SECONDS
+  err=$(mktemp)
+  while :; do
+    if $SUDO env LC_ALL=C apt-get -o DPkg::Lock::Timeout=$lock_wait "$@" 2>"$err"; then
+      cat "$err" >&2
+      rm -f "$err"
+      return 0
+    fi
+    if ! grep -q '^E: Could not get lock' "$err" || ((SECONDS - started >= lock_wait)); then
+      cat "$err" >&2
+      rm -f "$err"
+      return 1
+    fi
+    if [[ -z ${said_waiting-} ]]; then
+      echo "install-deps.sh: waiting for another apt: $(head -n 1 "$err")" >&2
+      said_waiting=1
+    fi
+    sleep 1
+  done
+}
+
 if ((${#missing[@]})); then
   if [[ $(id -u) -ne 0 ]]; then SUDO=sudo; else SUDO=; fi
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
-  $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi

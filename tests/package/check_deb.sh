@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured, built tree and checks it the
 # way a user meets it: lintian and the desktop validators on its contents,
-# then a round trip on this machine: install it with apt, start the viewer
-# from the desktop file through PATH on a private Xvfb and see its first
-# frame, run both tools, remove it and check that nothing of it is left.
-# Needs root or sudo; every failure ends the run with a message.
+# then a round trip: install it with dpkg into a scratch root of its own
+# (the system's packages, and a Kelvarin installed there, are left alone),
+# start the viewer from that desktop file through PATH on a private Xvfb and
+# see its first frame, run both tools, purge it and check that nothing of it
+# is left. The package's dependencies must be installed on this machine
+# (scripts/install-deps.sh); apt only simulates. Every failure ends the run
+# with a message.
 #   tests/package/check_deb.sh BUILD_DIR
 set -euo pipefail
 
 build=$(realpath "${1:?usage: $0 BUILD_DIR}")
-if [[ $(id -u) -ne 0 ]]; then SUDO=sudo; else SUDO=; fi
-export DEBIAN_FRONTEND=noninteractive
-apt_get() { $SUDO apt-get -o DPkg::Lock::Timeout=900 -y -qq "$@"; }
 
 fail() {
   echo "check_deb: FAILED: $*" >&2
@@ -19,18 +19,15 @@ fail() {
 }
 step() { echo "check_deb: $*"; }
 
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/kelvarin-check-deb.XXXXXX")
+# What the tools it runs leave in the temporary folder (lintian does) goes too.
+mkdir "$work/tmp"
+export TMPDIR=$work/tmp
 xvfb_pid=
 viewer_pid=
-we_installed=
-pulled_in=()
 cleanup() {
   [[ -n $viewer_pid ]] && kill "$viewer_pid" 2>/dev/null && wait "$viewer_pid" 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  if [[ -n $we_installed ]] && dpkg-query -W -f='${Status}' kelvarin 2>/dev/null | grep -q ' installed'; then
-    echo "check_deb: removing the package this failed run installed" >&2
-    apt_get purge kelvarin "${pulled_in[@]}" >/dev/null || true
-  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -103,7 +100,6 @@ fi
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-dpkg-deb -c "$deb" | awk '{ print substr($6, 2) }' | sed 's:/$::' | grep . >"$work/paths"
 share=$root/usr/share
 
 step "changelog, desktop file and metainfo"
@@ -192,27 +188,29 @@ while read -r option; do
     fail "man kelvarin-snapshot has no example with $option"
 done <"$work/snapshot-options"
 
-step "installing with apt-get"
-if dpkg-query -W -f='${Status}' kelvarin 2>/dev/null | grep -q ' installed'; then
-  echo "check_deb: kelvarin is installed already (an earlier run stopped early); removing it first"
-  apt_get purge kelvarin
-fi
-: >"$work/dirs-before"
-while read -r path; do
-  if [[ -L $path || (-e $path && ! -d $path) ]]; then fail "$path exists before the package is installed"; fi
-  if [[ -d $path ]]; then echo "$path" >>"$work/dirs-before"; fi
-done <"$work/paths"
-# What apt will add besides the package itself, to take away again afterwards.
-mapfile -t pulled_in < <(apt-get -s install "$deb" | awk '$1 == "Inst" && $2 != "kelvarin" { print $2 }')
-we_installed=1
-apt_get install "$deb" || fail "apt-get install $deb"
-dpkg-query -W -f='${Status}' kelvarin | grep -q 'install ok installed' || fail "dpkg does not list kelvarin"
+step "installing with dpkg into a scratch root"
+# Everything it needs is on this machine already: apt would add nothing.
+missing=$(apt-get -s install "$deb" | awk '$1 == "Inst" && $2 != "kelvarin" { print $2 }' | tr '\n' ' ')
+[[ -z $missing ]] || fail "the package needs ${missing}which are not installed (scripts/install-deps.sh)"
+# A root of its own with an empty dpkg database: its dependencies are the
+# system's, outside it, so dpkg is told not to look for them there.
+sysroot=$work/sysroot
+mkdir -p "$sysroot/var/lib/dpkg/info" "$sysroot/var/lib/dpkg/updates" "$sysroot/var/lib/dpkg/triggers"
+: >"$sysroot/var/lib/dpkg/status"
+: >"$sysroot/var/lib/dpkg/available"
+# Its log stays there too: dpkg.cfg names the system's log with no root.
+in_sysroot() { dpkg --root="$sysroot" --log="$work/dpkg-actions.log" --force-not-root --force-depends "$@"; }
+in_sysroot -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i $deb"; }
+in_sysroot -s kelvarin 2>/dev/null | grep -q '^Status: install ok installed' || fail "dpkg does not list kelvarin"
+export PATH=$sysroot/usr/bin:$PATH XDG_DATA_DIRS=$sysroot/usr/share:/usr/share
+export MANPATH=$sysroot/usr/share/man
 hash -r
 for program in kelvarin kelvarin-snapshot kelvarin-xyz; do
-  [[ $(command -v "$program") == /usr/bin/$program ]] ||
-    fail "$program on PATH is '$(command -v "$program")', not /usr/bin/$program"
+  [[ $(command -v "$program") == $sysroot/usr/bin/$program ]] ||
+    fail "$program on PATH is '$(command -v "$program")', not $sysroot/usr/bin/$program"
 done
-[[ $(man -w kelvarin-snapshot) == /usr/share/man/man1/kelvarin-snapshot.1.gz ]] || fail "man -w kelvarin-snapshot"
+[[ $(man -w kelvarin-snapshot) == $sysroot/usr/share/man/man1/kelvarin-snapshot.1.gz ]] || fail "man -w kelvarin-snapshot"
+desktop_file=$sysroot/usr/share/applications/kelvarin.desktop
 
 step "bash completion"
 completion=$(bash -c '
@@ -235,9 +233,9 @@ completion=$(bash -c '
 [[ $completion == $'--molecule\n1 10 11 12 13\n1 10 11 12 13' ]] || fail "completion gave: $completion"
 
 step "the viewer from the desktop file, under a private Xvfb"
-exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/kelvarin.desktop)
+exec_line=$(sed -n 's/^Exec=//p' "$desktop_file")
 [[ -n $exec_line ]] || fail "the installed desktop file has no Exec line"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
@@ -251,7 +249,7 @@ viewer_pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kelvarin$' | head -n 1) || true
 [[ -n $window ]] || { cat "$work/viewer.log"; fail "the viewer showed no window"; }
 # Docks and task bars match the window to its menu entry by the class.
-wm_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/kelvarin.desktop)
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
 xprop -id "$window" WM_CLASS | grep -qF "\"$wm_class\"" ||
   fail "window class $(xprop -id "$window" WM_CLASS) is not the desktop file's StartupWMClass '$wm_class'"
 seen=
@@ -287,22 +285,15 @@ kelvarin-snapshot "$work/snapshot.png" --molecule 0 || fail "kelvarin-snapshot e
 shows_room "$work/snapshot.png" 1000 || fail "the snapshot does not show the room and the molecule's name"
 if kelvarin-snapshot >/dev/null 2>&1; then fail "kelvarin-snapshot without an output file succeeded"; fi
 
-step "removing with apt-get"
-apt_get remove --purge kelvarin "${pulled_in[@]}" || fail "apt-get remove --purge kelvarin"
-we_installed=
-if dpkg-query -W -f='${Status}' kelvarin 2>/dev/null | grep -q ' installed'; then
+step "purging with dpkg"
+in_sysroot --purge kelvarin >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --purge kelvarin"; }
+if in_sysroot -s kelvarin 2>/dev/null | grep -q '^Status: .* installed'; then
   fail "dpkg still lists kelvarin"
 fi
-for package in "${pulled_in[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q ' installed' &&
-    fail "$package, which the install pulled in, is still installed"
-done
-while read -r path; do
-  if [[ -L $path || (-e $path && ! -d $path) ]]; then fail "$path is left behind"; fi
-  if [[ -d $path ]] && ! grep -qxF "$path" "$work/dirs-before"; then fail "directory $path is left behind"; fi
-done <"$work/paths"
+left=$(cd "$sysroot" && find . -mindepth 1 -path ./var/lib/dpkg -prune -o -print | grep -vxE '\./var|\./var/lib' || true)
+[[ -z $left ]] || fail "left behind in the scratch root: $(tr '\n' ' ' <<<"$left")"
 hash -r
-if command -v kelvarin >/dev/null; then fail "kelvarin is still on PATH: $(command -v kelvarin)"; fi
+if [[ $(command -v kelvarin) == $sysroot/* ]]; then fail "kelvarin is still on PATH: $(command -v kelvarin)"; fi
 
 step "passed: $(basename "$deb"), $(stat -c %s "$deb") bytes, Installed-Size $(dpkg-deb -f "$deb" Installed-Size) KiB"
 step "Depends: $depends"

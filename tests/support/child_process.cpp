@@ -22,19 +22,29 @@ namespace child {
 
 using namespace std::chrono_literals;
 
-Scratch::Scratch()
+std::string newFolder(const std::string& name)
 {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/kelvarin-test-XXXXXX";
-    if (mkdtemp(pattern.data()))
-        folder_ = pattern;
+    std::error_code failed;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(failed);
+    if (failed)
+        return "";
+    std::string pattern = (temporary / ("kelvarin-" + name + "-XXXXXX")).string();
+    return mkdtemp(pattern.data()) ? pattern : "";
 }
+
+void removeFolder(const std::string& path)
+{
+    if (path.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+Scratch::Scratch() : folder_(newFolder("test")) {}
 
 Scratch::~Scratch()
 {
-    if (!folder_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    removeFolder(folder_);
 }
 
 std::string Scratch::path(const std::string& name) const
@@ -229,11 +239,7 @@ std::string Process::errSoFar() const
 Outcome runScript(const std::string& script, const std::string& folder,
                   const std::vector<std::string>& extra)
 {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e)
-        environment.push_back(*e);
-    environment.insert(environment.end(), extra.begin(), extra.end());
-    Process process({"bash", "-c", script}, environment, folder);
+    Process process({"bash", "-c", script}, environmentWith(extra), folder);
     return process.wait(120s);
 }
 
@@ -256,6 +262,20 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& changes
     }
     result.insert(result.end(), changes.begin(), changes.end());
     return result;
+}
+
+std::string linesOf(const std::string& program, const std::string& output)
+{
+    const std::string prefix = program + ": ";
+    std::string own;
+    for (size_t at = 0; at < output.size();) {
+        const size_t end = output.find('\n', at);
+        const size_t next = end == std::string::npos ? output.size() : end + 1;
+        if (output.compare(at, prefix.size(), prefix) == 0)
+            own += output.substr(at, next - at);
+        at = next;
+    }
+    return own;
 }
 
 std::string readFile(const std::string& path)

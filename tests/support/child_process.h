@@ -13,6 +13,12 @@
 
 namespace child {
 
+// A new folder "kelvarin-<name>-XXXXXX" in the temporary folder (TMPDIR,
+// else /tmp), or "" when none could be made; the test removes it with
+// everything in it (removeFolder), also when it fails.
+std::string newFolder(const std::string& name);
+void removeFolder(const std::string& path);
+
 // A folder of the test's own, removed with everything in it at the end.
 class Scratch {
 public:
@@ -107,6 +113,10 @@ Outcome runScript(const std::string& script, const std::string& folder,
 // variables named in `removed` left out.
 std::vector<std::string> environmentWith(const std::vector<std::string>& changes,
                                          const std::vector<std::string>& removed = {});
+
+// The lines of `output` that `program` printed itself ("program: ..."), each
+// with its newline; what a library it loads prints is left out.
+std::string linesOf(const std::string& program, const std::string& output);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);

@@ -35,10 +35,9 @@ bool accepts(const std::string& path)
 
 bool start(Session* session, const std::vector<std::string>& arguments, bool keepDisplay)
 {
-    char folder[] = "/tmp/kelvarin-weston-XXXXXX";
-    if (!mkdtemp(folder))
+    session->runtimeDir = child::newFolder("weston");
+    if (session->runtimeDir.empty())
         return false;
-    session->runtimeDir = folder;
     session->socket = "kelvarin-wayland";
     std::vector<std::string> argv = {"weston", "--socket=" + session->socket};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -89,7 +88,7 @@ void stop(Session* session)
     session->compositor.reset();
     if (!session->runtimeDir.empty())
         if (!std::getenv("KELVARIN_KEEP_WESTON_LOG"))
-            xvfb::run("rm -rf '" + session->runtimeDir + "'");
+            child::removeFolder(session->runtimeDir);
     session->runtimeDir.clear();
 }
 

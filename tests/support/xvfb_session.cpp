@@ -21,6 +21,10 @@ constexpr std::chrono::seconds kStartLimit{120};
 
 bool startOnce(Session* session)
 {
+    // -noreset: by default the server resets when its last client leaves,
+    // and closes a connection that comes in while it does; a test's next
+    // program or xdotool, started as the one before ends, would then fail to
+    // open the display.
     std::vector<std::string> argv = {"Xvfb",
                                      "-displayfd",
                                      "1",
@@ -30,7 +34,8 @@ bool startOnce(Session* session)
                                          std::to_string(session->height) + "x" +
                                          std::to_string(session->depth),
                                      "-nolisten",
-                                     "tcp"};
+                                     "tcp",
+                                     "-noreset"};
     if (session->withoutGlx)
         argv.insert(argv.end(), {"-extension", "GLX"});
     child::Start start;
@@ -49,11 +54,9 @@ bool startOnce(Session* session)
     setenv("DISPLAY", (":" + std::to_string(session->display)).c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     if (!std::getenv("XDG_RUNTIME_DIR")) {
-        char runtime[] = "/tmp/kelvarin-xvfb-XXXXXX";
-        if (mkdtemp(runtime)) {
-            session->runtimeDir = runtime;
-            setenv("XDG_RUNTIME_DIR", runtime, 1);
-        }
+        session->runtimeDir = child::newFolder("xvfb");
+        if (!session->runtimeDir.empty())
+            setenv("XDG_RUNTIME_DIR", session->runtimeDir.c_str(), 1);
     }
     return true;
 }
@@ -74,8 +77,13 @@ bool start(Session* session)
 void stop(Session* session)
 {
     session->server.reset();
-    if (!session->runtimeDir.empty())
-        rmdir(session->runtimeDir.c_str());
+    if (!session->runtimeDir.empty()) {
+        // With what its clients left there (D-Bus's services folder).
+        child::removeFolder(session->runtimeDir);
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime && session->runtimeDir == runtime)
+            unsetenv("XDG_RUNTIME_DIR");
+    }
     session->runtimeDir.clear();
 }
 

@@ -2,6 +2,7 @@
 // viewer and both tools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 
@@ -183,11 +184,13 @@ TEST(CommandLine, SnapshotDiagnosticsCarryItsOwnName)
                              kSnapshot + " out.png",
                          scratch.path());
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    ASSERT_FALSE(run.err.empty());
-    size_t lines = 0;
-    for (size_t at = 0; at < run.err.size(); at = run.err.find('\n', at) + 1, ++lines)
-        EXPECT_EQ(run.err.compare(at, 19, "kelvarin-snapshot: "), 0) << run.err.substr(at);
-    EXPECT_GE(lines, 2u) << "the reason and the tool's own message";
+    // Ours all carry the tool's name, none the viewer's; what the GL
+    // libraries print is theirs.
+    EXPECT_EQ(child::linesOf("kelvarin", run.err), "") << run.err;
+    const std::string own = child::linesOf("kelvarin-snapshot", run.err);
+    EXPECT_GE(std::count(own.begin(), own.end(), '\n'), 2)
+        << "the reason and the tool's own message\n"
+        << run.err;
     EXPECT_TRUE(scratch.entries().empty());
 }
 

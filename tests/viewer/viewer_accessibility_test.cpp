@@ -10,7 +10,6 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -209,13 +208,12 @@ protected:
         // The accessibility bus the session bus starts puts its socket in
         // the runtime folder: one of this test's own, so that tests running
         // at the same time keep apart.
-        char folder[] = "/tmp/kelvarin-a11y-XXXXXX";
-        if (!mkdtemp(folder)) {
+        runtimeDir = child::newFolder("a11y");
+        if (runtimeDir.empty()) {
             problem = "no runtime folder";
             return;
         }
-        runtimeDir = folder;
-        setenv("XDG_RUNTIME_DIR", folder, 1);
+        setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
         if (xvfb::run("dbus-update-activation-environment XDG_RUNTIME_DIR") != 0) {
             problem = "the session bus did not take the runtime folder";
             return;
@@ -238,8 +236,7 @@ protected:
     {
         weston::stop(&nested);
         xvfb::stop(&display);
-        if (!runtimeDir.empty())
-            std::filesystem::remove_all(runtimeDir);
+        child::removeFolder(runtimeDir);
     }
 
     void SetUp() override

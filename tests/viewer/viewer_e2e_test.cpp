@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
@@ -81,10 +80,9 @@ class FrameProbe {
 public:
     FrameProbe()
     {
-        char folder[] = "/tmp/kelvarin-probe-XXXXXX";
-        if (!mkdtemp(folder))
+        folder_ = child::newFolder("probe");
+        if (folder_.empty())
             return;
-        folder_ = folder;
         path_ = folder_ + "/frames";
         const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
         if (fd < 0)
@@ -100,10 +98,7 @@ public:
     {
         if (record_)
             munmap(record_, kSize);
-        if (!path_.empty())
-            unlink(path_.c_str());
-        if (!folder_.empty())
-            rmdir(folder_.c_str());
+        child::removeFolder(folder_);
     }
     const std::string& path() const { return path_; }
     bool ready() const { return record_ != nullptr; }
@@ -197,17 +192,13 @@ Box clientAroundPicture(const Shot& s, Box b)
 int differingFromSnapshotAt(const Shot& s, const Box& client, const std::string& scale,
                             std::string* first)
 {
-    char folder[] = "/tmp/kelvarin-viewer-XXXXXX";
-    if (!mkdtemp(folder))
-        return -1;
-    const std::string png = std::string(folder) + "/snapshot.png";
+    const child::Scratch folder;
+    const std::string png = folder.path("snapshot.png");
     const std::string size = std::to_string(client.width()) + "x" + std::to_string(client.height());
     Shot drawn;
     const bool made = xvfb::run(std::string(KELVARIN_SNAPSHOT) + " " + png + " --size " + size +
                                 " --scale " + scale) == 0 &&
                       image::fromPng(png, &drawn);
-    std::remove(png.c_str());
-    rmdir(folder);
     if (!made)
         return -1;
     const Shot live = image::crop(s, client);
@@ -414,9 +405,14 @@ TEST_P(Viewer, HeldLeftArrowTurnsTheMoleculeAndStopsWithinAFrameOrTwoOfTheReleas
     xdotool("keyup Left");
     const long released = probe.frames();
     ASSERT_TRUE(probe.settle());
-    // The pass that fetches the key-up, the paint that follows it, and at
-    // most one merged key-down and one composited repaint before them.
-    EXPECT_LE(probe.frames() - released, 4) << "frames after the release";
+    // Counted from when xdotool has returned: the server has sent the
+    // key-up by then, and the loop's next fetch finds it queued. What the
+    // loop can still draw: the pass under way (two frames when it fetched a
+    // paint: the paint's and the pass's own), one pass for the key-down the
+    // auto-repeats have merged into ahead of the key-up (input is fetched
+    // before any paint), the key-up's own pass, and the one paint that can
+    // be pending after it.
+    EXPECT_LE(probe.frames() - released, 5) << "frames after the release";
     const Shot stopped = screen();
     EXPECT_FALSE(image::sameIn(stopped, before, box));
 }

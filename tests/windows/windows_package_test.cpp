@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -61,14 +60,11 @@ protected:
                 KELVARIN_WINDOWS_PACKAGE " is missing: scripts/test.sh cross-builds and packs it";
             return;
         }
-        char folder[4096];
-        std::snprintf(folder, sizeof folder, "%skelvarin-package-XXXXXX",
-                      testing::TempDir().c_str());
-        if (!mkdtemp(folder)) {
+        unpacked = child::newFolder("package");
+        if (unpacked.empty()) {
             problem = "no temporary folder to unpack into";
             return;
         }
-        unpacked = folder;
         int status = -1;
         const std::string out =
             output("cd '" + unpacked +
@@ -78,12 +74,7 @@ protected:
             problem = "the package did not unpack: " + out;
     }
     void SetUp() override { ASSERT_TRUE(problem.empty()) << problem; }
-    static void TearDownTestSuite()
-    {
-        std::error_code ignored;
-        if (!unpacked.empty())
-            std::filesystem::remove_all(unpacked, ignored);
-    }
+    static void TearDownTestSuite() { child::removeFolder(unpacked); }
 
     static std::string unpackedPath(const std::string& name)
     {

@@ -121,10 +121,8 @@ protected:
         ASSERT_TRUE(exists(KELVARIN_WINDOWS_PACKAGE))
             << KELVARIN_WINDOWS_PACKAGE << " is missing: scripts/test.sh cross-builds and packs it";
 
-        char folder[4096];
-        std::snprintf(folder, sizeof folder, "%skelvarin-wine-XXXXXX", testing::TempDir().c_str());
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        root = folder;
+        root = child::newFolder("wine");
+        ASSERT_FALSE(root.empty());
         ASSERT_EQ(xvfb::run("cd '" + root +
                             "' && '" KELVARIN_CMAKE "' -E tar xf '" KELVARIN_WINDOWS_PACKAGE "'"),
                   0);
@@ -133,8 +131,10 @@ protected:
 
         // Wine and Mesa keep what they write (prefix, caches, menu entries)
         // inside this folder.
-        for (const char* sub : {"/prefix", "/home", "/cache", "/config", "/data"})
+        for (const char* sub : {"/prefix", "/home", "/cache", "/config", "/data", "/tmp"})
             ASSERT_EQ(mkdir((root + sub).c_str(), 0700), 0);
+        // The server's folder (wine-XXXXXX) too, which it leaves behind.
+        setenv("TMPDIR", (root + "/tmp").c_str(), 1);
         setenv("WINEPREFIX", (root + "/prefix").c_str(), 1);
         setenv("HOME", (root + "/home").c_str(), 1);
         setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
@@ -180,8 +180,7 @@ protected:
             wineCommand("timeout 60 wineserver -w");
         }
         xvfb::stop(&session);
-        if (!root.empty())
-            xvfb::run("rm -rf '" + root + "'");
+        child::removeFolder(root);
     }
 
     // A command with its output in the run's log.
@@ -193,9 +192,17 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(program.empty()) << "the prefix was not set up";
-        // The wine script execs the loader: this process becomes kelvarin.exe.
+        startKelvarin();
+    }
+
+    void startKelvarin()
+    {
+        // The wine script execs the loader: this process becomes kelvarin.exe,
+        // or start.exe, which starts it and waits.
         child::Start wine;
         wine.argv = {"wine", program};
+        if (throughStart)
+            wine.argv = {"wine", "start", "/wait", "/unix", program};
         wine.environment = child::environmentWith({});
         wine.log = root + "/kelvarin.log";
         wine.ownGroup = false;
@@ -212,13 +219,18 @@ protected:
         ASSERT_TRUE(steady(&start));
     }
 
-    void TearDown() override
+    void TearDown() override { endKelvarin(); }
+
+    void endKelvarin()
     {
         // Killed alone (Start::ownGroup): the desktop and the services the
         // next case's start uses live on.
         if (kelvarin)
             kelvarin->signal(SIGKILL);
         kelvarin.reset();
+        // Under start.exe the program has a process of its own.
+        if (throughStart && findWindow("Kelvarin") != 0)
+            wineCommand("wine taskkill /f /im kelvarin.exe");
         // The next case must not find this one's window.
         EXPECT_TRUE(poll::until([] { return findWindow("Kelvarin") == 0; }, kTimeout));
     }
@@ -283,12 +295,18 @@ protected:
             kTimeout);
     }
 
-    int exitCode(std::chrono::milliseconds within)
+    // How the process the test started ended within `within`: "exit code N",
+    // "signal SIGNAME" or "still running".
+    std::string ending(std::chrono::milliseconds within)
     {
         if (!kelvarin)
-            return -1;
+            return "not started";
         const child::Outcome outcome = kelvarin->wait(within);
-        return outcome.ended && outcome.signal == 0 ? outcome.exitCode : -1;
+        if (!outcome.ended)
+            return "still running";
+        if (outcome.signal != 0)
+            return std::string("signal SIG") + sigabbrev_np(outcome.signal);
+        return "exit code " + std::to_string(outcome.exitCode);
     }
 
     // Sized away and back, so that a size message fits the viewport to the
@@ -335,6 +353,7 @@ protected:
     static xvfb::Session session;
     static std::string root;
     static std::string program;
+    bool throughStart = false;
     std::unique_ptr<child::Process> kelvarin;
     unsigned long window = 0;
     unsigned long desktop = 0;
@@ -456,13 +475,21 @@ TEST_F(Wine, AfterSizingAwayAndBackTheClientIsTheSnapshotToolsFrame)
     expectTheSnapshotAfterSizingAwayAndBack("1", 0);
 }
 
+// The exit code as Wine's server has it, through start /wait: the server
+// sends SIGKILL to a process that has not gone a second after its exit, as
+// its exit handlers on a loaded machine may take that long, and a program
+// that exited with code 0 then ends by that signal.
 TEST_F(Wine, FileExitEndsWithCodeZero)
 {
+    endKelvarin();
+    throughStart = true;
+    startKelvarin();
+    ASSERT_FALSE(HasFailure());
     const int none = xwindow::untitledChildren(desktop);
     xdotool("key alt+f");
     ASSERT_TRUE(menusOpen(none + 1));
     xdotool("key x");
-    EXPECT_EQ(exitCode(kTimeout), 0);
+    EXPECT_EQ(ending(kTimeout), "exit code 0");
 }
 
 // At 200 % (LogPixels 192) the program, which is DPI-aware, makes its window

@@ -24,10 +24,25 @@ const std::string kOldBytes = std::string(5000, 'k') + "the file that was here";
 
 using Names = std::vector<std::string>;
 
+// Each run gets a cache folder of its own that any user may write, outside
+// the folder it writes into: Mesa keeps its shader cache there, not in a home
+// folder, whichever user the tool runs as.
 child::Outcome snapshot(const child::Scratch& scratch, const std::string& arguments,
                         const std::string& before = "")
 {
-    return child::runScript(before + kSnapshot + " " + arguments, scratch.path());
+    static const child::Scratch caches;
+    static int runs = 0;
+    const std::string cache = caches.path(std::to_string(++runs));
+    mkdir(cache.c_str(), 0777);
+    chmod(cache.c_str(), 0777);
+    return child::runScript(before + kSnapshot + " " + arguments, scratch.path(),
+                            {"XDG_CACHE_HOME=" + cache});
+}
+
+// What the tool itself said on stderr, without what Mesa or Qt say there.
+std::string ownLines(const child::Outcome& run)
+{
+    return child::linesOf("kelvarin-snapshot", run.err);
 }
 
 bool startsAsPng(const std::string& bytes)
@@ -106,8 +121,8 @@ TEST(SnapshotOutput, AFailedWriteLeavesTheExistingFileAsItWas)
     for (const std::string& signal : {std::string("trap '' XFSZ; "), std::string()}) {
         const child::Outcome run = snapshot(scratch, "keep.png", signal + kSizeLimit);
         EXPECT_EQ(run.exitCode, 1) << signal << run.err;
-        EXPECT_EQ(run.err, "kelvarin-snapshot: cannot write keep.png: File too large "
-                           "(left as it was)\n");
+        EXPECT_EQ(ownLines(run), "kelvarin-snapshot: cannot write keep.png: File too large "
+                                 "(left as it was)\n");
         EXPECT_TRUE(child::readFile(keep) == kOldBytes) << signal;
         EXPECT_EQ(scratch.entries(), Names{"keep.png"}) << "a new file was left behind";
     }
@@ -184,8 +199,8 @@ TEST(SnapshotOutput, RefusesWhatIsNotARegularFileAndTouchesNothing)
         const child::Outcome run = snapshot(scratch, c.target);
         EXPECT_TRUE(run.ended) << c.target << " kept the tool waiting";
         EXPECT_EQ(run.exitCode, 1) << c.target;
-        EXPECT_EQ(run.err, std::string("kelvarin-snapshot: cannot write ") + c.target + ": " +
-                               c.reason + " (left as it was)\n");
+        EXPECT_EQ(ownLines(run), std::string("kelvarin-snapshot: cannot write ") + c.target + ": " +
+                                     c.reason + " (left as it was)\n");
         EXPECT_EQ(scratch.entries(), before) << c.target;
     }
     struct stat status = {};
@@ -229,8 +244,8 @@ TEST(SnapshotOutput, RefusesAFileTheUserCouldNotOpenForWriting)
     for (const Case& c : cases) {
         const child::Outcome run = snapshot(scratch, c.target, user.prefix);
         EXPECT_EQ(run.exitCode, 1) << c.what;
-        EXPECT_EQ(run.err, std::string("kelvarin-snapshot: cannot write ") + c.target +
-                               ": Permission denied (left as it was)\n")
+        EXPECT_EQ(ownLines(run), std::string("kelvarin-snapshot: cannot write ") + c.target +
+                                     ": Permission denied (left as it was)\n")
             << c.what;
         const struct stat status = statusOf(scratch.path(c.file));
         EXPECT_TRUE(child::readFile(scratch.path(c.file)) == kOldBytes) << c.what;
@@ -285,7 +300,7 @@ TEST(SnapshotOutput, KeepsTheOwnerOfTheFileItReplacesOrSaysItCannot)
                                            groupName(c.groupAfter) + ", not " + userName(c.owner) +
                                            ":" + groupName(c.group) +
                                            " (cannot keep its owner: Operation not permitted)\n";
-        EXPECT_EQ(run.err, lost) << c.what;
+        EXPECT_EQ(ownLines(run), lost) << c.what;
     }
 }
 
@@ -302,9 +317,9 @@ TEST(SnapshotOutput, RefusesAFileWithOtherNames)
     for (const char* target : {"first.png", "link.png"}) {
         const child::Outcome run = snapshot(scratch, target);
         EXPECT_EQ(run.exitCode, 1) << target;
-        EXPECT_EQ(run.err, std::string("kelvarin-snapshot: cannot write ") + target +
-                               ": the file has 2 names (hard links), and a new file would "
-                               "leave the others with the old picture (left as it was)\n");
+        EXPECT_EQ(ownLines(run), std::string("kelvarin-snapshot: cannot write ") + target +
+                                     ": the file has 2 names (hard links), and a new file would "
+                                     "leave the others with the old picture (left as it was)\n");
         EXPECT_TRUE(child::readFile(first) == kOldBytes) << target;
         EXPECT_EQ(statusOf(first).st_nlink, 2u) << target;
         EXPECT_EQ(scratch.entries(), (Names{"first.png", "link.png", "second.png"})) << target;
@@ -424,8 +439,8 @@ TEST(SnapshotOutput, AMissingFolderIsReported)
     child::Scratch scratch;
     const child::Outcome run = snapshot(scratch, "missing/new.png");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "kelvarin-snapshot: cannot write missing/new.png: cannot create a new "
-                       "file in missing: No such file or directory (left as it was)\n");
+    EXPECT_EQ(ownLines(run), "kelvarin-snapshot: cannot write missing/new.png: cannot create a new "
+                             "file in missing: No such file or directory (left as it was)\n");
     EXPECT_TRUE(scratch.entries().empty());
 }
 
