@@ -121,6 +121,10 @@ protected:
         ASSERT_TRUE(exists(KELVARIN_WINDOWS_PACKAGE))
             << KELVARIN_WINDOWS_PACKAGE << " is missing: scripts/test.sh cross-builds and packs it";
 
+        // Each suite makes its prefix in the test's own temporary folder, not
+        // in the one the suite before it gave Wine and removed.
+        if (const char* tmp = std::getenv("TMPDIR"))
+            savedTmpdir = tmp;
         root = child::newFolder("wine");
         ASSERT_FALSE(root.empty());
         ASSERT_EQ(xvfb::run("cd '" + root +
@@ -181,6 +185,11 @@ protected:
         }
         xvfb::stop(&session);
         child::removeFolder(root);
+        root.clear();
+        if (savedTmpdir.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", savedTmpdir.c_str(), 1);
     }
 
     // A command with its output in the run's log.
@@ -353,6 +362,7 @@ protected:
     static xvfb::Session session;
     static std::string root;
     static std::string program;
+    static std::string savedTmpdir;
     bool throughStart = false;
     std::unique_ptr<child::Process> kelvarin;
     unsigned long window = 0;
@@ -363,6 +373,7 @@ protected:
 xvfb::Session Wine::session;
 std::string Wine::root;
 std::string Wine::program;
+std::string Wine::savedTmpdir;
 
 TEST_F(Wine, StartsInTheRoomWithTheFirstMoleculeNamed)
 {
