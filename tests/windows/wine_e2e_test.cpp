@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -121,6 +122,10 @@ protected:
         ASSERT_TRUE(exists(KELVARIN_WINDOWS_PACKAGE))
             << KELVARIN_WINDOWS_PACKAGE << " is missing: scripts/test.sh cross-builds and packs it";
 
+        // In the test's temporary folder, not in the one an earlier prefix
+        // gave Wine and took away with it.
+        static const std::string outer = std::filesystem::temp_directory_path().string();
+        setenv("TMPDIR", outer.c_str(), 1);
         root = child::newFolder("wine");
         ASSERT_FALSE(root.empty());
         ASSERT_EQ(xvfb::run("cd '" + root +
