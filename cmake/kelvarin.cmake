@@ -29,11 +29,13 @@ function(kelvarin_test_program name)
 endfunction()
 
 # kelvarin_add_test(NAME SOURCES a.cpp ... [LIBS lib ...] [LABELS l ...] [RUN_UNDER cmd ...]
-#                   [ENVIRONMENT VAR=value ...])
+#                   [ENVIRONMENT VAR=value ...] [RESOURCE_LOCK name])
 # A GoogleTest executable whose tests CTest discovers one by one; with
-# RUN_UNDER, each runs as an argument of that command (e.g. dbus-run-session --).
+# RUN_UNDER, each runs as an argument of that command (e.g. dbus-run-session --);
+# with ENVIRONMENT, each runs with those variables; with RESOURCE_LOCK, no two
+# tests holding that lock run at once.
 function(kelvarin_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;RUN_UNDER;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;LABELS;RUN_UNDER;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   kelvarin_test_program(${name} ${T_RUN_UNDER})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -45,8 +47,12 @@ function(kelvarin_add_test name)
   if(T_ENVIRONMENT)
     set(environment ENVIRONMENT "${T_ENVIRONMENT}")
   endif()
+  set(lock)
+  if(T_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" PROCESSORS ${processors} ${environment})
+    PROPERTIES LABELS "${T_LABELS}" PROCESSORS ${processors} ${environment} ${lock})
 endfunction()
 
 # What the Windows build's package is called; the tests that unpack it use it too.

@@ -34,6 +34,9 @@ test=(
   # KDE's compositor and the frame it draws: the tests run a copy of kwin_wayland.
   kwin-wayland kwin-style-breeze
   dbus-daemon at-spi2-core python3-pyatspi
+  # A real screen reader listens to the viewer: Orca over speech-dispatcher's
+  # dummy output, whose debug log records what it speaks.
+  orca speech-dispatcher libglib2.0-bin
   file lintian appstream desktop-file-utils gtk-update-icon-cache librsvg2-bin man-db bash-completion
   wine wine64
   # Open Babel reads kelvarin-xyz's output as another chemistry tool would.

@@ -39,7 +39,9 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 if [[ -z "${EM_CACHE:-}" && ! -w /usr/share/emscripten/cache ]]; then
   export EM_CACHE=$PWD/build-web/emscripten-cache
 fi
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Built for size: what a visitor waits for is the download, and a frame's time
+# is the browser's WebGL, not the program's code.
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build build-web -j"$(nproc)" --target kelvarin
 
 site=build-web/site

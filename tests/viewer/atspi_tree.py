@@ -9,7 +9,10 @@ calls the application answers between its frames.
 --events prints, instead, each change of a name, a description or a state
 that the applications announce, as a screen reader hears of it: the event,
 the role, name and description of its object; "listening" comes first, once
-the listeners are registered."""
+the listeners are registered.
+
+--where NAME prints, instead, the centre of the first showing object named
+NAME, in screen pixels: "x y"; nothing while there is none."""
 import sys
 
 import pyatspi
@@ -60,8 +63,32 @@ def watch(wanted):
     pyatspi.Registry.start()
 
 
+def where(node, name):
+    state = node.getState()
+    if node.name == name and state.contains(pyatspi.STATE_SHOWING):
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if box.width > 0 and box.height > 0:
+            return box.x + box.width // 2, box.y + box.height // 2
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        found = where(child, name) if child is not None else None
+        if found:
+            return found
+    return None
+
+
 def main():
     arguments = sys.argv[1:]
+    if arguments and arguments[0] == "--where":
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            application = desktop.getChildAtIndex(i)
+            if application is not None and application.name in arguments[2:]:
+                found = where(application, arguments[1])
+                if found:
+                    print("%d %d" % found)
+                    return
+        return
     if arguments and arguments[0] == "--events":
         watch(set(arguments[1:]))
         return

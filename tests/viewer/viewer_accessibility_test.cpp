@@ -6,6 +6,8 @@
 // Every wait is for a condition of the tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -361,15 +363,27 @@ TEST_P(AccessibleViewer, ShowsTheFrameThePictureAndEveryMenuItemByName)
     EXPECT_TRUE(p->has("focusable"));
     EXPECT_FALSE(p->has("animated"));
 
-    for (const MenuEntry& entry : kMenu) {
+    // Each entry's name and access key (0: none), '&' before the key.
+    const auto parsed = [](const char* text) {
         std::string name;
-        char mnemonic = 0;
-        for (const char* c = entry.text; *c; ++c) {
+        char key = 0;
+        for (const char* c = text; *c; ++c) {
             if (*c == '&')
-                mnemonic = c[1];
+                key = char(std::tolower(static_cast<unsigned char>(c[1])));
             else
                 name += *c;
         }
+        return std::make_pair(name, key);
+    };
+    const auto keyOf = [&](const std::string& title) {
+        for (const MenuEntry& entry : kMenu) {
+            if (parsed(entry.text).first == title)
+                return parsed(entry.text).second;
+        }
+        return char(0);
+    };
+    for (const MenuEntry& entry : kMenu) {
+        const auto [name, key] = parsed(entry.text);
         std::vector<std::string> path = {"KELVARIN", "Kelvarin"};
         path.insert(path.end(), entry.path.begin(), entry.path.end());
         const Node* item = nullptr;
@@ -379,11 +393,28 @@ TEST_P(AccessibleViewer, ShowsTheFrameThePictureAndEveryMenuItemByName)
         }
         ASSERT_NE(item, nullptr) << "no menu item \"" << name << "\" under " << path.back() << "\n"
                                  << show(t);
-        // Qt names the mnemonic as the key that picks the item.
-        if (mnemonic)
-            EXPECT_EQ(item->bindings, std::string("Alt+") + mnemonic) << name;
+        // "mnemonic;path;accelerator" as screen readers read it: the letter
+        // alone inside an open menu, Alt with it on the bar, and the letters
+        // all the way from the window.
+        std::string way = "<Alt>";
+        for (const char* title : entry.path)
+            way += std::string(1, keyOf(title)) + ":";
+        way += std::string(1, key);
+        if (key && entry.path.empty())
+            EXPECT_EQ(item->bindings, "<Alt>" + std::string(1, key) + ";" + way + ";") << name;
+        else if (key)
+            EXPECT_EQ(item->bindings, std::string(1, key) + ";" + way + ";") << name;
         else
             EXPECT_EQ(item->bindings, "") << name;
+        // Qt has no role the bridge sends as a menu: the description says it.
+        const std::string title = name;  // a lambda may not capture a structured binding
+        const bool opensMenu = std::any_of(kMenu.begin(), kMenu.end(), [&](const MenuEntry& e) {
+            return !e.path.empty() && e.path.back() == title;
+        });
+        EXPECT_EQ(item->description, entry.path.empty() ? "menu"
+                                     : opensMenu        ? "submenu"
+                                                        : "")
+            << name;
     }
 }
 
@@ -421,6 +452,10 @@ TEST_P(AccessibleViewer, AboutOpensFromTheKeyboardReadsItsTextsAndClosesOnEnterE
         ASSERT_NE(text, nullptr) << show(last);
         EXPECT_EQ(text->path.back(), "About");
         EXPECT_EQ(find(last, "push button", "OK")->path.back(), "About");
+        // The icon is named after the window whose icon it is.
+        const Node* icon = find(last, "image", "Kelvarin");
+        ASSERT_NE(icon, nullptr) << show(last);
+        EXPECT_EQ(icon->path.back(), "About");
         press(closing[i]);
         EXPECT_TRUE(dialogCloses("About")) << "closed with " << closing[i] << "\n" << show(last);
     }

@@ -45,8 +45,12 @@ test("the picture is drawn at the device pixel ratio", async () => {
     const shown = await kit.picture(page);
     assert.equal(shown.width, 1050);
     assert.equal(shown.height, 1060);
-    const css = await page.evaluate(() => document.querySelector(".kv-window").getBoundingClientRect().width);
-    assert.equal(css, 533);
+    // The program's window is twice as many device pixels, the same CSS size.
+    const css = await page.evaluate(() => {
+      const box = document.querySelector(".kv-window").getBoundingClientRect();
+      return [box.width, box.height];
+    });
+    assert.deepEqual(css, [533, 584]);
     // The same page moved to a screen of ratio 1 draws at that ratio.
     await page.setViewport({width: 820, height: 700, deviceScaleFactor: 1});
     await kit.waitInPage(page, () => document.querySelector(".kv-picture").width === 525,
@@ -56,6 +60,29 @@ test("the picture is drawn at the device pixel ratio", async () => {
     assert.deepEqual(sharp.errors, []);
   } finally {
     await sharp.close();
+  }
+});
+
+// The label's font at 1.5 is 36x15, which the page's glyph table has no set
+// for: it draws the nearest, 24x10 (glyph_set_choice_test holds the choice).
+test("at a ratio of 1.5 the window keeps its CSS size and the picture has the ratio's pixels", async () => {
+  const between = await kit.open({viewport: {width: 800, height: 700, deviceScaleFactor: 1.5}});
+  try {
+    const page = await between.newPage();
+    await kit.started(page);
+    const css = await page.evaluate(() => {
+      const box = document.querySelector(".kv-window").getBoundingClientRect();
+      return [Math.round(box.width), Math.round(box.height)];
+    });
+    assert.deepEqual(css, [533, 584]);
+    const [group, name] = kit.kMolecules[1];
+    await kit.chooseByMouse(page, ["Molecule", group, name]);
+    await kit.waitForPicture(page, name, "Still");
+    const shown = await kit.picture(page);
+    assert.deepEqual([shown.width, shown.height], [Math.round(525 * 1.5), Math.round(530 * 1.5)]);
+    assert.deepEqual(between.errors, []);
+  } finally {
+    await between.close();
   }
 });
 

@@ -1,8 +1,9 @@
 // The page's picture is the desktop's: each of the fourteen molecules,
 // chosen from the menu, against kelvarin-snapshot at the canvas size, on a
-// screen of device pixel ratio 1 and of 2. (A window resized later keeps its
-// first projection, as the desktop's does, so kelvarin-snapshot at the new
-// size is no match for it.)
+// screen of device pixel ratio 1 and of 2, label included. The ratio is the
+// program's scale, so at 2 it is held against kelvarin-snapshot --scale 2.
+// (A window resized later keeps its first projection, as the desktop's does,
+// so kelvarin-snapshot at the new size is no match for it.)
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -45,41 +46,42 @@ function moleculeNumbers() {
   return numbers;
 }
 
-async function pictureMatches(name, number) {
+async function pictureMatches(name, number, scale) {
   await kit.waitForPicture(page, name, "Still");
   const {width, height} = await kit.picture(page);
   const shown = readPng(await (await page.$(".kv-picture")).screenshot({type: "png"}));
   assert.deepEqual([shown.width, shown.height], [width, height]);
   const file = path.join(temporary, `${number}-${width}x${height}.png`);
-  execFileSync(snapshot, [`--molecule=${number}`, `--size=${width}x${height}`, file]);
+  execFileSync(snapshot, [`--molecule=${number}`, `--size=${width}x${height}`, `--scale=${scale}`,
+                          file]);
   const desktop = readPng(fs.readFileSync(file));
   const report = compare(shown.rgb, desktop.rgb, width, height, sceneColours(), kTolerances.swiftshader);
-  assert.ok(report.withinTolerance, `${name} at ${width}x${height}: ${report.text}`);
+  assert.ok(report.withinTolerance, `${name} at ${width}x${height}, scale ${scale}: ${report.text}`);
 }
 
-async function everyMolecule() {
+async function everyMolecule(scale) {
   const numbers = moleculeNumbers();
   assert.equal(numbers.size, 14);
   for (const [group, name] of kit.kMolecules) {
     await kit.chooseByMouse(page, ["Molecule", group, name]);
-    await pictureMatches(name, numbers.get(name));
+    await pictureMatches(name, numbers.get(name), scale);
   }
 }
 
 test("each molecule at the window's first size matches the desktop's picture", async () => {
   assert.deepEqual([(await kit.picture(page)).width, (await kit.picture(page)).height], [525, 530]);
-  await everyMolecule();
+  await everyMolecule(1);
   assert.deepEqual(session.errors, []);
 });
 
-test("each molecule at twice the pixels, on a screen of device pixel ratio 2, matches too", async () => {
+test("each molecule on a screen of device pixel ratio 2 matches the desktop's at scale 2", async () => {
   const sharp = await kit.open({viewport: {width: 800, height: 700, deviceScaleFactor: 2}});
   const first = page;
   try {
     page = await sharp.newPage();
     await kit.started(page);
     assert.deepEqual([(await kit.picture(page)).width, (await kit.picture(page)).height], [1050, 1060]);
-    await everyMolecule();
+    await everyMolecule(2);
     assert.deepEqual(sharp.errors, []);
   } finally {
     page = first;

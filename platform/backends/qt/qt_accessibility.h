@@ -12,7 +12,11 @@ struct QtNativeWindow;
 // The client widget's accessible side; called where the widget is made.
 void makeClientAccessible(QtNativeWindow* native);
 // The picture's name, description and animated state, each change an
-// accessibility event a screen reader can speak.
+// accessibility event; a start or stop of the turning is also announced as
+// a notification, which a screen reader speaks.
 void describeQtPicture(QtNativeWindow* native, const PictureDescription& description);
+// Gives the focus event a closed menu or dialog owes the picture, once the
+// program has done what the command asked; called when it waits for input.
+void announceOwedFocus();
 
 }  // namespace platform::window

@@ -180,6 +180,10 @@ QWidget* makeControl(QtDialog* owner, HWND dialog, const DialogControl& c, const
         } else {
             label->setGeometry(rect);
         }
+        // An icon has no text: a screen reader names it after the window it
+        // is the icon of, the one the dialog belongs to.
+        if (QWidget* main = owner->parentWidget())
+            label->setAccessibleName(main->windowTitle());
         return label;
     }
     label->setTextFormat(Qt::PlainText);

@@ -34,6 +34,7 @@ public:
     void wait() override
     {
         ensureApplication();
+        announceOwedFocus();
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         restoreCurrentContext();

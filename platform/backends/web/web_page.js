@@ -198,7 +198,14 @@ Module.kelvarinPage = (function () {
     w.root.appendChild(grip);
   }
 
-  function createWindow(handle, title, menuBar, outerWidth, outerHeight, minWidth, minHeight) {
+  // The program's sizes are device pixels at the ratio it started with
+  // (`scale`); the page lays the window out in CSS pixels.
+  function createWindow(handle, title, menuBar, outerWidth, outerHeight, minWidth, minHeight,
+                        scale) {
+    outerWidth = Math.round(outerWidth / scale);
+    outerHeight = Math.round(outerHeight / scale);
+    minWidth = Math.round(minWidth / scale);
+    minHeight = Math.round(minHeight / scale);
     const root = element("div", "kv-window", {"aria-label": title, role: "group"});
     root.style.width = outerWidth + "px";
     root.style.height = outerHeight + "px";

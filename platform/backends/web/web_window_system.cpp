@@ -17,12 +17,13 @@
 
 EM_JS(void, pageCreateWindow,
       (int window, const char* title, const char* menu, int outerWidth, int outerHeight,
-       int minWidth, int minHeight),
+       int minWidth, int minHeight, double scale),
       {
           Module.kelvarinPage.createWindow(window, UTF8ToString(title),
                                            JSON.parse(UTF8ToString(menu)), outerWidth, outerHeight,
-                                           minWidth, minHeight);
+                                           minWidth, minHeight, scale);
       });
+EM_JS(double, pageDevicePixelRatio, (), { return window.devicePixelRatio || 1; });
 EM_JS(void, pageWindowIcon, (int window, const unsigned* argb, int width, int height), {
     Module.kelvarinPage.setIcon(window, HEAPU32.subarray(argb >> 2, (argb >> 2) + width * height),
                                 width, height);
@@ -103,6 +104,10 @@ void showIcon(HWND window, const HICON__* icon)
 
 class WebWindowSystem : public WindowSystem {
 public:
+    // The program reads its scale once, at start-up; a later zoom changes
+    // the canvas's pixels, not the program's sizes.
+    WebWindowSystem() : scale_(pageDevicePixelRatio() > 0 ? pageDevicePixelRatio() : 1.0) {}
+
     void poll() override { takeEvents(); }
 
     void wait() override
@@ -121,7 +126,7 @@ public:
         const std::string menu =
             w.hasMenuBar && w.menu ? menuBarJson(*w.menu, programAccelerators()) : "[]";
         pageCreateWindow(handle(window), w.title.c_str(), menu.c_str(), w.outerWidth, w.outerHeight,
-                         int(w.minTrackSize.x), int(w.minTrackSize.y));
+                         int(w.minTrackSize.x), int(w.minTrackSize.y), scale_);
         showIcon(window, w.smallIcon ? w.smallIcon : w.icon);
         reportLaidOutSize(window);
     }
@@ -165,6 +170,9 @@ public:
         return pageMessageBox(handle(owner), text ? text : "", caption ? caption : "Error",
                               reason.c_str(), okCancel);
     }
+
+    // Device pixels per CSS pixel, which are the page's 96-dpi pixels.
+    double displayScale(HWND) override { return scale_; }
 
     void openMenu(HWND window, int index) override { pageOpenMenu(handle(window), index); }
     void beep() override { pageBeep(); }
@@ -215,6 +223,7 @@ private:
         return any;
     }
 
+    const double scale_;
     PageInput input_;
 };
 
