@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -58,13 +57,12 @@ public:
         }
         // The accessibility bus the session bus starts puts its socket in
         // the runtime folder: one of this test's own.
-        char folder[] = "/tmp/kelvarin-reader-XXXXXX";
-        if (!mkdtemp(folder)) {
+        runtimeDir = child::newFolder("reader");
+        if (runtimeDir.empty()) {
             problem = "no runtime folder";
             return;
         }
-        runtimeDir = folder;
-        setenv("XDG_RUNTIME_DIR", folder, 1);
+        setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
         if (xvfb::run("dbus-update-activation-environment XDG_RUNTIME_DIR") != 0) {
             problem = "the session bus did not take the runtime folder";
             return;
@@ -88,8 +86,7 @@ public:
         weston::stop(&nested);
         openbox::stop(&windowManager);
         xvfb::stop(&display);
-        if (!runtimeDir.empty())
-            std::filesystem::remove_all(runtimeDir);
+        child::removeFolder(runtimeDir);
     }
 
     static bool ready;

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -121,10 +122,10 @@ protected:
         ASSERT_TRUE(exists(KELVARIN_WINDOWS_PACKAGE))
             << KELVARIN_WINDOWS_PACKAGE << " is missing: scripts/test.sh cross-builds and packs it";
 
-        // Each suite makes its prefix in the test's own temporary folder, not
-        // in the one the suite before it gave Wine and removed.
-        if (const char* tmp = std::getenv("TMPDIR"))
-            savedTmpdir = tmp;
+        // In the test's temporary folder, not in the one an earlier prefix
+        // gave Wine and took away with it.
+        static const std::string outer = std::filesystem::temp_directory_path().string();
+        setenv("TMPDIR", outer.c_str(), 1);
         root = child::newFolder("wine");
         ASSERT_FALSE(root.empty());
         ASSERT_EQ(xvfb::run("cd '" + root +
@@ -185,11 +186,6 @@ protected:
         }
         xvfb::stop(&session);
         child::removeFolder(root);
-        root.clear();
-        if (savedTmpdir.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", savedTmpdir.c_str(), 1);
     }
 
     // A command with its output in the run's log.
@@ -362,7 +358,6 @@ protected:
     static xvfb::Session session;
     static std::string root;
     static std::string program;
-    static std::string savedTmpdir;
     bool throughStart = false;
     std::unique_ptr<child::Process> kelvarin;
     unsigned long window = 0;
@@ -373,7 +368,6 @@ protected:
 xvfb::Session Wine::session;
 std::string Wine::root;
 std::string Wine::program;
-std::string Wine::savedTmpdir;
 
 TEST_F(Wine, StartsInTheRoomWithTheFirstMoleculeNamed)
 {
