@@ -75,24 +75,9 @@ function parseArguments(argv) {
   return options;
 }
 
-const kWebGlFlags = {
-  swiftshader: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  // Chromium keeps software GL drivers off its list unless told otherwise.
-  llvmpipe: ['--use-angle=gl-egl', '--ignore-gpu-blocklist'],
-};
-
-function chromiumOnPath() {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    const candidate = path.join(dir, 'chromium');
-    try {
-      fs.accessSync(candidate, fs.constants.X_OK);
-      return candidate;
-    } catch {
-      // not in this folder
-    }
-  }
-  throw new Error('chromium is not on PATH (apt-get install chromium)');
-}
+// Chromium started as the tests start it.
+const { launchChromium, chromiumOnPath, kWebGlFlags } = createRequire(import.meta.url)(
+  path.join(root, 'tests', 'support', 'browser', 'chromium.cjs'));
 
 // Installs this folder's lock into `folder` unless that lock is there already.
 function installPackages(folder) {
@@ -196,39 +181,11 @@ const median = (values) => {
   return v.length % 2 ? v[(v.length - 1) >> 1] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
 };
 
-async function launch(puppeteer, webgl) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvarin-web-bench-'));
-  const args = [
-    '--headless',
-    ...kWebGlFlags[webgl],
-    '--disable-gpu-sandbox',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    `--user-data-dir=${profile}`,
-    '--window-size=800,700',
-  ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  try {
-    const browser = await puppeteer.launch({
-      executablePath: chromiumOnPath(), ignoreDefaultArgs: true, args, pipe: true,
-      defaultViewport: { width: 800, height: 700, deviceScaleFactor: 1 },
-    });
-    return {
-      browser,
-      close: async () => {
-        try {
-          await browser.close();
-        } finally {
-          fs.rmSync(profile, { recursive: true, force: true });
-        }
-      },
-    };
-  } catch (error) {
-    fs.rmSync(profile, { recursive: true, force: true });
-    throw error;
-  }
+function launch(puppeteer, webgl) {
+  return launchChromium({
+    puppeteer, webgl, args: ['--window-size=800,700'],
+    viewport: { width: 800, height: 700, deviceScaleFactor: 1 },
+  });
 }
 
 // Waits until the page has made no draw call for `quietMs`, at most `limitMs`.
@@ -248,7 +205,7 @@ async function untilStill(page, quietMs, limitMs) {
   return false;
 }
 
-async function measureLoad(puppeteer, server, spec, motion, shot, { warm, webgl }) {
+async function measureLoad(puppeteer, server, viewer, motion, shot, { warm, webgl }) {
   const chromium = await launch(puppeteer, webgl);
   const errors = [];
   try {
@@ -264,14 +221,14 @@ async function measureLoad(puppeteer, server, spec, motion, shot, { warm, webgl 
     const page = await chromium.browser.newPage();
     page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
     page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
-    await page.evaluateOnNewDocument(installProbe, !!spec.bare);
+    await page.evaluateOnNewDocument(installProbe, !!viewer.bare);
     const cdp = await page.createCDPSession();
     await cdp.send('Performance.enable');
-    await page.goto(server.url + spec.url, { waitUntil: 'load' });
+    await page.goto(server.url + viewer.url, { waitUntil: 'load' });
     try {
       await page.waitForFunction(() => window.__bench.firstFrame !== null, { timeout: 60000, polling: 50 });
     } catch {
-      throw new Error(`${spec.name}: no first frame within 60 s${errors.length ? ` (${errors.join('; ')})` : ''}`);
+      throw new Error(`${viewer.name}: no first frame within 60 s${errors.length ? ` (${errors.join('; ')})` : ''}`);
     }
     const result = { firstFrame: await page.evaluate(() => window.__bench.firstFrame) };
     if (shot) {
@@ -280,7 +237,7 @@ async function measureLoad(puppeteer, server, spec, motion, shot, { warm, webgl 
     }
     if (motion) {
       result.settled = await untilStill(page, 1000, 15000);
-      if (!result.settled) console.log(`${spec.name}: still drawing 15 s after its first frame`);
+      if (!result.settled) console.log(`${viewer.name}: still drawing 15 s after its first frame`);
       // The page's main thread (TaskDuration) and every chromium process,
       // in cores, and the probe's counts over one window.
       const sample = async () => ({
@@ -306,7 +263,7 @@ async function measureLoad(puppeteer, server, spec, motion, shot, { warm, webgl 
         };
       };
       result.still = await over(5000);
-      if (spec.spin) await spec.spin(page);
+      if (viewer.spin) await viewer.spin(page);
       await sleep(1000);
       await page.evaluate(() => window.__bench.start());
       const spin = await over(3000);
@@ -320,7 +277,7 @@ async function measureLoad(puppeteer, server, spec, motion, shot, { warm, webgl 
     result.bytes = responses.reduce((sum, r) => sum + r.bytes, 0);
     result.gzipped = responses.reduce((sum, r) => sum + r.gzipped, 0);
     result.responses = responses;
-    if (errors.length) throw new Error(`${spec.name}: ${errors.join('; ')}`);
+    if (errors.length) throw new Error(`${viewer.name}: ${errors.join('; ')}`);
     return result;
   } finally {
     await chromium.close();
@@ -336,17 +293,17 @@ function kb(bytes) {
 // of each pair's own ratio, the display rate the bare page's frame rate.
 function summary(chosen, runs) {
   const display = median(runs.bare.filter((r) => r.spinning).map((r) => r.spinning.display));
-  return chosen.map((spec) => {
-    const rs = runs[spec.key], motion = rs.filter((r) => r.still);
-    const ratios = spec.bare ? [1] : rs.map((r, i) => r.firstFrame / runs.pairedBare[spec.key][i]);
+  return chosen.map((viewer) => {
+    const rs = runs[viewer.key], motion = rs.filter((r) => r.still);
+    const ratios = viewer.bare ? [1] : rs.map((r, i) => r.firstFrame / runs.pairedBare[viewer.key][i]);
     return {
-      spec,
+      viewer,
       firstFrame: median(rs.map((r) => r.firstFrame)),
       ratio: median(ratios),
       ratioQuartiles: [quantile(ratios, 0.25), quantile(ratios, 0.75)],
       gzipped: median(rs.map((r) => r.gzipped)),
       bytes: median(rs.map((r) => r.bytes)),
-      drawn: spec.bare ? NaN : median(motion.map((r) => r.spinning.drawn)),
+      drawn: viewer.bare ? NaN : median(motion.map((r) => r.spinning.drawn)),
       pageRate: median(motion.map((r) => r.spinning.display)),
       spinMainThread: median(motion.map((r) => r.spinning.mainThread)),
       spinGpuProcess: median(motion.map((r) => r.spinning.gpuProcess)),
@@ -369,13 +326,13 @@ function table(rows) {
                   'still: main', 'all', 'rAF/s', 'draws/s']];
   for (const r of rows) {
     cells.push([
-      r.spec.name,
+      r.viewer.name,
       `${Math.round(r.firstFrame)} ms`,
       `${r.ratio.toFixed(2)}×`,
-      r.spec.bare ? '-' : `${r.ratioQuartiles[0].toFixed(2)}-${r.ratioQuartiles[1].toFixed(2)}`,
+      r.viewer.bare ? '-' : `${r.ratioQuartiles[0].toFixed(2)}-${r.ratioQuartiles[1].toFixed(2)}`,
       kb(r.bytes),
       kb(r.gzipped),
-      r.spec.bare ? '-' : r.drawn.toFixed(1),
+      r.viewer.bare ? '-' : r.drawn.toFixed(1),
       r.pageRate.toFixed(1),
       pct(r.spinMainThread),
       pct(r.spinGpuProcess),
@@ -393,7 +350,7 @@ function table(rows) {
 
 // The page's goals: ahead of every peer.
 function targets(rows) {
-  const ours = rows.find((r) => r.spec.key === 'ours');
+  const ours = rows.find((r) => r.viewer.key === 'ours');
   if (!ours) return [];
   const mark = (ok) => (ok ? 'met' : 'NOT met');
   return [
@@ -433,29 +390,29 @@ async function main() {
               `${spawnSync(chromiumOnPath(), ['--version'], { encoding: 'utf8' }).stdout.trim()}`);
   const runs = { bare: [], pairedBare: {} };
   try {
-    for (const spec of chosen) {
-      if (spec.bare) continue;
-      runs[spec.key] = [];
-      runs.pairedBare[spec.key] = [];
+    for (const viewer of chosen) {
+      if (viewer.bare) continue;
+      runs[viewer.key] = [];
+      runs.pairedBare[viewer.key] = [];
     }
     for (let pair = 0; pair < options.pairs; ++pair) {
-      for (const spec of chosen) {
-        if (spec.bare) continue;
+      for (const viewer of chosen) {
+        if (viewer.bare) continue;
         const motion = pair < options.motionRuns;
-        const shot = options.shots && pair === 0 ? path.join(options.shots, `${spec.key}.png`) : null;
+        const shot = options.shots && pair === 0 ? path.join(options.shots, `${viewer.key}.png`) : null;
         const order = pair % 2 ? ['viewer', 'bare'] : ['bare', 'viewer'];
         for (const which of order) {
           if (which === 'bare') {
             const bareMotion = motion && runs.bare.filter((r) => r.still).length < options.motionRuns;
             const r = await measureLoad(puppeteer, server, chosen[0], bareMotion, null, options);
             runs.bare.push(r);
-            runs.pairedBare[spec.key].push(r.firstFrame);
+            runs.pairedBare[viewer.key].push(r.firstFrame);
           } else {
-            runs[spec.key].push(await measureLoad(puppeteer, server, spec, motion, shot, options));
+            runs[viewer.key].push(await measureLoad(puppeteer, server, viewer, motion, shot, options));
           }
         }
-        const last = runs[spec.key].at(-1), bare = runs.pairedBare[spec.key].at(-1);
-        console.log(`pair ${pair + 1}/${options.pairs} ${spec.name}: ${last.firstFrame.toFixed(0)} ms, ` +
+        const last = runs[viewer.key].at(-1), bare = runs.pairedBare[viewer.key].at(-1);
+        console.log(`pair ${pair + 1}/${options.pairs} ${viewer.name}: ${last.firstFrame.toFixed(0)} ms, ` +
                     `bare ${bare.toFixed(0)} ms (${(last.firstFrame / bare).toFixed(2)}×)`);
       }
     }

@@ -7,7 +7,6 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
 
 function chromiumOnPath() {
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
@@ -30,7 +29,9 @@ const kWebGlFlags = {
 
 // Resolves to { browser, close }; close ends the browser and removes its
 // profile. `options.webgl` is 'swiftshader' (the default) or 'llvmpipe';
-// `options.args` adds flags of chromium's.
+// `options.args` adds flags of chromium's, `options.viewport` sets the
+// pages' viewport, and `options.puppeteer` is the client to use where it is
+// not on NODE_PATH (the benchmarks install their own).
 async function launchChromium(options = {}) {
   const webgl = options.webgl || 'swiftshader';
   if (!kWebGlFlags[webgl]) throw new Error(`no WebGL renderer called ${webgl}`);
@@ -48,6 +49,7 @@ async function launchChromium(options = {}) {
   // Chromium's sandbox refuses to start as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   args.push(...(options.args || []));
+  const puppeteer = options.puppeteer || require('puppeteer-core');
   let browser;
   try {
     browser = await puppeteer.launch({
@@ -55,6 +57,7 @@ async function launchChromium(options = {}) {
       ignoreDefaultArgs: true,
       args,
       pipe: true,
+      ...(options.viewport ? { defaultViewport: options.viewport } : {}),
     });
   } catch (error) {
     fs.rmSync(profile, { recursive: true, force: true });
@@ -72,4 +75,4 @@ async function launchChromium(options = {}) {
   };
 }
 
-module.exports = { launchChromium };
+module.exports = { launchChromium, chromiumOnPath, kWebGlFlags };
