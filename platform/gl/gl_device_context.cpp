@@ -50,6 +50,18 @@ bool platform::isStockObject(HGDIOBJ object)
     return object == &systemFont;
 }
 
+HFONT__* platform::fontForGlyphLists(HDC dc)
+{
+    if (!dc) {
+        reportFailure("wglUseFontBitmapsA: no device context");
+        return nullptr;
+    }
+    auto* font = dynamic_cast<HFONT__*>(dc->selectedObject);
+    if (!font)
+        reportFailure("wglUseFontBitmapsA: the device context has no font selected");
+    return font;
+}
+
 namespace {
 
 // The formats every surface offers, numbered from 1: double-buffered RGB with

@@ -34,6 +34,10 @@ int pixelFormatDepthBits(int format);
 // The font every device context starts with; DeleteObject leaves it alone.
 bool isStockObject(HGDIOBJ object);
 
+// The font selected into `dc`, whose glyphs wglUseFontBitmapsA turns into
+// lists; null, with the reason kept, when there is no context or no font.
+HFONT__* fontForGlyphLists(HDC dc);
+
 // The device context whose surface the current rendering context draws on.
 HDC currentDeviceContext();
 HGLRC currentRenderingContext();

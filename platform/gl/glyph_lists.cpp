@@ -30,15 +30,9 @@ void compileGlyph(FT_FaceRec_* face, unsigned long code, GLuint list)
 
 BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
 {
-    if (!dc) {
-        platform::reportFailure("wglUseFontBitmapsA: no device context");
+    HFONT__* font = platform::fontForGlyphLists(dc);
+    if (!font)
         return FALSE;
-    }
-    auto* font = dynamic_cast<HFONT__*>(dc->selectedObject);
-    if (!font) {
-        platform::reportFailure("wglUseFontBitmapsA: the device context has no font selected");
-        return FALSE;
-    }
     // The face says why when there is none.
     platform::GlyphCell cell;
     FT_FaceRec_* face = platform::openGlyphFace(*font, &cell);

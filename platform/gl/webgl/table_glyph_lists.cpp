@@ -32,15 +32,9 @@ void compileGlyph(const platform::webgl::GlyphTableSet& set, DWORD code, GLuint 
 
 BOOL wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase)
 {
-    if (!dc) {
-        platform::reportFailure("wglUseFontBitmapsA: no device context");
+    HFONT__* font = platform::fontForGlyphLists(dc);
+    if (!font)
         return FALSE;
-    }
-    auto* font = dynamic_cast<HFONT__*>(dc->selectedObject);
-    if (!font) {
-        platform::reportFailure("wglUseFontBitmapsA: the device context has no font selected");
-        return FALSE;
-    }
     using platform::webgl::kGlyphTableSets;
     const platform::webgl::GlyphSetChoice choice = platform::webgl::chooseGlyphSet(
         kGlyphTableSets, platform::webgl::kGlyphTableSetCount, font->height, font->width,
